@@ -1,0 +1,99 @@
+#include "platform/text/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <vector>
+
+namespace zudu::text {
+namespace {
+
+constexpr const char* kAnsiCharset = "CP936";
+constexpr const char* kWideCharset = "UTF-16LE";
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+        if (handle_ == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+        }
+    }
+    ~Converter() { iconv_close(handle_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts as much as possible; returns false when stopped at an input sequence that cannot
+    // be converted (or that is cut short at the end of the input).
+    bool Convert(const char*& in, size_t& inLeft, std::string& out) {
+        char buffer[1024];
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            const size_t rc = iconv(handle_, const_cast<char**>(&in), &inLeft, &outPtr, &outLeft);
+            out.append(buffer, outPtr - buffer);
+            if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+                iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+std::u16string AnsiToWide(std::string_view ansi) {
+    Converter converter(kWideCharset, kAnsiCharset);
+    std::string bytes;
+    const char* in = ansi.data();
+    size_t inLeft = ansi.size();
+    while (!converter.Convert(in, inLeft, bytes)) {
+        // One byte that starts no valid character (or a lead byte cut short) becomes '?'.
+        bytes.append("?\0", 2);
+        ++in;
+        --inLeft;
+    }
+    std::u16string wide(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < wide.size(); ++i) {
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    }
+    return wide;
+}
+
+std::string WideToAnsi(std::u16string_view wide) {
+    std::string bytes;
+    bytes.reserve(wide.size() * 2);
+    for (char16_t unit : wide) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    Converter converter(kAnsiCharset, kWideCharset);
+    std::string ansi;
+    const char* in = bytes.data();
+    size_t inLeft = bytes.size();
+    while (!converter.Convert(in, inLeft, ansi)) {
+        // The character cannot be held: one '?' for it, a surrogate pair counting as one.
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
+                                                static_cast<unsigned char>(in[1]) << 8);
+        size_t skip = 2;
+        if (IsHighSurrogate(unit) && inLeft >= 4) {
+            const auto next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
+                                                    static_cast<unsigned char>(in[3]) << 8);
+            if (IsLowSurrogate(next)) skip = 4;
+        }
+        ansi.push_back('?');
+        in += skip;
+        inLeft -= skip;
+    }
+    return ansi;
+}
+
+}  // namespace zudu::text

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds everything and runs every test. Tests that open windows get a
+# virtual X server of their own (xvfb-run).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${ZUDU_BUILD_DIR:-$root/build}"
+bash "$root/scripts/install-packages.sh"
+bash "$root/scripts/build.sh" -DZUDU_BUILD_TESTS=ON
+cd "$build"
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 600
