@@ -59,7 +59,9 @@ ResultGeneration BeginResultGeneration() {
     return ++resultGeneration;
 }
 
-ResultGeneration CurrentResultGeneration() { return resultGeneration.load(); }
+ResultGeneration CurrentResultGeneration() {
+    return resultGeneration.load();
+}
 
 void WriteDiagnosticLine(const std::u16string& line) {
     {

@@ -50,7 +50,7 @@ using TSearchSummaryArr = std::vector<TSearchSummaryRec>;
 // A look-up worker as the shared list of them sees it: it can be told to stop at once. A stopped
 // worker may finish the plug-in call it is in, but then writes nothing and notifies nothing.
 class AbandonableWorker {
-public:
+  public:
     virtual ~AbandonableWorker() = default;
     virtual void Abandon() = 0;
 };
@@ -111,7 +111,8 @@ std::recursive_mutex& SharedResultsMutex();
 template <typename Write>
 bool WriteSharedResults(ResultGeneration generation, Write&& write) {
     std::lock_guard lock(SharedResultsMutex());
-    if (generation != CurrentResultGeneration()) return false;
+    if (generation != CurrentResultGeneration())
+        return false;
     write();
     return true;
 }

@@ -13,10 +13,11 @@ constexpr const char* kAnsiCharset = "CP936";
 constexpr const char* kWideCharset = "UTF-16LE";
 
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
         if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
+                                     to);
         }
     }
     ~Converter() { iconv_close(handle_); }
@@ -40,12 +41,16 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t handle_;
 };
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -87,7 +92,8 @@ std::string WideToAnsi(std::u16string_view wide) {
         if (IsHighSurrogate(unit) && inLeft >= 4) {
             const auto next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
                                                     static_cast<unsigned char>(in[3]) << 8);
-            if (IsLowSurrogate(next)) skip = 4;
+            if (IsLowSurrogate(next))
+                skip = 4;
         }
         ansi.push_back('?');
         in += skip;

@@ -21,14 +21,17 @@ void AppendUnit(std::string& out, char32_t value) {
     }
 }
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
 std::string EncodeUtf8PerUnit(std::u16string_view wide) {
     std::string out;
     out.reserve(wide.size() * 3);
-    for (char16_t unit : wide) AppendUnit(out, unit);
+    for (char16_t unit : wide)
+        AppendUnit(out, unit);
     return out;
 }
 
@@ -82,7 +85,8 @@ std::u16string DecodeUtf8(std::string_view utf8) {
                 value = (value << 6) | (bytes[i + k] & 0x3F);
             }
         }
-        if (valid && (value < minimum || value > 0x10FFFF)) valid = false;
+        if (valid && (value < minimum || value > 0x10FFFF))
+            valid = false;
         if (!valid) {
             out.push_back(u'\uFFFD');
             ++i;

@@ -19,6 +19,8 @@ std::u16string DecodeUtf8(std::string_view utf8);
 // Standard UTF-8 (a surrogate pair becomes one four-byte sequence): for file names, program
 // arguments and other text that leaves the program for the operating system.
 std::string ToUtf8(std::u16string_view wide);
-inline std::u16string FromUtf8(std::string_view utf8) { return DecodeUtf8(utf8); }
+inline std::u16string FromUtf8(std::string_view utf8) {
+    return DecodeUtf8(utf8);
+}
 
 }  // namespace zudu::text

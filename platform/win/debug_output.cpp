@@ -15,7 +15,8 @@ void OutputDebugLine(std::u16string_view line) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     char stamp[32];
@@ -24,7 +25,8 @@ void OutputDebugLine(std::u16string_view line) {
     std::string text = text::ToUtf8(line);
     // One diagnostic is one line, whatever the text holds.
     for (char& c : text) {
-        if (c == '\r' || c == '\n') c = ' ';
+        if (c == '\r' || c == '\n')
+            c = ' ';
     }
     std::lock_guard lock(outputMutex);
     std::fprintf(stderr, "%s.%03d zudu: %s\n", stamp, static_cast<int>(millis), text.c_str());

@@ -35,14 +35,14 @@ std::shared_ptr<MessageBoxSink> SetMessageBoxSink(std::shared_ptr<MessageBoxSink
     return sink;
 }
 
-int ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                   std::uint32_t flags) {
+int ShowMessageBox(const std::u16string& text, const std::u16string& caption, std::uint32_t flags) {
     std::shared_ptr<MessageBoxSink> sink;
     {
         std::lock_guard lock(SinkMutex());
         sink = InstalledSink();
     }
-    if (sink) return sink->Show(MessageBoxRequest{caption, text, flags});
+    if (sink)
+        return sink->Show(MessageBoxRequest{caption, text, flags});
     OutputDebugLine(u"[" + caption + u"] " + text);
     return DefaultAnswer(flags);
 }

@@ -35,7 +35,7 @@ struct MessageBoxRequest {
 };
 
 class MessageBoxSink {
-public:
+  public:
     virtual ~MessageBoxSink() = default;
     // Shows the box and returns the answer; may be called from any thread.
     virtual int Show(const MessageBoxRequest& request) = 0;

@@ -28,7 +28,8 @@ void ProcessMessages() {
         std::lock_guard lock(InstalledPump().mutex);
         run = InstalledPump().run;
     }
-    if (run) run();
+    if (run)
+        run();
 }
 
 }  // namespace zudu::win

@@ -10,7 +10,8 @@ std::filesystem::path ProgramFolder() {
     }
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::filesystem::current_path();
+    if (error)
+        return std::filesystem::current_path();
     return executable.parent_path();
 }
 

@@ -3,7 +3,7 @@
 namespace zudu::testing {
 
 class RecordingMessageBoxes::Sink : public win::MessageBoxSink {
-public:
+  public:
     explicit Sink(int answer) : answer_(answer) {}
 
     int Show(const win::MessageBoxRequest& request) override {
@@ -20,7 +20,9 @@ public:
 RecordingMessageBoxes::RecordingMessageBoxes(int answer)
     : sink_(std::make_shared<Sink>(answer)), previous_(win::SetMessageBoxSink(sink_)) {}
 
-RecordingMessageBoxes::~RecordingMessageBoxes() { win::SetMessageBoxSink(previous_); }
+RecordingMessageBoxes::~RecordingMessageBoxes() {
+    win::SetMessageBoxSink(previous_);
+}
 
 std::vector<win::MessageBoxRequest> RecordingMessageBoxes::Shown() const {
     std::lock_guard lock(sink_->mutex_);

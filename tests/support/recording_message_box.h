@@ -12,14 +12,14 @@
 namespace zudu::testing {
 
 class RecordingMessageBoxes {
-public:
+  public:
     explicit RecordingMessageBoxes(int answer = win::IDOK);
     ~RecordingMessageBoxes();
 
     std::vector<win::MessageBoxRequest> Shown() const;
     void SetAnswer(int answer);
 
-private:
+  private:
     class Sink;
     std::shared_ptr<Sink> sink_;
     std::shared_ptr<win::MessageBoxSink> previous_;

@@ -8,9 +8,13 @@
 
 namespace zudu::testing {
 
-std::filesystem::path BuiltProgramFolder() { return ZUDU_BUILD_PROGRAM_DIR; }
+std::filesystem::path BuiltProgramFolder() {
+    return ZUDU_BUILD_PROGRAM_DIR;
+}
 
-std::filesystem::path TestDataFolder() { return std::filesystem::path(ZUDU_SOURCE_DIR) / "tests/data"; }
+std::filesystem::path TestDataFolder() {
+    return std::filesystem::path(ZUDU_SOURCE_DIR) / "tests/data";
+}
 
 TempProgramFolder::TempProgramFolder() {
     std::random_device random;
@@ -41,7 +45,8 @@ void TempProgramFolder::WriteFile(const std::filesystem::path& name,
                                   const std::string& bytes) const {
     std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
     out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + (path_ / name).string());
+    if (!out)
+        throw std::runtime_error("cannot write " + (path_ / name).string());
 }
 
 std::string TempProgramFolder::ReadFile(const std::filesystem::path& name) const {

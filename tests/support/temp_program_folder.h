@@ -10,7 +10,7 @@
 namespace zudu::testing {
 
 class TempProgramFolder {
-public:
+  public:
     TempProgramFolder();
     ~TempProgramFolder();
     TempProgramFolder(const TempProgramFolder&) = delete;
@@ -23,7 +23,7 @@ public:
     void WriteFile(const std::filesystem::path& name, const std::string& bytes) const;
     std::string ReadFile(const std::filesystem::path& name) const;
 
-private:
+  private:
     std::filesystem::path path_;
     std::string previousEnvironment_;
     bool hadEnvironment_ = false;
