@@ -1,0 +1,227 @@
+#include "platform/net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/net/url_escape.h"
+#include "tests/platform/net/support/local_http_server.h"
+
+namespace zudu::net {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Gate;
+using testing::LocalHttpServer;
+
+class HttpClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server_.Server().Get("/text", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("hello", "text/plain");
+        });
+        server_.Server().Get("/bytes", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string("\x00\xff\xd6\xd0\r\n", 6),
+                                 "application/octet-stream");
+        });
+        server_.Server().Post("/echo",
+                              [](const httplib::Request& request, httplib::Response& response) {
+                                  response.set_content(request.body, "text/plain");
+                              });
+        server_.Server().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("no such page", "text/plain");
+        });
+        server_.Server().Get("/moved",
+                             [this](const httplib::Request&, httplib::Response& response) {
+                                 response.set_redirect(server_.BaseUrl() + "/text");
+                             });
+        server_.Server().Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/hostname");
+        });
+        server_.Server().Get("/silent",
+                             [this](const httplib::Request&, httplib::Response& response) {
+                                 silentServerRelease_.WaitOpen();
+                                 response.set_content("late", "text/plain");
+                             });
+        server_.Server().Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "text/plain", [sent = 0](size_t, httplib::DataSink& sink) mutable {
+                    if (sent == 6) {
+                        sink.done();
+                        return true;
+                    }
+                    std::this_thread::sleep_for(100ms);
+                    sink.write("ab", 2);
+                    ++sent;
+                    return true;
+                });
+        });
+        server_.Start();
+    }
+
+    void TearDown() override {
+        silentServerRelease_.Open();
+        server_.Stop();
+    }
+
+    std::string Url(const std::string& path) const { return server_.BaseUrl() + path; }
+
+    LocalHttpServer server_;
+    Gate silentServerRelease_;
+};
+
+TEST_F(HttpClientTest, GetReturnsTheBodyBytesAsSent) {
+    HttpClient client;
+    EXPECT_EQ(client.Get(Url("/text")), "hello");
+    EXPECT_EQ(client.ResponseCode(), 200);
+    EXPECT_EQ(client.Get(Url("/bytes")), std::string("\x00\xff\xd6\xd0\r\n", 6));
+}
+
+TEST_F(HttpClientTest, SendsTheConfiguredHeadersVerbatim) {
+    HttpClient client;
+    client.Settings().UserAgent = "Agent   (with;   blanks)";
+    client.Settings().ContentEncoding = "UTF-8";
+    client.Settings().AcceptEncoding = "UTF-8";
+    client.Settings().CustomHeaders = {{"X-Extra", "1"}};
+    client.Get(Url("/text"));
+
+    const auto requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("User-Agent"), "Agent   (with;   blanks)");
+    EXPECT_EQ(requests[0].Header("Content-Encoding"), "UTF-8");
+    EXPECT_EQ(requests[0].Header("Accept-Encoding"), "UTF-8");
+    EXPECT_EQ(requests[0].Header("X-Extra"), "1");
+}
+
+TEST_F(HttpClientTest, PostSendsBodyAndContentTypeWithoutWaitingForContinue) {
+    HttpClient client;
+    const std::string body(5000, 'x');  // large enough for a client to ask for 100-continue
+    EXPECT_EQ(client.Post(Url("/echo"), body, "application/x-www-form-urlencoded"), body);
+
+    const auto requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].Header("Expect"), "");
+}
+
+TEST_F(HttpClientTest, AnErrorStatusThrowsWithStatusLineAndKeepsTheBody) {
+    HttpClient client;
+    try {
+        client.Get(Url("/missing"));
+        FAIL() << "no error";
+    } catch (const HttpProtocolError& error) {
+        EXPECT_EQ(error.Code(), 404);
+        EXPECT_STREQ(error.what(), "HTTP/1.1 404 Not Found");
+        EXPECT_EQ(error.Body(), "no such page");
+    }
+    EXPECT_EQ(client.ResponseCode(), 404);
+}
+
+TEST_F(HttpClientTest, SendReturnsAnErrorStatusWithoutThrowing) {
+    HttpClient client;
+    const HttpResponse response = client.Send("GET", Url("/missing"));
+    EXPECT_EQ(response.Code, 404);
+    EXPECT_EQ(response.Body, "no such page");
+    EXPECT_EQ(response.ContentType, "text/plain");
+}
+
+TEST_F(HttpClientTest, RedirectsAreNotFollowedUnlessAskedFor) {
+    HttpClient client;
+    try {
+        client.Get(Url("/moved"));
+        FAIL() << "no error";
+    } catch (const HttpProtocolError& error) {
+        EXPECT_EQ(error.Code(), 302);
+    }
+
+    client.Settings().HandleRedirects = true;
+    EXPECT_EQ(client.Get(Url("/moved")), "hello");
+    EXPECT_EQ(client.ResponseCode(), 200);
+    EXPECT_EQ(client.Send("GET", Url("/moved")).Url, Url("/text"));
+}
+
+TEST_F(HttpClientTest, ARedirectNeverLeavesHttp) {
+    HttpClient client;
+    client.Settings().HandleRedirects = true;
+    EXPECT_THROW(client.Get(Url("/to-file")), HttpError);
+}
+
+TEST_F(HttpClientTest, OnlyHttpAddressesAreServed) {
+    HttpClient client;
+    EXPECT_THROW(client.Get("file:///etc/hostname"), HttpError);
+    EXPECT_THROW(client.Get("not an address"), HttpError);
+}
+
+TEST_F(HttpClientTest, ASilentServerEndsInAReadTimeOut) {
+    HttpClient client;
+    client.Settings().ReadTimeout = 300ms;
+    EXPECT_THROW(client.Get(Url("/silent")), HttpTimeoutError);
+}
+
+TEST_F(HttpClientTest, TheReadTimeOutBoundsSilenceNotTheWholeTransfer) {
+    HttpClient client;
+    client.Settings().ReadTimeout = 400ms;
+    EXPECT_EQ(client.Get(Url("/trickle")), "abababababab");
+}
+
+TEST_F(HttpClientTest, UnsafeBytesInTheAddressArriveEncoded) {
+    HttpClient client;
+    server_.Server().Get("/keep", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("kept", "text/plain");
+    });
+    EXPECT_EQ(client.Get(Url("/keep?id=0\r\nX-Injected: 1")), "kept");
+    const auto requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/keep?id=0%0D%0AX-Injected:%201");
+    EXPECT_EQ(requests[0].Header("X-Injected"), "");
+}
+
+TEST_F(HttpClientTest, ClientsOnManyThreadsRunAtOnce) {
+    std::atomic<int> successes = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            HttpClient client;
+            for (int j = 0; j < 5; ++j)
+                if (client.Get(Url("/text")) == "hello")
+                    ++successes;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(successes, 40);
+}
+
+TEST(HttpClientWithoutServer, AServerThatIsGoneIsAConnectionError) {
+    int port;
+    {
+        LocalHttpServer server;
+        server.Start();
+        port = server.Port();
+    }
+    HttpClient client;
+    EXPECT_THROW(client.Get("http://127.0.0.1:" + std::to_string(port) + "/"), HttpConnectionError);
+    EXPECT_EQ(client.ResponseCode(), 0);
+}
+
+TEST(EscapeUnsafeUrlBytes, EncodesOnlyWhatCannotTravelInARequestLine) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"http://h/p?a=1&b=%41+c", "http://h/p?a=1&b=%41+c"},
+        {"a b", "a%20b"},
+        {"0\n", "0%0A"},
+        {"\t\x7f", "%09%7F"},
+        {"\xd6\xd0", "%D6%D0"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeUnsafeUrlBytes(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace zudu::net
