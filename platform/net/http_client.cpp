@@ -1,8 +1,31 @@
 #include "platform/net/http_client.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "platform/net/curl_transfer.h"
 
 namespace zudu::net {
+
+namespace {
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+// An address without a scheme is refused rather than guessed at: a value pasted into an empty
+// base address must not turn into a host name to be looked up.
+void RequireHttpScheme(const std::string& url) {
+    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
+        throw HttpError("Unknown protocol in address: " + url);
+}
+
+}  // namespace
 
 std::string HttpClient::Get(const std::string& url) {
     return BodyOfSuccess(Send("GET", url));
@@ -16,6 +39,7 @@ std::string HttpClient::Post(const std::string& url, const std::string& body,
 HttpResponse HttpClient::Send(const std::string& method, const std::string& url,
                               const std::string* body, const std::string& contentType) {
     lastResponseCode_ = 0;
+    RequireHttpScheme(url);
     HttpResponse response = RunCurlTransfer(settings_, {method, url, body, contentType});
     lastResponseCode_ = response.Code;
     return response;

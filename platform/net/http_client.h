@@ -9,7 +9,8 @@
 // - ReadTimeout bounds every wait for the peer once the connection is made: the request fails when
 //   nothing arrives for that long (not a limit on the whole transfer, so a slow but steady download
 //   goes on). ConnectTimeout bounds making the connection. Zero means no limit of our own.
-// - Only http and https addresses are served, also as redirect targets.
+// - Only http and https addresses are served, also as redirect targets; an address without a
+//   scheme is refused, not guessed at.
 // - Bytes in the address that cannot travel in a request line (blanks, control characters, bytes
 //   above 0x7F) are sent percent-encoded (url_escape.h).
 //

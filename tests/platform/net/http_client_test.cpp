@@ -153,6 +153,7 @@ TEST_F(HttpClientTest, OnlyHttpAddressesAreServed) {
     HttpClient client;
     EXPECT_THROW(client.Get("file:///etc/hostname"), HttpError);
     EXPECT_THROW(client.Get("not an address"), HttpError);
+    EXPECT_THROW(client.Get("act=keep&session_id=1"), HttpError);
 }
 
 TEST_F(HttpClientTest, ASilentServerEndsInAReadTimeOut) {
