@@ -34,31 +34,28 @@ std::u16string DecimalText(long long value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+[[noreturn]] void ThrowNotAnInteger(const std::u16string& text) {
+    throw EConvertError("'" + text::ToUtf8(text) + "' is not a valid integer value");
+}
+
 // An optional sign and at least one decimal digit, within the range of a 32-bit integer.
 int StrToInt(const std::u16string& text) {
-    auto fail = [&text]() -> int {
-        throw EConvertError("'" + text::ToUtf8(text) + "' is not a valid integer value");
-    };
-    size_t pos = 0;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-        negative = text[pos] == u'-';
-        ++pos;
+    const bool hasSign = !text.empty() && (text[0] == u'+' || text[0] == u'-');
+    const std::u16string_view digits = std::u16string_view(text).substr(hasSign ? 1 : 0);
+    if (digits.empty())
+        ThrowNotAnInteger(text);
+    constexpr long long kLimit = std::numeric_limits<std::int32_t>::max() + 1LL;
+    long long magnitude = 0;
+    for (char16_t digit : digits) {
+        if (digit < u'0' || digit > u'9')
+            ThrowNotAnInteger(text);
+        magnitude = magnitude * 10 + (digit - u'0');
+        if (magnitude > kLimit)
+            ThrowNotAnInteger(text);
     }
-    if (pos == text.size())
-        return fail();
-    long long value = 0;
-    for (; pos < text.size(); ++pos) {
-        if (text[pos] < u'0' || text[pos] > u'9')
-            return fail();
-        value = value * 10 + (text[pos] - u'0');
-        if (value > std::numeric_limits<std::int32_t>::max() + 1LL)
-            return fail();
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return fail();
+    const long long value = text[0] == u'-' ? -magnitude : magnitude;
+    if (value >= kLimit)
+        ThrowNotAnInteger(text);
     return static_cast<int>(value);
 }
 

@@ -100,7 +100,8 @@ TEST(LanguageTablesTest, LcidToName) {
         {u"1042", u"韩语"},     {u"1049", u"俄语"},  {u"1111", u"拉丁语"},
         {u"2052", u"中文简体"}, {u"3082", u"西语"},  {u"2070", u""},
         {u"5121", u""},         {u"0", u""},         {u"-1", u""},
-        {u"+1033", u"英文"},    {u"01033", u"英文"},
+        {u"+1033", u"英文"},    {u"01033", u"英文"}, {u"-2147483648", u""},
+        {u"2147483647", u""},
     };
     for (const auto& [lcid, name] : cases) {
         SCOPED_TRACE(Trace(lcid));
@@ -245,8 +246,8 @@ TEST(StripPrefixTest, GivesTheFirstSegmentAfterThePrefix) {
 }
 
 TEST(PageCountTest, CeilingOfItemsPerPageButAtLeastOne) {
-    const std::pair<int, int> cases[] = {{0, 1},  {1, 1},  {9, 1},  {10, 1},
-                                         {11, 2}, {20, 2}, {21, 3}, {-5, 1}};
+    const std::pair<int, int> cases[] = {{0, 1},  {1, 1},  {9, 1},  {10, 1}, {11, 2},
+                                         {20, 2}, {21, 3}, {-5, 1}, {-9, 1}};
     for (const auto& [items, pages] : cases) {
         SCOPED_TRACE(items);
         EXPECT_EQ(PageCount(items, 10), pages);
