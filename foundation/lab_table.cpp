@@ -44,7 +44,8 @@ std::string LabTableValue(std::u16string_view text) {
     // Doubling the quote keeps the whole value inside its literal: no other character can end it,
     // since every unit at or above 0x80 becomes bytes at or above 0x80. The doubled colon is part
     // of the stored form that the readers of the table expect; inside a literal SQLite never takes
-    // it for a parameter.
+    // it for a parameter. A zero character ends SQLite's reading inside the open literal, so such a
+    // statement fails as a whole.
     std::u16string prepared;
     prepared.reserve(text.size());
     for (const char16_t unit : text) {

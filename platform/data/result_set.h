@@ -20,7 +20,7 @@ struct FieldValue {
 struct ResultSet {
     std::vector<std::string> columns;
     std::vector<std::vector<FieldValue>> rows;
-    int changes = 0;  // rows changed by the last statement that changed any
+    int changes = 0;  // rows inserted, changed or deleted by all the statements together
 };
 
 }  // namespace zudu::data

@@ -99,6 +99,7 @@ ResultSet TASQLite3DB::Execute(std::string_view sql) {
     SetConnected(true);
     const std::string text = ToSqliteText(sql);
     ResultSet result;
+    const auto changesBefore = sqlite3_total_changes64(handle_);
     const char* position = text.c_str();
     const char* const end = text.c_str() + text.size();
     while (position < end) {
@@ -141,10 +142,9 @@ ResultSet TASQLite3DB::Execute(std::string_view sql) {
                 result.columns.push_back(FromSqliteText(name ? name : ""));
             }
             result.rows = std::move(rows);
-        } else {
-            result.changes = sqlite3_changes(handle_);
         }
     }
+    result.changes = static_cast<int>(sqlite3_total_changes64(handle_) - changesBefore);
     return result;
 }
 

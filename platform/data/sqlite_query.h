@@ -60,7 +60,7 @@ class TASQLite3Query {
     void First() { current_ = 0; }
     void Next();
     std::size_t RecordCount() const { return active_ ? result_.rows.size() : 0; }
-    // Rows changed by the last ExecSQL.
+    // Rows inserted, changed or deleted by the last ExecSQL.
     int RowsAffected() const { return rowsAffected_; }
 
     // Column names match without regard to ASCII letter case. An unknown name raises

@@ -139,6 +139,32 @@ TEST_F(SqliteQuery, ExecSqlCountsChangedRows) {
     EXPECT_EQ(query.RowsAffected(), 2);
 }
 
+TEST_F(SqliteQuery, ExecSqlCountsTheChangesOfEveryStatementOfTheText) {
+    TASQLite3Query query(&db_);
+    query.SetSQL(
+        "insert into LabTable (src,tar_ci,Tar_ex) values('a','',''),('b','','');\n"
+        "update LabTable set src='c' where src='a';\n"
+        "select * from LabTable");
+    query.ExecSQL();
+    EXPECT_EQ(query.RowsAffected(), 3);
+    query.SetSQL("begin; commit");
+    query.ExecSQL();
+    EXPECT_EQ(query.RowsAffected(), 0);
+}
+
+// The table walk empties a column with a double-quoted empty text, which SQLite takes for a
+// string when no column has that name.
+TEST_F(SqliteQuery, DoubleQuotedEmptyTextIsEmptyText) {
+    Exec("insert into LabTable (src,tar_ci,Tar_ex) values('a','m','t')");
+    Exec("update labtable  set tar_ex=\"\" where id=1");
+    TASQLite3Query query(&db_);
+    query.SetSQL("select * from labtable  where id=1");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("tar_ex").AsString(), "");
+    EXPECT_FALSE(query.FieldByName("tar_ex").IsNull());
+    EXPECT_EQ(query.FieldByName("tar_ci").AsString(), "m");
+}
+
 TEST_F(SqliteQuery, CloseForgetsTheRows) {
     Exec("insert into LabTable (src,tar_ci,Tar_ex) values('a','','')");
     TASQLite3Query query(&db_);
