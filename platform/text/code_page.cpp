@@ -45,6 +45,16 @@ class Converter {
     iconv_t handle_;
 };
 
+// The byte ranges of double-byte characters in code page 936.
+bool IsLeadByte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x81 && value <= 0xFE;
+}
+bool IsTrailByte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x40 && value <= 0xFE && value != 0x7F;
+}
+
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -60,10 +70,13 @@ std::u16string AnsiToWide(std::string_view ansi) {
     const char* in = ansi.data();
     size_t inLeft = ansi.size();
     while (!converter.Convert(in, inLeft, bytes)) {
-        // One byte that starts no valid character (or a lead byte cut short) becomes '?'.
+        // A lead byte with a byte of the trail range behind it is one (unassigned) character:
+        // both bytes become one '?', so the text after it stays in step. Any other byte that
+        // starts no valid character (or a lead byte cut short) becomes '?' on its own.
+        const size_t skip = inLeft >= 2 && IsLeadByte(in[0]) && IsTrailByte(in[1]) ? 2 : 1;
         bytes.append("?\0", 2);
-        ++in;
-        --inLeft;
+        in += skip;
+        inLeft -= skip;
     }
     std::u16string wide(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < wide.size(); ++i) {
