@@ -1,0 +1,32 @@
+#pragma once
+
+// The bridge to the engine plug-ins: one translation (online engine or enterprise corpus) or one
+// dictionary look-up, run in the calling thread. The results go into the shared lists
+// (WebTranResults, QiyeResults, MeanSecs) as far as `scope` is still current. Errors of the engine
+// pass to the caller (EngineError from a plug-in's failure code).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "lookup/result_scope.h"
+
+namespace zudu {
+
+// Fetches the page at an address and returns the text it holds as the answer; both 8-bit text
+// (code page 936). The look-up hands the main window's page fetch to the Yahoo step.
+using PageLoader = std::function<std::string(const std::string& address)>;
+
+// Translates `text` with the named engine (a library base name or a display name of the full-text
+// dialog). A usable answer is appended to WebTranResults; the "TransVesk" corpus replaces
+// QiyeResults with its hits instead. A "TransYahoo" answer is the address of a page, read through
+// `pageLoader`; without one that engine gives no answer.
+void CallTranslateEngine(std::u16string name, const std::u16string& text, std::int32_t srcLcid,
+                         std::int32_t tarLcid, const PageLoader& pageLoader = {},
+                         const ResultScope& scope = ResultScope::Current());
+
+// Looks `text` up in the named dictionary; its senses replace MeanSecs.
+void CallDictionaryEngine(std::u16string name, const std::u16string& text, std::int32_t srcLcid,
+                          std::int32_t tarLcid, const ResultScope& scope = ResultScope::Current());
+
+}  // namespace zudu

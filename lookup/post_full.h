@@ -1,0 +1,110 @@
+#pragma once
+
+// One timed translation of the full-text walk: the translation runs through the engine bridge in
+// a worker of its own (TPost_Full), and the walk waits for it at most a fixed time without
+// letting messages run. The answer is not returned: it lies in WebTranResults (an online engine)
+// or QiyeResults (the corpus) when the call returns.
+//
+// Every attempt is a result generation of its own, begun when the attempt starts and closed when
+// the wait ends: a worker that missed its wait runs on but writes nothing, so a late answer is
+// never taken for the answer of a later attempt or sentence.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lookup/result_scope.h"
+
+namespace zudu {
+
+namespace data {
+class TASQLite3DB;
+class TASQLite3Query;
+}  // namespace data
+
+// The wait of the program's timed translation.
+inline constexpr std::chrono::milliseconds kSentenceWait{10000};
+
+// A manual-reset event: once signalled, every wait on it returns at once.
+class DoneEvent {
+  public:
+    void Signal();
+    // True when signalled within `timeout`.
+    bool WaitFor(std::chrono::milliseconds timeout);
+    bool Signalled();
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool signalled_ = false;
+};
+
+// The translation text that marks an engine's failure in its answer.
+inline constexpr std::u16string_view kEngineErrorAnswer = u"翻译时发生错误";
+
+class TPost_Full {
+  public:
+    TPost_Full() = default;
+
+    void SetEngine(const std::u16string& engine) { FEngine = engine; }
+    void SetText(const std::u16string& text) { FText = text; }
+    void SetSrcLcid(std::int32_t value) { FSrcLcid = value; }
+    void SetTarLcid(std::int32_t value) { FTarLcid = value; }
+    // Stored; the bridge opens a connection of its own for the call.
+    void SetDb(data::TASQLite3DB* db) { FDb = db; }
+    void SetQuery(data::TASQLite3Query* query) { FQuery = query; }
+    void SetScope(const ResultScope& scope) { scope_ = scope; }
+    void CreateDoneEvent() { FDoneEvent = std::make_shared<DoneEvent>(); }
+
+    // The thread body: translate, drop an engine-error answer, signal the event. An error of the
+    // engine ends it without the signal.
+    void Execute();
+
+    std::int32_t FSrcLcid = 0;
+    std::int32_t FTarLcid = 0;
+    std::u16string FEngine;  // a display name of the full-text dialog, or "企业翻译"
+    std::u16string FText;
+    data::TASQLite3DB* FDb = nullptr;
+    data::TASQLite3Query* FQuery = nullptr;
+    std::shared_ptr<DoneEvent> FDoneEvent;
+
+  private:
+    ResultScope scope_ = ResultScope::Current();
+};
+
+// Runs timed translations and keeps their workers: a worker that missed its wait is left to
+// finish on its own; the runner waits for its remaining workers when it is destroyed.
+class TimedTranslator {
+  public:
+    explicit TimedTranslator(std::chrono::milliseconds wait = kSentenceWait) : wait_(wait) {}
+    ~TimedTranslator();
+    TimedTranslator(const TimedTranslator&) = delete;
+    TimedTranslator& operator=(const TimedTranslator&) = delete;
+
+    void TranslateWithTimeout(const std::u16string& engine, const std::u16string& text,
+                              data::TASQLite3DB* db, data::TASQLite3Query* query,
+                              std::int32_t srcLcid, std::int32_t tarLcid);
+
+  private:
+    struct Worker {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Ended;
+    };
+    // Joins the workers that have ended.
+    void ReapEnded();
+
+    std::chrono::milliseconds wait_;
+    std::vector<Worker> workers_;
+};
+
+// The program's timed translation, waiting at most kSentenceWait.
+void TranslateWithTimeout(const std::u16string& engine, const std::u16string& text,
+                          data::TASQLite3DB* db, data::TASQLite3Query* query, std::int32_t srcLcid,
+                          std::int32_t tarLcid);
+
+}  // namespace zudu
