@@ -53,7 +53,11 @@ void ProfileFile::Change(Edit edit) {
 
 std::u16string ProfileFile::ReadString(std::u16string_view section, std::u16string_view ident,
                                        std::u16string_view defaultValue) const {
-    return Load().Value(Name(section), Name(ident)).value_or(Stored(defaultValue));
+    // The profile routines answer an empty key name with the default, whatever the file holds.
+    const std::u16string keyName = Name(ident);
+    if (keyName.empty())
+        return Stored(defaultValue);
+    return Load().Value(Name(section), keyName).value_or(Stored(defaultValue));
 }
 
 int32_t ProfileFile::ReadInteger(std::u16string_view section, std::u16string_view ident,

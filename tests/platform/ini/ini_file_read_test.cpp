@@ -133,6 +133,12 @@ TEST_F(IniFileReadTest, CommentsAndLinesWithoutEqualsSignAreNoKeys) {
     EXPECT_EQ(ini.ReadString(u"", u"before", u"-"), u"-");
 }
 
+TEST_F(IniFileReadTest, AnEmptyKeyNameReadsAsTheDefault) {
+    IniFile ini = Settings("[s]\n=nameless\n");
+    EXPECT_EQ(ini.ReadString(u"s", u"", u"default"), u"default");
+    EXPECT_EQ(ini.ReadString(u"s", u"  ", u"default"), u"default");
+}
+
 TEST_F(IniFileReadTest, ASectionHeaderWithoutClosingBracketStillStartsASection) {
     IniFile ini = Settings("[open\nk=1\n[closed] trailing words\nk=2\n");
     EXPECT_EQ(ini.ReadInteger(u"open", u"k", 0), 1);
