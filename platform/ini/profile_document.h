@@ -6,7 +6,7 @@
 //     not count, and one pair of matching quotes (' or ") around the value is dropped;
 //   - a line starting with ";" is a comment, and every other line is kept but means nothing.
 // Lines before the first section belong to no section. Of two sections (or two keys in one
-// section) with the same name, only the first counts.
+// section) with the same name, only the first is read or changed; listings name both.
 //
 // Edits touch only the lines they are about; every other line keeps its bytes and its line
 // ending, so comments, order, blank lines and lines this reader does not understand survive.
