@@ -150,6 +150,34 @@ TEST_F(ViewerTest, AnotherFoxitReaderWindowClosesWithoutTheDocumentWindow) {
     EXPECT_TRUE(ProcessEndsWithin(viewer.Pid(), 20s));
 }
 
+// What the main window does with the document window: strip it, make it a child of its panel,
+// keep it at the panel's size; the viewer goes on working there and still closes on request.
+TEST_F(ViewerTest, TheDocumentWindowWorksEmbeddedInAnotherWindow) {
+    const std::string name = std::to_string(getpid()) + " embedded.pdf";
+    WriteFile(folder_.File(name), testing::TinyPdf({"Hello viewer"}));
+    RunningViewer viewer(folder_.File(name));
+    const win::WindowHandle document =
+        win::WaitForWindowByCaption(CaptionFor(name), kViewerStartBound);
+    ASSERT_NE(document, 0u);
+    testing::TestXWindow panel(std::to_string(getpid()) + " panel");
+    ASSERT_TRUE(panel.Ok());
+
+    EXPECT_TRUE(win::RemoveWindowDecorations(document));
+    EXPECT_TRUE(win::SetWindowParent(document, panel.Handle()));
+    EXPECT_TRUE(win::MoveWindow(document, 0, 0, 180, 90));
+    EXPECT_EQ(testing::PlacementOf(document).parent, panel.Handle());
+    EXPECT_EQ(win::FindWindowByCaption(CaptionFor(name)), 0u) << "no longer top-level";
+    std::this_thread::sleep_for(300ms);  // let the viewer lay its pages out at the new size
+    const auto size = testing::SizeOfWindow(document);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->width, 180);
+    EXPECT_EQ(size->height, 90);
+    EXPECT_TRUE(ProcessRuns(viewer.Pid()));
+
+    EXPECT_TRUE(win::CloseWindow(document));
+    EXPECT_TRUE(ProcessEndsWithin(viewer.Pid(), 20s));
+}
+
 TEST_F(ViewerTest, AFileThatCannotBeShownStillGetsItsWindow) {
     const std::string stamp = std::to_string(getpid());
     const std::string notPdf = stamp + " notes.pdf";

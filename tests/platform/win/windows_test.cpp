@@ -74,6 +74,16 @@ TEST_F(WindowsTest, FindsUnmappedWindowsToo) {
     EXPECT_EQ(FindWindowByCaption(caption), window.Handle());
 }
 
+TEST_F(WindowsTest, FindsTheProgramsWindowInsideAWindowManagersFrame) {
+    const std::string caption = UniqueCaption("framed.pdf - Foxit Reader 1.3 - [framed.pdf]");
+    TestXWindow window(caption, {.insideFrame = true});
+    ASSERT_TRUE(window.Ok());
+    const WindowHandle found = FindWindowByCaption(caption);
+    EXPECT_EQ(found, window.Handle()) << "the client window, not its frame";
+    EXPECT_TRUE(CloseWindow(found));
+    EXPECT_TRUE(window.Closed());
+}
+
 TEST_F(WindowsTest, FindsNothingForAnEmptyOrUnknownCaption) {
     EXPECT_EQ(FindWindowByCaption(UniqueCaption("no such window")), 0u);
     EXPECT_EQ(WindowCaption(0), "");

@@ -29,8 +29,21 @@ TestXWindow::TestXWindow(const std::string& captionUtf8, Options options) {
     if (!display_)
         return;
     Display* display = display_;
-    window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 200, 100, 0, 0,
+    ::Window parent = DefaultRootWindow(display);
+    if (options.insideFrame) {
+        frame_ = XCreateSimpleWindow(display, parent, 10, 10, 220, 130, 0, 0,
+                                     BlackPixel(display, DefaultScreen(display)));
+        parent = frame_;
+    }
+    window_ = XCreateSimpleWindow(display, parent, 10, 10, 200, 100, 0, 0,
                                   WhitePixel(display, DefaultScreen(display)));
+    if (options.insideFrame) {
+        const Atom wmState = XInternAtom(display, "WM_STATE", False);
+        const long normalState[2] = {NormalState, None};
+        XChangeProperty(display, window_, wmState, wmState, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(normalState), 2);
+        XMapWindow(display, frame_);
+    }
     if (options.caption != CaptionProperties::WmNameOnly) {
         XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False),
                         XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
@@ -66,6 +79,8 @@ TestXWindow::~TestXWindow() {
         return;
     if (!closed_)
         XDestroyWindow(display_, window_);
+    if (frame_)
+        XDestroyWindow(display_, frame_);
     XCloseDisplay(display_);
 }
 

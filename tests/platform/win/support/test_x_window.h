@@ -24,6 +24,9 @@ class TestXWindow {
         CaptionProperties caption = CaptionProperties::Both;
         bool takesCloseRequests = true;
         bool mapped = true;
+        // Put the window into a frame window without a caption and mark it managed (WM_STATE),
+        // as a window manager does with every top-level window.
+        bool insideFrame = false;
     };
 
     explicit TestXWindow(const std::string& captionUtf8);
@@ -43,6 +46,7 @@ class TestXWindow {
 
     _XDisplay* display_ = nullptr;
     win::WindowHandle window_ = 0;
+    win::WindowHandle frame_ = 0;
     unsigned long deleteWindowAtom_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<bool> closed_{false};
