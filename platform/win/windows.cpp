@@ -193,7 +193,6 @@ bool SetWindowParent(WindowHandle window, WindowHandle parent) {
         XWithdrawWindow(x.Get(), window, DefaultScreen(x.Get()));
     XReparentWindow(x.Get(), window, newParent, 0, 0);
     XMapWindow(x.Get(), window);
-    XSync(x.Get(), False);
     return XGetWindowAttributes(x.Get(), window, &attributes) != 0;
 }
 
@@ -203,7 +202,6 @@ bool MoveWindow(WindowHandle window, int x, int y, int width, int height) {
         return false;
     XMoveResizeWindow(connection.Get(), window, x, y, static_cast<unsigned int>(std::max(width, 1)),
                       static_cast<unsigned int>(std::max(height, 1)));
-    XSync(connection.Get(), False);
     XWindowAttributes attributes;
     return XGetWindowAttributes(connection.Get(), window, &attributes) != 0;
 }

@@ -82,10 +82,10 @@ XConnection::XConnection() {
 }
 
 XConnection::~XConnection() {
-    // Whatever the call queued must reach the server before it returns, and the errors it caused
-    // must be taken off the connection before the next call looks at its own.
+    // Whatever the call queued must reach the server before it returns. Errors it caused may come
+    // back later; the handler drops them whenever they do.
     if (display_)
-        XSync(display_, False);
+        XFlush(display_);
 }
 
 ::Window XConnection::Root() const {
