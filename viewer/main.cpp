@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/pdf_viewer_name.h"
 #include "viewer/command_line.h"
 #include "viewer/viewer_window.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
+    // Qt takes the class of its windows' WM_CLASS from the application name.
+    QApplication::setApplicationName(QString::fromLatin1(zudu::win::kPdfViewerWindowClass));
 
     zudu::viewer::ViewerWindow window(documentPath);
     window.show();

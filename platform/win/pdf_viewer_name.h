@@ -7,4 +7,9 @@ namespace zudu::win {
 
 inline constexpr char kPdfViewerProgramName[] = "zudu-pdfviewer";
 
+// The window class (the class part of WM_CLASS) of the viewer's windows. The main window takes a
+// highlight capture only while the foreground window's class holds "Afx:400000:8", the class of
+// the viewer this one stands in for, so the viewer carries that class.
+inline constexpr char kPdfViewerWindowClass[] = "Afx:400000:8";
+
 }  // namespace zudu::win

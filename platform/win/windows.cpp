@@ -130,6 +130,22 @@ std::string WindowCaption(WindowHandle window) {
     return CaptionOf(x, window);
 }
 
+std::string WindowClassName(WindowHandle window) {
+    XConnection x;
+    if (!x.Ok() || window == 0)
+        return {};
+    auto property = x.ReadProperty(window, XA_WM_CLASS, XA_STRING);
+    if (!property || property->format != 8)
+        return {};
+    // Instance name and class name, each ended by a NUL.
+    const std::string both(property->bytes.begin(), property->bytes.end());
+    const auto firstEnd = both.find('\0');
+    if (firstEnd == std::string::npos)
+        return {};
+    const std::string rest = both.substr(firstEnd + 1);
+    return rest.substr(0, rest.find('\0'));
+}
+
 bool WindowExists(WindowHandle window) {
     XConnection x;
     XWindowAttributes attributes;

@@ -39,6 +39,10 @@ WindowHandle WaitForWindowByCaption(std::string_view captionUtf8,
 // The caption of the window as FindWindowByCaption reads it; empty when it has none.
 std::string WindowCaption(WindowHandle window);
 
+// The role of GetClassName: the class part of the window's WM_CLASS (the second of its two
+// strings); empty when it has none.
+std::string WindowClassName(WindowHandle window);
+
 // Whether the window still exists.
 bool WindowExists(WindowHandle window);
 

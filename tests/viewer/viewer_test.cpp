@@ -110,6 +110,7 @@ TEST_P(ViewerFileNameTest, OpensTheFileUnderItsCaptionAndClosesOnRequest) {
         win::WaitForWindowByCaption(CaptionFor(name), kViewerStartBound);
     ASSERT_NE(window, 0u) << "no window captioned " << CaptionFor(name);
     EXPECT_EQ(win::WindowCaption(window), CaptionFor(name));
+    EXPECT_EQ(win::WindowClassName(window), win::kPdfViewerWindowClass);
 
     EXPECT_TRUE(win::CloseWindow(window));
     EXPECT_TRUE(ProcessEndsWithin(viewer.Pid(), 20s)) << "the viewer goes when its window closes";

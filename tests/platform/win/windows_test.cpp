@@ -84,9 +84,21 @@ TEST_F(WindowsTest, FindsTheProgramsWindowInsideAWindowManagersFrame) {
     EXPECT_TRUE(window.Closed());
 }
 
+TEST_F(WindowsTest, ClassNameIsTheClassPartOfWmClass) {
+    TestXWindow window(UniqueCaption("classy"),
+                       {.instanceName = "foxit reader", .className = "Afx:400000:8:10011:0"});
+    ASSERT_TRUE(window.Ok());
+    EXPECT_EQ(WindowClassName(window.Handle()), "Afx:400000:8:10011:0");
+
+    TestXWindow classless(UniqueCaption("classless"));
+    ASSERT_TRUE(classless.Ok());
+    EXPECT_EQ(WindowClassName(classless.Handle()), "");
+}
+
 TEST_F(WindowsTest, FindsNothingForAnEmptyOrUnknownCaption) {
     EXPECT_EQ(FindWindowByCaption(UniqueCaption("no such window")), 0u);
     EXPECT_EQ(WindowCaption(0), "");
+    EXPECT_EQ(WindowClassName(0), "");
     EXPECT_FALSE(WindowExists(0));
 }
 
@@ -184,6 +196,7 @@ TEST_F(WindowsTest, WindowCallsOnAWindowThatIsGoneFailQuietly) {
     EXPECT_FALSE(SetWindowParent(gone, 0));
     EXPECT_FALSE(MoveWindow(gone, 0, 0, 10, 10));
     EXPECT_EQ(WindowCaption(gone), "");
+    EXPECT_EQ(WindowClassName(gone), "");
 }
 
 // Without an X server (DISPLAY unset) the window calls do nothing and never crash.
@@ -207,6 +220,7 @@ TEST_F(WithoutDisplayTest, WindowCallsFindNothingAndDoNothing) {
     EXPECT_EQ(FindWindowByCaption("Foxit Reader"), 0u);
     EXPECT_EQ(WaitForWindowByCaption("Foxit Reader", milliseconds(100)), 0u);
     EXPECT_EQ(WindowCaption(1), "");
+    EXPECT_EQ(WindowClassName(1), "");
     EXPECT_FALSE(WindowExists(1));
     EXPECT_FALSE(CloseWindow(1, milliseconds(100)));
     EXPECT_FALSE(RemoveWindowDecorations(1));

@@ -59,6 +59,11 @@ TestXWindow::TestXWindow(const std::string& captionUtf8, Options options) {
             XFree(text.value);
         }
     }
+    if (!options.className.empty()) {
+        XClassHint hint{const_cast<char*>(options.instanceName.c_str()),
+                        const_cast<char*>(options.className.c_str())};
+        XSetClassHint(display, window_, &hint);
+    }
     deleteWindowAtom_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
     if (options.takesCloseRequests) {
         Atom protocols[] = {deleteWindowAtom_};

@@ -27,6 +27,9 @@ class TestXWindow {
         // Put the window into a frame window without a caption and mark it managed (WM_STATE),
         // as a window manager does with every top-level window.
         bool insideFrame = false;
+        // The instance and class names of WM_CLASS; none when the class is empty.
+        std::string instanceName;
+        std::string className;
     };
 
     explicit TestXWindow(const std::string& captionUtf8);
