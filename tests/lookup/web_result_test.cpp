@@ -1,0 +1,102 @@
+// Reading the answer of a page-answer engine: the element "result" of a page served on
+// 127.0.0.1.
+
+#include "lookup/web_result.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/net/html_element_text.h"
+#include "platform/text/code_page.h"
+#include "tests/platform/net/support/local_http_server.h"
+
+namespace zudu {
+namespace {
+
+struct ElementCase {
+    const char* html;
+    std::optional<std::string> text;
+};
+
+TEST(HtmlElementTextById, TextOfTheElement) {
+    const ElementCase cases[] = {
+        {"<div id=result>plain</div>", "plain"},
+        {"<p id='result'>a <b>bold</b> <i>word</i></p>", "a bold word"},
+        {"<div id=result>one<br>two</div>", "one\r\ntwo"},
+        {"<div id=result>x<script>var y = 1;</script><style>p{}</style>z</div>", "xz"},
+        {"<div id=result></div>", ""},
+        {"<div id=result>&lt;&amp;&#20013;</div>", "<&中"},
+        {"<div id=Result>case</div>", std::nullopt},
+        {"<div class=result>class</div>", std::nullopt},
+        {"", std::nullopt},
+        {"not html at all", std::nullopt},
+        // The first of two elements with the id.
+        {"<span id=result>first</span><span id=result>second</span>", "first"},
+        {"<table><tr><td id=result>cell</td></tr></table>", "cell"},
+    };
+    for (const ElementCase& c : cases) {
+        EXPECT_EQ(net::HtmlElementTextById(c.html, "result"), c.text) << c.html;
+    }
+}
+
+class ScrapeWebResultTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server_.Server().Get("/utf8", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<html><body><div id=\"result\">中文 answer</div></body></html>",
+                                 "text/html; charset=utf-8");
+        });
+        server_.Server().Get("/gbk", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(
+                text::WideToAnsi(u"<html><body><div id=\"result\">简体</div></body></html>"),
+                "text/html; charset=GB2312");
+        });
+        server_.Server().Get("/none", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<html><body>nothing</body></html>", "text/html");
+        });
+        server_.Server().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("<div id=result>not found page</div>", "text/html");
+        });
+        server_.Server().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/utf8");
+        });
+        server_.Server().Get("/silent", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            response.set_content("<div id=result>too late</div>", "text/html");
+        });
+        server_.Start();
+    }
+
+    std::u16string Scrape(const std::string& path,
+                          std::chrono::milliseconds bound = kScrapeWaitBound) {
+        std::u16string text = u"previous";
+        ScrapeWebResult(server_.BaseUrl() + path, text, bound);
+        return text;
+    }
+
+    testing::LocalHttpServer server_;
+};
+
+TEST_F(ScrapeWebResultTest, TextOfTheResultElement) {
+    EXPECT_EQ(Scrape("/utf8"), u"中文 answer");
+    EXPECT_EQ(Scrape("/gbk"), u"简体");
+    EXPECT_EQ(Scrape("/moved"), u"中文 answer");
+    // An error page is a page too.
+    EXPECT_EQ(Scrape("/missing"), u"not found page");
+}
+
+TEST_F(ScrapeWebResultTest, NoElementOrNoPageGivesEmptyText) {
+    EXPECT_EQ(Scrape("/none"), u"");
+    std::u16string text = u"previous";
+    ScrapeWebResult("http://127.0.0.1:1/refused", text);
+    EXPECT_EQ(text, u"");
+    ScrapeWebResult("not an address", text);
+    EXPECT_EQ(text, u"");
+}
+
+TEST_F(ScrapeWebResultTest, PageThatDoesNotAnswerWithinTheBoundGivesEmptyText) {
+    EXPECT_EQ(Scrape("/silent", std::chrono::milliseconds(100)), u"");
+}
+
+}  // namespace
+}  // namespace zudu
