@@ -10,11 +10,9 @@
 namespace zudu::win {
 namespace {
 
-// Xlib reports an error through one handler for the whole process, and its default handler ends
-// the process. Errors on our own connections are expected (the window we look at may be destroyed
-// by its program at any moment) and are left to the calls' results; errors on anyone else's
-// connection go on to whatever handler was installed before ours. Xlib runs the handler on the
-// thread whose call received the error, so the thread's own connection is all it has to know.
+// The connection of one thread, opened on its first window call and closed when the thread ends.
+// Connections of different threads share nothing; Xlib (1.8 and later) guards its own process-wide
+// state for threads by itself.
 class ThreadConnection {
   public:
     ~ThreadConnection() { Close(); }
@@ -60,6 +58,12 @@ class ThreadConnection {
 };
 
 thread_local ThreadConnection connectionOfThisThread;
+
+// Xlib reports an error through one handler for the whole process, and its default handler ends
+// the process. Errors on our own connections are expected (the window we look at may be destroyed
+// by its program at any moment) and are left to the calls' results; errors on anyone else's
+// connection go on to whatever handler was installed before ours. Xlib runs the handler on the
+// thread whose call received the error, so the thread's own connection is all it has to know.
 XErrorHandler previousErrorHandler = nullptr;
 
 int IgnoreErrorsOnOwnConnections(Display* display, XErrorEvent* error) {
