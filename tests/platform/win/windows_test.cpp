@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -93,6 +94,28 @@ TEST_F(WindowsTest, ClassNameIsTheClassPartOfWmClass) {
     TestXWindow classless(UniqueCaption("classless"));
     ASSERT_TRUE(classless.Ok());
     EXPECT_EQ(WindowClassName(classless.Handle()), "");
+}
+
+// Look-up workers and the user-interface thread may ask at the same moment.
+TEST_F(WindowsTest, CallsFromSeveralThreadsAtOnceEachGetTheirAnswer) {
+    const std::string caption = UniqueCaption("shared between threads");
+    TestXWindow window(caption);
+    ASSERT_TRUE(window.Ok());
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                if (FindWindowByCaption(caption) != window.Handle() ||
+                    WindowCaption(window.Handle()) != caption || !WindowExists(window.Handle())) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(WindowsTest, FindsNothingForAnEmptyOrUnknownCaption) {
