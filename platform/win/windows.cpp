@@ -93,6 +93,8 @@ void SendCloseRequest(const XConnection& x, ::Window window, Atom deleteWindow) 
 }  // namespace
 
 WindowHandle FindWindowByCaption(std::string_view captionUtf8) {
+    if (captionUtf8.empty())
+        return 0;
     XConnection x;
     if (!x.Ok())
         return 0;

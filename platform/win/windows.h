@@ -27,9 +27,10 @@ inline constexpr std::chrono::milliseconds kWindowAppearBound{10000};
 // on as though the request had been handled, as SendMessage would have to at some point.
 inline constexpr std::chrono::milliseconds kWindowCloseBound{5000};
 
-// The top-level window whose caption (_NET_WM_NAME in UTF-8, else WM_NAME) is exactly `caption`,
-// of any program and class; 0 when there is none. With a window manager running, the client
-// windows inside its frames are searched, not the frames.
+// The top-level window whose caption (_NET_WM_NAME in UTF-8, else WM_NAME) is exactly
+// `captionUtf8`, of any program and class; 0 when there is none. With a window manager running, the
+// client windows inside its frames are searched, not the frames. An empty caption finds nothing:
+// the windows without a caption are many and none of them is the one sought.
 WindowHandle FindWindowByCaption(std::string_view captionUtf8);
 
 // FindWindowByCaption again and again until the window comes up or `bound` has passed; 0 then.

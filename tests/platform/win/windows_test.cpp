@@ -120,6 +120,9 @@ TEST_F(WindowsTest, CallsFromSeveralThreadsAtOnceEachGetTheirAnswer) {
 
 TEST_F(WindowsTest, FindsNothingForAnEmptyOrUnknownCaption) {
     EXPECT_EQ(FindWindowByCaption(UniqueCaption("no such window")), 0u);
+    TestXWindow untitled("");
+    ASSERT_TRUE(untitled.Ok());
+    EXPECT_EQ(FindWindowByCaption(""), 0u);
     EXPECT_EQ(WindowCaption(0), "");
     EXPECT_EQ(WindowClassName(0), "");
     EXPECT_FALSE(WindowExists(0));
