@@ -22,9 +22,9 @@ using WindowHandle = unsigned long;
 // that has not come within this bound is taken to never come.
 inline constexpr std::chrono::milliseconds kWindowAppearBound{10000};
 
-// How long CloseWindow waits for the window to handle the close request. A program that asks
-// its user something before closing keeps its window up longer than this; the caller then goes
-// on as though the request had been handled, as SendMessage would have to at some point.
+// How long CloseWindow waits for the window to handle the close request. A program that is
+// closing takes a moment; one that asks its user something first, or hangs, would keep the
+// caller waiting for good, so after this bound the caller goes on without it.
 inline constexpr std::chrono::milliseconds kWindowCloseBound{5000};
 
 // The top-level window whose caption (_NET_WM_NAME in UTF-8, else WM_NAME) is exactly
