@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRubberBand>
 #include <algorithm>
+#include <cstdlib>
 
 #include "viewer/selected_text.h"
 
