@@ -14,7 +14,11 @@
 // call, but from then on writes no result, sends no notification and starts no further step. The
 // worker also belongs to the result generation that was current when it was created: the window
 // raises the generation (BeginResultGeneration) for each new query before it empties the lists,
-// so a worker of an older query never writes into the lists of a newer one.
+// so a worker of an older query never writes into the lists of a newer one. A notification that
+// was already on its way to the window when the new query began arrives after it: the window's
+// handler then finds LookupResultArrived cleared by the new query and draws nothing, or, once the
+// new worker has notified, draws the new query's lists. Since the new worker may be writing at
+// that moment, the handler reads the lists and the three values through ReadSharedResults.
 
 #include <atomic>
 #include <chrono>

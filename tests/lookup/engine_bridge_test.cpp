@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "foundation/shared_state.h"
 #include "lookup/engine_library.h"
@@ -325,6 +326,29 @@ TEST_F(EngineBridgeTest, WritesOfAnOlderGenerationAreDropped) {
     EXPECT_TRUE(MeanSecs.empty());
     // The engine was still asked.
     EXPECT_EQ(folder_.Calls("TransGoogle", "translate").size(), 1u);
+}
+
+TEST_F(EngineBridgeTest, ConcurrentCallsEachUseTheLibraryTheyLoaded) {
+    const std::vector<std::u16string> engines{u"TransGoogle", u"TransBaidu", u"TransYoudao",
+                                              u"TransWlzg"};
+    folder_.SetBehaviour(
+        "[TransGoogle]\nanswer=from TransGoogle\n[TransBaidu]\nanswer=from TransBaidu\n"
+        "[TransYoudao]\nanswer=from TransYoudao\n[TransWlzg]\nanswer=from TransWlzg\n");
+    constexpr int kCallsPerThread = 25;
+    std::vector<std::thread> threads;
+    for (const std::u16string& engine : engines) {
+        threads.emplace_back([engine] {
+            for (int i = 0; i < kCallsPerThread; ++i) {
+                CallTranslateEngine(engine, u"q", 1033, 2052);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_EQ(WebTranResults.size(), engines.size() * kCallsPerThread);
+    for (const TWebTranResultRec& record : WebTranResults) {
+        EXPECT_EQ(record.Translation, u"from " + record.Engine);
+    }
 }
 
 TEST_F(EngineBridgeTest, DiagnosticLinesOfATranslation) {
