@@ -25,14 +25,23 @@ bool DoneEvent::Signalled() {
     return signalled_;
 }
 
+namespace {
+
+void DropEngineErrorAnswers() {
+    if (!WebTranResults.empty() &&
+        WebTranResults.front().Translation.find(kEngineErrorAnswer) != std::u16string::npos) {
+        WebTranResults.clear();
+    }
+}
+
+}  // namespace
+
 void TPost_Full::Execute() {
-    CallTranslateEngine(FEngine, FText, FSrcLcid, FTarLcid, {}, scope_);
-    scope_.Write([] {
-        if (!WebTranResults.empty() &&
-            WebTranResults.front().Translation.find(kEngineErrorAnswer) != std::u16string::npos) {
-            WebTranResults.clear();
-        }
-    });
+    // The filter runs together with the bridge's write, so that a wait that ends in between never
+    // finds an error answer in the list; and once more for a call that wrote nothing.
+    CallTranslateEngine(FEngine, FText, FSrcLcid, FTarLcid, {},
+                        scope_.WithFollowUp(DropEngineErrorAnswers));
+    scope_.Write(DropEngineErrorAnswers);
     if (FDoneEvent)
         FDoneEvent->Signal();
 }

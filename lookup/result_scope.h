@@ -6,6 +6,7 @@
 // dropped, so a late worker never changes the lists that a later query or attempt fills.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -30,6 +31,14 @@ class ResultScope {
         return generation_ == CurrentResultGeneration() && !(stopped_ && stopped_->load());
     }
 
+    // The same scope, which after every write also runs `followUp` under the same lock, so that
+    // nobody sees the lists between the two.
+    ResultScope WithFollowUp(std::function<void()> followUp) const {
+        ResultScope scope = *this;
+        scope.followUp_ = std::move(followUp);
+        return scope;
+    }
+
     // Runs `write` under the shared results' lock while this scope is current; returns whether it
     // ran.
     template <typename Writer>
@@ -38,12 +47,15 @@ class ResultScope {
         if (!IsCurrent())
             return false;
         write();
+        if (followUp_)
+            followUp_();
         return true;
     }
 
   private:
     ResultGeneration generation_;
     std::shared_ptr<const std::atomic<bool>> stopped_;
+    std::function<void()> followUp_;
 };
 
 }  // namespace zudu
