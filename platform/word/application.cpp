@@ -1,0 +1,90 @@
+#include "platform/word/application.h"
+
+#include <algorithm>
+
+#include "platform/word/word_error.h"
+
+namespace zudu::word {
+
+Document& Documents::Open(const std::filesystem::path& fileName, bool) {
+    std::filesystem::path file = fileName;
+    if (file.is_relative() && !application_->FileOpenDirectory().empty()) {
+        file = application_->FileOpenDirectory() / file;
+    }
+    auto& documents = application_->openDocuments();
+    std::error_code error;
+    std::filesystem::path wanted = std::filesystem::weakly_canonical(file, error);
+    for (auto& document : documents) {
+        if (std::filesystem::weakly_canonical(document->FullName(), error) == wanted) {
+            application_->Activate(document.get());
+            return *document;
+        }
+    }
+    documents.push_back(std::make_unique<Document>(*application_, file));
+    application_->Activate(documents.back().get());
+    return *documents.back();
+}
+
+long Documents::Count() const {
+    return static_cast<long>(application_->openDocuments().size());
+}
+
+Document& Documents::Item(long index) {
+    auto& documents = application_->openDocuments();
+    if (index < 1 || index > static_cast<long>(documents.size())) {
+        throw WordError("The requested member of the collection does not exist.");
+    }
+    return *documents[static_cast<std::size_t>(index - 1)];
+}
+
+long Windows::Count() const {
+    return application_->Documents().Count();
+}
+
+Window& Windows::Item(long index) {
+    return application_->Documents().Item(index).ActiveWindow();
+}
+
+Application::Application(std::shared_ptr<Clipboard> clipboard)
+    : clipboard_(clipboard ? std::move(clipboard) : std::make_shared<InProcessClipboard>()) {}
+
+Application::~Application() = default;
+
+Document& Application::ActiveDocument() {
+    if (!active_) {
+        throw WordError("This command is not available because no document is open.");
+    }
+    return *active_;
+}
+
+std::u16string Application::Version() const {
+    return u"16.0";
+}
+
+void Application::ChangeFileOpenDirectory(const std::filesystem::path& folder) {
+    if (!std::filesystem::is_directory(folder)) {
+        throw WordError("The folder \"" + folder.string() + "\" does not exist.");
+    }
+    openDirectory_ = folder;
+}
+
+void Application::Quit(bool saveChanges) {
+    while (!documents_.empty()) {
+        documents_.back()->Close(saveChanges);
+    }
+    visible_ = false;
+}
+
+void Application::Closed(Document* document) {
+    auto it = std::find_if(documents_.begin(), documents_.end(),
+                           [&](const auto& open) { return open.get() == document; });
+    if (it != documents_.end()) {
+        closed_.push_back(std::move(*it));
+        documents_.erase(it);
+    }
+    if (active_ == document) {
+        active_ = documents_.empty() ? nullptr : documents_.back().get();
+    }
+}
+
+}  // namespace zudu::word

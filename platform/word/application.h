@@ -1,0 +1,88 @@
+#pragma once
+
+// The application object of the automation surface: its documents, windows, options and the
+// Find settings that all searches share.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/word/clipboard.h"
+#include "platform/word/document.h"
+#include "platform/word/find.h"
+
+namespace zudu::word {
+
+class Application;
+
+class Documents {
+  public:
+    explicit Documents(Application* application) : application_(application) {}
+    // A relative name is taken in the folder given to ChangeFileOpenDirectory. The opened
+    // document becomes the active one. Throws WordError.
+    Document& Open(const std::filesystem::path& fileName, bool noEncodingDialog = false);
+    long Count() const;
+    Document& Item(long index);
+
+  private:
+    Application* application_;
+};
+
+class Windows {
+  public:
+    explicit Windows(Application* application) : application_(application) {}
+    long Count() const;
+    Window& Item(long index);
+
+  private:
+    Application* application_;
+};
+
+struct Options {
+    int DefaultBorderLineStyle = wdLineStyleSingle;
+    int DefaultBorderLineWidth = 4;
+    std::int32_t DefaultBorderColor = kAutoColor;
+};
+
+class Application {
+  public:
+    // Without a clipboard of its own the application uses an in-process one.
+    explicit Application(std::shared_ptr<Clipboard> clipboard = nullptr);
+    ~Application();
+
+    word::Documents Documents() { return word::Documents(this); }
+    word::Windows Windows() { return word::Windows(this); }
+    Document& ActiveDocument();
+    Window& ActiveWindow() { return ActiveDocument().ActiveWindow(); }
+    word::Selection& Selection() { return ActiveDocument().Selection(); }
+    std::u16string Version() const;
+    void ChangeFileOpenDirectory(const std::filesystem::path& folder);
+    const std::filesystem::path& FileOpenDirectory() const { return openDirectory_; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    // Closes every document (saving changes when asked to); the application stays usable.
+    void Quit(bool saveChanges = false);
+    word::Options& Options() { return options_; }
+
+    FindSettings& findSettings() { return findSettings_; }
+    Clipboard& clipboard() { return *clipboard_; }
+
+    // Engine side.
+    std::vector<std::unique_ptr<Document>>& openDocuments() { return documents_; }
+    void Activate(Document* document) { active_ = document; }
+    void Closed(Document* document);
+
+  private:
+    std::shared_ptr<Clipboard> clipboard_;
+    std::vector<std::unique_ptr<Document>> documents_;
+    // Closed documents stay alive so that a caller holding one gets an error, not a crash.
+    std::vector<std::unique_ptr<Document>> closed_;
+    Document* active_ = nullptr;
+    std::filesystem::path openDirectory_;
+    bool visible_ = false;
+    word::Options options_;
+    FindSettings findSettings_;
+};
+
+}  // namespace zudu::word

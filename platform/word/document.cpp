@@ -1,0 +1,319 @@
+#include "platform/word/document.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/text/utf8.h"
+#include "platform/word/application.h"
+#include "platform/word/docx_file.h"
+#include "platform/word/picture_size.h"
+#include "platform/word/word_error.h"
+
+namespace zudu::word {
+namespace {
+
+constexpr std::string_view kCompoundFileSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+std::string FirstBytes(const std::filesystem::path& file, std::size_t count) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw WordError("The file \"" + file.filename().string() +
+                        "\" cannot be opened: it does not exist or cannot be read.");
+    }
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+[[noreturn]] void ThrowNeedsConverter(const std::filesystem::path& file, std::string_view kind) {
+    throw WordError("The file \"" + file.filename().string() + "\" is " + std::string(kind) +
+                    "; opening it needs LibreOffice (the program \"soffice\"), which is not "
+                    "installed.");
+}
+
+constexpr long kEmuPerPixel = 9525;
+
+}  // namespace
+
+std::u16string Window::Caption() const {
+    return document_->Name();
+}
+
+word::Range TextFrame::TextRange() const {
+    if (!story_) {
+        throw WordError("This shape has no text.");
+    }
+    return word::Range(document_, story_, 0, story_->length());
+}
+
+void Shape::Select() const {
+    if (!story_) {
+        throw WordError("Only the text of a text box can be selected.");
+    }
+    document_->Selection().SetRange(story_, 0, story_->length());
+}
+
+long Shapes::Count() const {
+    return static_cast<long>(document_->ShapeStories().size());
+}
+
+Shape Shapes::Item(long index) const {
+    auto stories = document_->ShapeStories();
+    if (index < 1 || index > static_cast<long>(stories.size())) {
+        throw WordError("The requested member of the collection does not exist.");
+    }
+    const auto& [type, story] = stories[static_cast<std::size_t>(index - 1)];
+    return Shape(document_, type, story);
+}
+
+Document::Document(Application& application, const std::filesystem::path& file)
+    : application_(application), file_(file), window_(this), selection_(this) {
+    std::string head = FirstBytes(file, 8);
+    if (LooksLikeZip(head)) {
+        docx_ = DocxFile::Load(file);
+        format_ = DocumentFormat::Docx;
+        protection_ = docx_->LoadedProtection();
+    } else if (head == kCompoundFileSignature) {
+        ThrowNeedsConverter(file, "a Word 97-2003 document");
+    } else if (head.rfind("{\\rtf", 0) == 0) {
+        ThrowNeedsConverter(file, "a rich text (RTF) document");
+    } else {
+        std::u16string text = textFile_.Load(file);
+        docx_ = DocxFile::CreateEmpty();
+        format_ = DocumentFormat::Text;
+        pugi::xml_node body = docx_->body();
+        body.remove_children();
+        const WordNames& names = docx_->names();
+        std::size_t start = 0;
+        while (true) {
+            std::size_t end = text.find(u'\r', start);
+            std::u16string_view line = std::u16string_view(text).substr(
+                start, end == std::u16string::npos ? end : end - start);
+            pugi::xml_node paragraph = body.append_child(names.p.c_str());
+            if (!line.empty()) {
+                pugi::xml_node t =
+                    paragraph.append_child(names.r.c_str()).append_child(names.t.c_str());
+                t.append_attribute("xml:space").set_value("preserve");
+                t.text().set(text::ToUtf8(line).c_str());
+            }
+            if (end == std::u16string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+    }
+    main_ = std::make_unique<Story>(docx_->body(), docx_->names());
+    selection_.SetRange(main_.get(), 0, 0);
+}
+
+Document::~Document() = default;
+
+std::u16string Document::Name() const {
+    return text::FromUtf8(file_.filename().string());
+}
+
+void Document::RequireOpen() const {
+    if (closed_) {
+        throw WordError("The document has been closed.");
+    }
+}
+
+void Document::RequireEditable() const {
+    RequireOpen();
+    if (protection_.type != wdNoProtection) {
+        throw WordError("This change is not allowed because the document is protected.");
+    }
+}
+
+BorderDefaults Document::borderDefaults() const {
+    const Options& options = application_.Options();
+    return BorderDefaults{options.DefaultBorderLineWidth, options.DefaultBorderColor};
+}
+
+std::vector<std::pair<int, Story*>> Document::ShapeStories() {
+    RequireOpen();
+    std::vector<std::pair<int, Story*>> result;
+    for (const FloatingShape& shape : main_->floatingShapes()) {
+        Story* story = nullptr;
+        if (shape.textBox) {
+            for (auto& existing : textBoxStories_) {
+                if (existing->container() == shape.textBox) {
+                    story = existing.get();
+                }
+            }
+            if (!story) {
+                textBoxStories_.push_back(std::make_unique<Story>(shape.textBox, docx_->names()));
+                story = textBoxStories_.back().get();
+            }
+        }
+        result.emplace_back(shape.type, story);
+    }
+    return result;
+}
+
+void Document::SyncTextBoxFallbacks() {
+    for (FloatingShape shape : main_->floatingShapes()) {
+        if (!shape.textBox || !shape.fallbackTextBox) {
+            continue;
+        }
+        for (auto& story : textBoxStories_) {
+            if (story->container() == shape.textBox && story->dirty) {
+                shape.fallbackTextBox.remove_children();
+                for (pugi::xml_node child : shape.textBox.children()) {
+                    shape.fallbackTextBox.append_copy(child);
+                }
+            }
+        }
+    }
+}
+
+bool Document::Saved() const {
+    bool dirty = main_->dirty || structureChanged_;
+    for (const auto& story : textBoxStories_) {
+        dirty = dirty || story->dirty;
+    }
+    return !dirty && protection_ == docx_->LoadedProtection();
+}
+
+void Document::ChangedStructure() {
+    structureChanged_ = true;
+}
+
+void Document::WriteTo(const std::filesystem::path& file) {
+    SyncTextBoxFallbacks();
+    bool dirty = main_->dirty || structureChanged_;
+    for (const auto& story : textBoxStories_) {
+        dirty = dirty || story->dirty;
+    }
+    if (format_ == DocumentFormat::Text) {
+        textFile_.Save(file, main_->text());
+    } else {
+        docx_->Save(file, dirty, protection_);
+    }
+    main_->dirty = false;
+    structureChanged_ = false;
+    for (auto& story : textBoxStories_) {
+        story->dirty = false;
+    }
+}
+
+void Document::Close(bool saveChanges) {
+    if (closed_) {
+        return;
+    }
+    if (saveChanges && !Saved()) {
+        Save();
+    }
+    closed_ = true;
+    application_.Closed(this);
+}
+
+void Document::Protect(int type, bool, std::u16string_view password, bool, bool) {
+    RequireOpen();
+    if (protection_.type != wdNoProtection) {
+        throw WordError("The document is already protected.");
+    }
+    if (type < wdAllowOnlyRevisions || type > wdAllowOnlyReading) {
+        throw WordError("The protection type " + std::to_string(type) + " is not valid.");
+    }
+    protection_ = MakeProtection(type, password);
+}
+
+void Document::Unprotect(std::u16string_view password) {
+    RequireOpen();
+    if (protection_.type == wdNoProtection) {
+        return;
+    }
+    if (!PasswordMatches(protection_, password)) {
+        throw WordError("The password is incorrect.");
+    }
+    protection_ = ProtectionRecord{};
+}
+
+void Document::Save() {
+    RequireOpen();
+    WriteTo(file_);
+}
+
+void Document::SaveAs(const std::filesystem::path& file, int fileFormat) {
+    RequireOpen();
+    std::filesystem::path target = file.is_relative() && !application_.FileOpenDirectory().empty()
+                                       ? application_.FileOpenDirectory() / file
+                                       : file;
+    if (fileFormat == wdFormatDocument || fileFormat == 12 || fileFormat == 16) {
+        format_ = DocumentFormat::Docx;
+        structureChanged_ = true;
+    } else if (fileFormat == 2 || fileFormat == 7) {
+        format_ = DocumentFormat::Text;
+    } else {
+        throw WordError("Saving in the file format " + std::to_string(fileFormat) +
+                        " is not supported.");
+    }
+    WriteTo(target);
+    file_ = target;
+}
+
+word::Range Document::Range() {
+    RequireOpen();
+    return word::Range(this, main_.get(), 0, main_->length());
+}
+
+word::Range Document::Range(long start, long end) {
+    RequireOpen();
+    auto clamp = [&](long value) {
+        return static_cast<std::size_t>(
+            std::clamp<long>(value, 0, static_cast<long>(main_->length())));
+    };
+    std::size_t from = clamp(start), to = clamp(end);
+    if (from > to) {
+        std::swap(from, to);
+    }
+    return word::Range(this, main_.get(), from, to);
+}
+
+std::optional<ClipboardPicture> Document::PictureAt(Story& story, std::size_t position) {
+    std::size_t index = story.SegmentIndexAt(position);
+    if (index >= story.segments().size() || story.segments()[index].kind != SegmentKind::Picture) {
+        return std::nullopt;
+    }
+    return docx_->PictureOf(story.segments()[index].node);
+}
+
+pugi::xml_node Document::MakeInlinePicture(pugi::xml_document& scratch,
+                                           const ClipboardPicture& picture) {
+    std::string id = docx_->AddPicture(picture);
+    auto size = PicturePixelSize(picture.bytes).value_or(std::make_pair(96, 96));
+    std::string cx = std::to_string(size.first * kEmuPerPixel);
+    std::string cy = std::to_string(size.second * kEmuPerPixel);
+    std::string number = std::to_string(0x7F000000 + ++pictureCounter_);
+    std::string xml =
+        "<" + docx_->names().drawing +
+        "><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+        "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+        "<wp:extent cx=\"" +
+        cx + "\" cy=\"" + cy +
+        "\"/>"
+        "<wp:docPr id=\"" +
+        number + "\" name=\"Picture " + number +
+        "\"/>"
+        "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+        "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"Picture " +
+        number +
+        "\"/><pic:cNvPicPr/></pic:nvPicPr>"
+        "<pic:blipFill><a:blip xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships\" r:embed=\"" +
+        id +
+        "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+        "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+        cx + "\" cy=\"" + cy +
+        "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
+        "</pic:pic></a:graphicData></a:graphic></wp:inline></" +
+        docx_->names().drawing + ">";
+    scratch.load_string(xml.c_str());
+    return scratch.document_element();
+}
+
+}  // namespace zudu::word

@@ -1,0 +1,70 @@
+#pragma once
+
+// A .docx package opened for editing: the main document part parsed, every other part kept as
+// the bytes it was read with. Saving writes only the parts the engine changed.
+
+#include <filesystem>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+
+#include "platform/word/clipboard.h"
+#include "platform/word/protection.h"
+#include "platform/word/xml_names.h"
+#include "platform/word/zip_package.h"
+
+namespace zudu::word {
+
+class DocxFile {
+  public:
+    // Throws WordError with a message naming the file when it is not a readable Word package.
+    static std::unique_ptr<DocxFile> Load(const std::filesystem::path& file);
+    // A new package holding an empty document (for text documents saved as Word documents).
+    static std::unique_ptr<DocxFile> CreateEmpty();
+
+    pugi::xml_document& document() { return document_; }
+    pugi::xml_node body();
+    const WordNames& names() const { return names_; }
+
+    ProtectionRecord LoadedProtection() const { return loadedProtection_; }
+
+    // Writes the package; documentChanged rewrites the main part, a protection that differs from
+    // the file's rewrites the settings part.
+    void Save(const std::filesystem::path& file, bool documentChanged,
+              const ProtectionRecord& protection);
+
+    // The picture an inline drawing shows, read from the package.
+    std::optional<ClipboardPicture> PictureOf(pugi::xml_node pictureElement);
+    // Adds a media part and its relationship from the main part; returns the relationship id.
+    std::string AddPicture(const ClipboardPicture& picture);
+
+    // The part's bytes, for checks and for list numbering.
+    const std::string* PartBytes(std::string_view name) const;
+    std::string MainPartName() const { return mainPart_; }
+    // The part a relationship of the main part with this type suffix points to, or "".
+    std::string RelatedPart(std::string_view typeSuffix);
+
+  private:
+    void LoadRelationships();
+    std::string PartXml(pugi::xml_node root, const std::string& originalBytes) const;
+
+    ZipPackage package_;
+    std::string mainPart_;
+    pugi::xml_document document_;
+    WordNames names_;
+    pugi::xml_document relationships_;
+    bool relationshipsLoaded_ = false;
+    bool relationshipsChanged_ = false;
+    bool contentTypesChanged_ = false;
+    pugi::xml_document contentTypes_;
+    ProtectionRecord loadedProtection_;
+    ProtectionRecord savedProtection_;
+    int mediaCounter_ = 0;
+};
+
+// Part names: "word/_rels/document.xml.rels" for "word/document.xml"; targets resolved against
+// the source part's folder.
+std::string RelationshipsPartOf(std::string_view partName);
+std::string ResolveTarget(std::string_view sourcePart, std::string_view target);
+
+}  // namespace zudu::word

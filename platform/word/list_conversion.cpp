@@ -1,0 +1,324 @@
+#include "platform/word/list_conversion.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text/utf8.h"
+#include "platform/word/document.h"
+#include "platform/word/docx_file.h"
+#include "platform/word/story_edit.h"
+
+namespace zudu::word {
+namespace {
+
+constexpr int kLevels = 9;
+
+// Until the shared list number formats are in.
+std::u16string ListNumberText(const std::string& format, int value) {
+    auto decimal = [](int number) {
+        std::string digits = std::to_string(number);
+        return std::u16string(digits.begin(), digits.end());
+    };
+    if (format == "lowerLetter" || format == "upperLetter") {
+        std::u16string letters;
+        int n = value;
+        char16_t base = format == "lowerLetter" ? u'a' : u'A';
+        int repeat = (n - 1) / 26 + 1;
+        letters.assign(static_cast<std::size_t>(repeat),
+                       static_cast<char16_t>(base + (n - 1) % 26));
+        return letters;
+    }
+    if (format == "lowerRoman" || format == "upperRoman") {
+        static const std::pair<int, const char*> kRoman[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        std::u16string roman;
+        int n = value;
+        for (const auto& [number, letters] : kRoman) {
+            while (n >= number) {
+                for (const char* c = letters; *c; ++c) {
+                    roman += static_cast<char16_t>(format == "upperRoman" ? std::toupper(*c) : *c);
+                }
+                n -= number;
+            }
+        }
+        return roman;
+    }
+    return decimal(value);
+}
+
+struct Level {
+    int start = 1;
+    std::string format = "decimal";
+    std::u16string text;
+    std::string suffix = "tab";
+    pugi::xml_node indent;      // w:ind of the level's paragraph properties
+    pugi::xml_node properties;  // w:rPr of the level
+};
+
+struct Numbering {
+    std::map<std::string, std::array<Level, kLevels>> abstracts;
+    std::map<std::string, std::string> abstractOfNum;
+    std::map<std::string, std::map<int, int>> startOverrides;  // num -> level -> start
+    // Paragraph styles: id -> (numId, level), with their base styles.
+    std::map<std::string, std::pair<std::string, int>> styleNumbering;
+    std::map<std::string, std::string> styleBase;
+};
+
+std::string Value(pugi::xml_node element, const WordNames& names) {
+    return element.attribute(names.val.c_str()).value();
+}
+
+void ReadLevels(pugi::xml_node abstract, std::array<Level, kLevels>& levels,
+                const WordNames& names) {
+    for (pugi::xml_node lvl : abstract.children(names.Q("lvl").c_str())) {
+        int index = lvl.attribute(names.Q("ilvl").c_str()).as_int(-1);
+        if (index < 0 || index >= kLevels) {
+            continue;
+        }
+        Level& level = levels[static_cast<std::size_t>(index)];
+        if (pugi::xml_node start = lvl.child(names.Q("start").c_str())) {
+            level.start = start.attribute(names.val.c_str()).as_int(1);
+        }
+        if (pugi::xml_node format = lvl.child(names.Q("numFmt").c_str())) {
+            level.format = Value(format, names);
+        }
+        if (pugi::xml_node text = lvl.child(names.Q("lvlText").c_str())) {
+            level.text = text::FromUtf8(Value(text, names));
+        }
+        if (pugi::xml_node suffix = lvl.child(names.Q("suff").c_str())) {
+            level.suffix = Value(suffix, names);
+        }
+        if (pugi::xml_node pPr = lvl.child(names.pPr.c_str())) {
+            level.indent = pPr.child(names.Q("ind").c_str());
+        }
+        level.properties = lvl.child(names.rPr.c_str());
+    }
+}
+
+void ReadNumbering(pugi::xml_node root, Numbering& numbering, const WordNames& names) {
+    for (pugi::xml_node abstract : root.children(names.Q("abstractNum").c_str())) {
+        std::string id = abstract.attribute(names.Q("abstractNumId").c_str()).value();
+        ReadLevels(abstract, numbering.abstracts[id], names);
+    }
+    for (pugi::xml_node num : root.children(names.Q("num").c_str())) {
+        std::string id = num.attribute(names.Q("numId").c_str()).value();
+        numbering.abstractOfNum[id] = Value(num.child(names.Q("abstractNumId").c_str()), names);
+        for (pugi::xml_node override : num.children(names.Q("lvlOverride").c_str())) {
+            int level = override.attribute(names.Q("ilvl").c_str()).as_int(-1);
+            if (pugi::xml_node start = override.child(names.Q("startOverride").c_str())) {
+                numbering.startOverrides[id][level] = start.attribute(names.val.c_str()).as_int(1);
+            }
+        }
+    }
+}
+
+void ReadStyles(pugi::xml_node root, Numbering& numbering, const WordNames& names) {
+    for (pugi::xml_node style : root.children(names.Q("style").c_str())) {
+        std::string id = style.attribute(names.Q("styleId").c_str()).value();
+        if (pugi::xml_node based = style.child(names.Q("basedOn").c_str())) {
+            numbering.styleBase[id] = Value(based, names);
+        }
+        pugi::xml_node numPr = style.child(names.pPr.c_str()).child(names.Q("numPr").c_str());
+        if (numPr) {
+            numbering.styleNumbering[id] = {
+                Value(numPr.child(names.Q("numId").c_str()), names),
+                numPr.child(names.Q("ilvl").c_str()).attribute(names.val.c_str()).as_int(0)};
+        }
+    }
+}
+
+// numId and level of a paragraph: its own numbering, else its style's (through base styles).
+std::optional<std::pair<std::string, int>> ParagraphNumbering(pugi::xml_node paragraph,
+                                                              const Numbering& numbering,
+                                                              const WordNames& names,
+                                                              bool& fromStyle) {
+    pugi::xml_node pPr = paragraph.child(names.pPr.c_str());
+    pugi::xml_node numPr = pPr.child(names.Q("numPr").c_str());
+    fromStyle = false;
+    if (numPr && numPr.child(names.Q("numId").c_str())) {
+        return std::make_pair(
+            Value(numPr.child(names.Q("numId").c_str()), names),
+            numPr.child(names.Q("ilvl").c_str()).attribute(names.val.c_str()).as_int(0));
+    }
+    std::string style = Value(pPr.child(names.Q("pStyle").c_str()), names);
+    for (int depth = 0; !style.empty() && depth < 20; ++depth) {
+        auto found = numbering.styleNumbering.find(style);
+        if (found != numbering.styleNumbering.end()) {
+            fromStyle = true;
+            int level = numPr ? numPr.child(names.Q("ilvl").c_str())
+                                    .attribute(names.val.c_str())
+                                    .as_int(found->second.second)
+                              : found->second.second;
+            return std::make_pair(found->second.first, level);
+        }
+        auto base = numbering.styleBase.find(style);
+        style = base == numbering.styleBase.end() ? "" : base->second;
+    }
+    return std::nullopt;
+}
+
+std::u16string NumberText(const std::array<Level, kLevels>& levels, int level,
+                          const std::array<int, kLevels>& counters) {
+    const Level& own = levels[static_cast<std::size_t>(level)];
+    if (own.format == "bullet") {
+        return own.text;
+    }
+    std::u16string result;
+    const std::u16string& pattern = own.text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' &&
+            pattern[i + 1] <= u'9') {
+            std::size_t referenced = static_cast<std::size_t>(pattern[i + 1] - u'1');
+            result += ListNumberText(levels[referenced].format, counters[referenced]);
+            ++i;
+        } else {
+            result += pattern[i];
+        }
+    }
+    return result;
+}
+
+struct Conversion {
+    pugi::xml_node paragraph;
+    std::u16string text;
+    const Level* level;
+    bool fromStyle;
+};
+
+void Convert(const Conversion& conversion, const WordNames& names) {
+    pugi::xml_node paragraph = conversion.paragraph;
+    pugi::xml_node pPr = paragraph.child(names.pPr.c_str());
+    if (!pPr) {
+        pPr = paragraph.prepend_child(names.pPr.c_str());
+    }
+    pPr.remove_child(names.Q("numPr").c_str());
+    if (conversion.fromStyle) {
+        // The style would number the paragraph again; numId 0 switches it off.
+        pugi::xml_node numPr = EnsureOrderedChild(pPr, names.Q("numPr"), names);
+        numPr.append_child(names.Q("numId").c_str())
+            .append_attribute(names.val.c_str())
+            .set_value("0");
+    }
+    if (conversion.level->indent && !pPr.child(names.Q("ind").c_str())) {
+        pugi::xml_node indent = EnsureOrderedChild(pPr, names.Q("ind"), names);
+        for (pugi::xml_attribute attribute : conversion.level->indent.attributes()) {
+            indent.append_copy(attribute);
+        }
+    }
+    pugi::xml_node run = paragraph.insert_child_after(names.r.c_str(), pPr);
+    if (conversion.level->properties) {
+        run.append_copy(conversion.level->properties);
+    }
+    pugi::xml_node text = run.append_child(names.t.c_str());
+    text.append_attribute("xml:space").set_value("preserve");
+    text.text().set(text::ToUtf8(conversion.text).c_str());
+    if (conversion.level->suffix == "tab") {
+        run.append_child(names.tab.c_str());
+    } else if (conversion.level->suffix == "space") {
+        text.text().set(text::ToUtf8(conversion.text + u" ").c_str());
+    }
+}
+
+}  // namespace
+
+void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t end) {
+    DocxFile* docx = document.docx();
+    std::string numberingPart = docx->RelatedPart("/numbering");
+    const std::string* numberingBytes =
+        numberingPart.empty() ? nullptr : docx->PartBytes(numberingPart);
+    if (!numberingBytes) {
+        return;
+    }
+    pugi::xml_document numberingXml;
+    if (!numberingXml.load_buffer(numberingBytes->data(), numberingBytes->size())) {
+        return;
+    }
+    Numbering numbering;
+    WordNames numberingNames = WordNames::ForRoot(numberingXml.document_element());
+    ReadNumbering(numberingXml.document_element(), numbering, numberingNames);
+    pugi::xml_document stylesXml;
+    std::string stylesPart = docx->RelatedPart("/styles");
+    if (const std::string* styles = stylesPart.empty() ? nullptr : docx->PartBytes(stylesPart)) {
+        if (stylesXml.load_buffer(styles->data(), styles->size())) {
+            ReadStyles(stylesXml.document_element(), numbering,
+                       WordNames::ForRoot(stylesXml.document_element()));
+        }
+    }
+
+    Story& story = document.MainStory();
+    const WordNames& names = story.names();
+    std::map<std::string, std::array<int, kLevels>> counters;
+    std::map<std::string, bool> numSeen;
+    std::vector<std::pair<std::size_t, Conversion>> conversions;
+    std::size_t paragraphStart = 0;
+    for (const Segment& segment : story.segments()) {
+        if (segment.kind != SegmentKind::ParagraphMark && segment.kind != SegmentKind::CellEnd) {
+            continue;
+        }
+        std::size_t thisStart = paragraphStart;
+        paragraphStart = segment.end();
+        bool fromStyle = false;
+        auto numbered = ParagraphNumbering(segment.paragraph, numbering, names, fromStyle);
+        if (!numbered || numbered->first == "0" || numbered->second < 0 ||
+            numbered->second >= kLevels) {
+            continue;
+        }
+        auto abstractId = numbering.abstractOfNum.find(numbered->first);
+        if (abstractId == numbering.abstractOfNum.end()) {
+            continue;
+        }
+        auto abstract = numbering.abstracts.find(abstractId->second);
+        if (abstract == numbering.abstracts.end()) {
+            continue;
+        }
+        const auto& levels = abstract->second;
+        int level = numbered->second;
+        auto [counter, fresh] = counters.try_emplace(abstractId->second);
+        if (fresh) {
+            for (int i = 0; i < kLevels; ++i) {
+                counter->second[static_cast<std::size_t>(i)] =
+                    levels[static_cast<std::size_t>(i)].start - 1;
+            }
+        }
+        if (!numSeen[numbered->first]) {
+            numSeen[numbered->first] = true;
+            for (const auto& [overridden, value] : numbering.startOverrides[numbered->first]) {
+                if (overridden >= 0 && overridden < kLevels) {
+                    counter->second[static_cast<std::size_t>(overridden)] = value - 1;
+                }
+            }
+        }
+        auto& count = counter->second;
+        ++count[static_cast<std::size_t>(level)];
+        for (int deeper = level + 1; deeper < kLevels; ++deeper) {
+            count[static_cast<std::size_t>(deeper)] =
+                levels[static_cast<std::size_t>(deeper)].start - 1;
+        }
+        if (thisStart < start || thisStart >= std::max(end, start + 1)) {
+            continue;
+        }
+        conversions.push_back(
+            {thisStart, Conversion{segment.paragraph, NumberText(levels, level, count),
+                                   &levels[static_cast<std::size_t>(level)], fromStyle}});
+    }
+    for (const auto& [position, conversion] : conversions) {
+        Convert(conversion, names);
+    }
+    if (!conversions.empty()) {
+        std::size_t shift = 0;
+        story.Rebuild();
+        story.dirty = true;
+        for (const auto& [position, conversion] : conversions) {
+            std::size_t length =
+                conversion.text.size() + (conversion.level->suffix == "nothing" ? 0 : 1);
+            document.Selection().AfterInsert(&story, position + shift, length);
+            shift += length;
+        }
+    }
+}
+
+}  // namespace zudu::word

@@ -1,0 +1,287 @@
+#include "platform/word/range.h"
+
+#include <algorithm>
+
+#include "platform/word/application.h"
+#include "platform/word/document.h"
+#include "platform/word/list_conversion.h"
+#include "platform/word/story_edit.h"
+#include "platform/word/word_error.h"
+
+namespace zudu::word {
+namespace {
+
+// Until the shared sentence rules are in: a sentence ends after ".", "!", "?" or their full-width
+// forms and the blanks behind them, or with its paragraph.
+struct SentenceSpan {
+    std::size_t start, end;
+};
+
+bool EndsSentence(char16_t c) {
+    return c == u'.' || c == u'!' || c == u'?' || c == u'\u3002' || c == u'\uFF01' ||
+           c == u'\uFF1F';
+}
+
+SentenceSpan SentenceAt(std::u16string_view text, std::size_t pos) {
+    auto endAfter = [&](std::size_t from) {
+        std::size_t i = from;
+        while (i < text.size()) {
+            char16_t c = text[i];
+            if (c == u'\r') {
+                return i + 1 < text.size() && text[i + 1] == u'\a' ? i + 2 : i + 1;
+            }
+            if (EndsSentence(c)) {
+                ++i;
+                while (i < text.size() && EndsSentence(text[i])) {
+                    ++i;
+                }
+                if (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r')) {
+                    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) {
+                        ++i;
+                    }
+                    return i;
+                }
+                if (c != u'.') {
+                    return i;
+                }
+                continue;
+            }
+            ++i;
+        }
+        return text.size();
+    };
+    std::size_t start = pos;
+    while (start > 0) {
+        std::size_t candidate = start - 1;
+        if (text[candidate] == u'\r' || text[candidate] == u'\a') {
+            break;
+        }
+        std::size_t paragraphStart = candidate;
+        while (paragraphStart > 0 && text[paragraphStart - 1] != u'\r' &&
+               text[paragraphStart - 1] != u'\a') {
+            --paragraphStart;
+        }
+        std::size_t s = paragraphStart;
+        while (true) {
+            std::size_t e = endAfter(s);
+            if (e > pos || e >= text.size()) {
+                return {s, e};
+            }
+            s = e;
+        }
+    }
+    return {start, endAfter(start)};
+}
+
+template <typename Next>
+std::vector<std::pair<std::size_t, std::size_t>> SpansOver(const Story& story, std::size_t start,
+                                                           std::size_t end, Next spanAt) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::size_t length = story.length();
+    if (length == 0) {
+        return spans;
+    }
+    std::size_t pos = std::min(start, length - 1);
+    do {
+        std::pair<std::size_t, std::size_t> span = spanAt(pos);
+        if (span.second <= span.first) {
+            break;
+        }
+        spans.push_back(span);
+        pos = span.second;
+    } while (pos < end && pos < length);
+    return spans;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> SentenceSpans(const Story& story,
+                                                               std::size_t start, std::size_t end) {
+    return SpansOver(story, start, end, [&](std::size_t pos) {
+        auto sentence = SentenceAt(story.text(), pos);
+        return std::make_pair(static_cast<std::size_t>(sentence.start),
+                              static_cast<std::size_t>(sentence.end));
+    });
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> ParagraphSpans(const Story& story,
+                                                                std::size_t start,
+                                                                std::size_t end) {
+    return SpansOver(story, start, end, [&](std::size_t pos) {
+        return std::make_pair(story.ParagraphStart(pos), story.ParagraphEnd(pos));
+    });
+}
+
+Fields FieldsIn(const Story& story, std::size_t start, std::size_t end) {
+    std::vector<FieldInfo> found;
+    for (const FieldInfo& field : story.fields()) {
+        bool overlaps = start < end ? field.resultStart < end && field.resultEnd > start
+                                    : field.resultStart <= start && start < field.resultEnd;
+        if (overlaps) {
+            found.push_back(field);
+        }
+    }
+    // Word counts fields in the order they begin; a field holding another begins first.
+    std::stable_sort(found.begin(), found.end(), [](const FieldInfo& a, const FieldInfo& b) {
+        return a.resultStart != b.resultStart ? a.resultStart < b.resultStart
+                                              : a.resultEnd > b.resultEnd;
+    });
+    std::vector<Field> fields;
+    for (const FieldInfo& field : found) {
+        fields.emplace_back(field.type, field.code);
+    }
+    return Fields(std::move(fields));
+}
+
+std::vector<std::size_t> PicturesIn(const Story& story, std::size_t start, std::size_t end) {
+    std::vector<std::size_t> positions;
+    for (const Segment& segment : story.segments()) {
+        if (segment.kind == SegmentKind::Picture && segment.start >= start && segment.start < end) {
+            positions.push_back(segment.start);
+        }
+    }
+    return positions;
+}
+
+Sentences::Sentences(Document* document, Story* story,
+                     std::vector<std::pair<std::size_t, std::size_t>> spans)
+    : document_(document), story_(story), spans_(std::move(spans)) {}
+
+Range Sentences::Item(long index) const {
+    if (index < 1 || index > Count()) {
+        throw WordError("The requested member of the collection does not exist.");
+    }
+    const auto& [start, end] = spans_[static_cast<std::size_t>(index - 1)];
+    return Range(document_, story_, start, end);
+}
+
+const Field& Fields::Item(long index) const {
+    if (index < 1 || index > Count()) {
+        throw WordError("The requested member of the collection does not exist.");
+    }
+    return fields_[static_cast<std::size_t>(index - 1)];
+}
+
+InlineShapes::InlineShapes(Document* document, Story* story, std::vector<std::size_t> positions)
+    : document_(document), story_(story), positions_(std::move(positions)) {}
+
+InlineShape InlineShapes::Item(long index) const {
+    if (index < 1 || index > Count()) {
+        throw WordError("The requested member of the collection does not exist.");
+    }
+    return InlineShape(document_, story_, positions_[static_cast<std::size_t>(index - 1)]);
+}
+
+int InlineShape::Type() const {
+    return wdInlineShapePicture;
+}
+
+void ListFormat::ConvertNumbersToText() {
+    document_->RequireEditable();
+    ConvertListNumbersToText(*document_, start_, end_);
+}
+
+Range::Range(Document* document, Story* story, std::size_t start, std::size_t end)
+    : document_(document), story_(story), start_(start), end_(end) {
+    start_ = std::min(start_, story_->length());
+    end_ = std::clamp(end_, start_, story_->length());
+}
+
+void Range::SetStart(long start) {
+    start_ = std::min(static_cast<std::size_t>(std::max(0L, start)), story_->length());
+    end_ = std::max(end_, start_);
+}
+
+void Range::SetEnd(long end) {
+    end_ = std::min(static_cast<std::size_t>(std::max(0L, end)), story_->length());
+    start_ = std::min(start_, end_);
+}
+
+std::u16string Range::Text() const {
+    document_->RequireOpen();
+    std::size_t end = std::min(end_, story_->length());
+    std::size_t start = std::min(start_, end);
+    return story_->text().substr(start, end - start);
+}
+
+void Range::SetText(std::u16string_view text) {
+    document_->RequireEditable();
+    Selection& selection = document_->Selection();
+    std::size_t removed = DeleteRange(*story_, start_, end_);
+    selection.AfterDelete(story_, start_, end_, removed);
+    std::size_t pos = NormalizeInsertPosition(*story_, start_);
+    std::size_t inserted =
+        InsertText(*story_, pos, text, FontChange{}, document_->borderDefaults());
+    selection.AfterInsert(story_, pos, inserted);
+    start_ = pos;
+    end_ = pos + inserted;
+}
+
+void Range::Select() const {
+    document_->RequireOpen();
+    document_->Selection().SetRange(story_, start_, end_);
+}
+
+void Range::Delete() {
+    document_->RequireEditable();
+    std::size_t end = end_;
+    if (start_ == end) {
+        end = std::min(start_ + 1, story_->length());
+    }
+    std::size_t removed = DeleteRange(*story_, start_, end);
+    document_->Selection().AfterDelete(story_, start_, end, removed);
+    end_ = start_;
+}
+
+void Range::InsertParagraph() {
+    document_->RequireEditable();
+    Selection& selection = document_->Selection();
+    if (start_ < end_) {
+        std::size_t removed = DeleteRange(*story_, start_, end_);
+        selection.AfterDelete(story_, start_, end_, removed);
+    }
+    std::size_t pos = NormalizeInsertPosition(*story_, start_);
+    InsertParagraphMark(*story_, pos);
+    selection.AfterInsert(story_, pos, 1);
+    start_ = pos;
+    end_ = pos + 1;
+}
+
+void Range::Copy() const {
+    document_->RequireOpen();
+    Clipboard& clipboard = document_->application().clipboard();
+    for (std::size_t position : PicturesIn(*story_, start_, end_)) {
+        if (std::optional<ClipboardPicture> picture = document_->PictureAt(*story_, position)) {
+            clipboard.SetPicture(std::move(*picture));
+            return;
+        }
+        throw WordError("The picture cannot be copied: its image is missing from the document.");
+    }
+    clipboard.SetText(Text());
+}
+
+word::Font Range::Font() const {
+    return word::Font(document_, story_, start_, end_);
+}
+
+word::Sentences Range::Sentences() const {
+    return word::Sentences(document_, story_, SentenceSpans(*story_, start_, end_));
+}
+
+word::Paragraphs Range::Paragraphs() const {
+    return word::Paragraphs(document_, story_, ParagraphSpans(*story_, start_, end_));
+}
+
+word::Fields Range::Fields() const {
+    return FieldsIn(*story_, start_, end_);
+}
+
+word::InlineShapes Range::InlineShapes() const {
+    return word::InlineShapes(document_, story_, PicturesIn(*story_, start_, end_));
+}
+
+word::ListFormat Range::ListFormat() const {
+    return word::ListFormat(document_, start_, end_);
+}
+
+}  // namespace zudu::word

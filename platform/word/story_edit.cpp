@@ -1,0 +1,571 @@
+#include "platform/word/story_edit.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "platform/text/utf8.h"
+#include "platform/word/word_error.h"
+
+namespace zudu::word {
+namespace {
+
+pugi::xml_node TopChildInRun(pugi::xml_node run, pugi::xml_node node) {
+    while (node && node.parent() != run) {
+        node = node.parent();
+    }
+    return node;
+}
+
+bool IsPropertyElement(pugi::xml_node node) {
+    std::string_view local = LocalName(node.name());
+    return local.size() > 2 && local.substr(local.size() - 2) == "Pr";
+}
+
+void CopyAttributes(pugi::xml_node from, pugi::xml_node to) {
+    for (pugi::xml_attribute attribute : from.attributes()) {
+        to.append_copy(attribute);
+    }
+}
+
+void SetTextPreserving(pugi::xml_node textElement, std::u16string_view value) {
+    std::string utf8 = text::ToUtf8(value);
+    textElement.text().set(utf8.c_str());
+    bool edgeSpace = !utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ' ||
+                                       utf8.front() == '\t' || utf8.back() == '\t');
+    if (edgeSpace && !textElement.attribute("xml:space")) {
+        textElement.append_attribute("xml:space").set_value("preserve");
+    }
+}
+
+std::u16string TextOf(pugi::xml_node textElement) {
+    return text::FromUtf8(textElement.text().get());
+}
+
+// Moves element and every sibling after it into a new run behind the run, which keeps the run's
+// properties. Returns the run that now starts with element.
+pugi::xml_node SplitRunBefore(pugi::xml_node run, pugi::xml_node element, const WordNames& names) {
+    bool contentBefore = false;
+    for (pugi::xml_node child = run.first_child(); child && child != element;
+         child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && !names.Is(child, "rPr")) {
+            contentBefore = true;
+        }
+    }
+    if (!contentBefore) {
+        return run;
+    }
+    pugi::xml_node newRun = run.parent().insert_child_after(run.name(), run);
+    CopyAttributes(run, newRun);
+    if (pugi::xml_node rPr = run.child(names.rPr.c_str())) {
+        newRun.append_copy(rPr);
+    }
+    for (pugi::xml_node child = element; child;) {
+        pugi::xml_node next = child.next_sibling();
+        newRun.append_move(child);
+        child = next;
+    }
+    return newRun;
+}
+
+pugi::xml_node SplitTextElement(pugi::xml_node textElement, std::size_t offset) {
+    std::u16string value = TextOf(textElement);
+    pugi::xml_node second =
+        textElement.parent().insert_child_after(textElement.name(), textElement);
+    SetTextPreserving(textElement, std::u16string_view(value).substr(0, offset));
+    SetTextPreserving(second, std::u16string_view(value).substr(offset));
+    return second;
+}
+
+// Makes pos a run boundary, so that formatting can change there.
+void EnsureBoundary(Story& story, std::size_t pos) {
+    if (pos == 0 || pos >= story.length()) {
+        return;
+    }
+    const WordNames& names = story.names();
+    std::size_t index = story.SegmentIndexAt(pos);
+    const Segment segment = story.segments()[index];
+    if (segment.kind == SegmentKind::Text && pos > segment.start) {
+        pugi::xml_node second = SplitTextElement(segment.node, pos - segment.start);
+        SplitRunBefore(segment.run, second, names);
+        story.Rebuild();
+        return;
+    }
+    if (segment.IsContent() && pos == segment.start && index > 0) {
+        const Segment& previous = story.segments()[index - 1];
+        if (previous.IsContent() && previous.run == segment.run) {
+            SplitRunBefore(segment.run, TopChildInRun(segment.run, segment.node), names);
+            story.Rebuild();
+        }
+    }
+}
+
+pugi::xml_node MarkProperties(pugi::xml_node paragraph, const WordNames& names, bool create) {
+    pugi::xml_node pPr = paragraph.child(names.pPr.c_str());
+    if (!pPr && create) {
+        pPr = paragraph.prepend_child(names.pPr.c_str());
+    }
+    return pPr;
+}
+
+std::string Serialize(pugi::xml_node node) {
+    if (!node) {
+        return {};
+    }
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+bool IsAllowedInDocument(char16_t c) {
+    if (c < 0x20) {
+        return c == u'\t' || c == u'\v' || c == u'\f';
+    }
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+struct InsertionPoint {
+    pugi::xml_node paragraph;
+    const Segment* previous = nullptr;  // content just before pos in the same paragraph
+    const Segment* next = nullptr;      // content at pos
+};
+
+InsertionPoint LocateInsertion(Story& story, std::size_t pos) {
+    EnsureBoundary(story, pos);
+    const auto& segments = story.segments();
+    std::size_t index = story.SegmentIndexAt(pos);
+    if (index >= segments.size()) {
+        throw WordError("The position is outside the document.");
+    }
+    InsertionPoint point;
+    const Segment& at = segments[index];
+    if (at.kind == SegmentKind::RowEnd) {
+        throw WordError("Text cannot be inserted at the end of a table row.");
+    }
+    point.paragraph = at.paragraph;
+    if (at.IsContent()) {
+        point.next = &at;
+    }
+    if (index > 0 && segments[index - 1].IsContent() &&
+        segments[index - 1].paragraph == at.paragraph) {
+        point.previous = &segments[index - 1];
+    }
+    return point;
+}
+
+// The w:rPr that text typed at the point takes, built in scratch.
+pugi::xml_node TypingRun(pugi::xml_document& scratch, const InsertionPoint& point,
+                         const FontChange& pending, const WordNames& names,
+                         const BorderDefaults& borders, pugi::xml_node& baseRPr) {
+    pugi::xml_node run = scratch.append_child(names.r.c_str());
+    if (point.previous) {
+        baseRPr = point.previous->run.child(names.rPr.c_str());
+    } else if (point.next) {
+        baseRPr = point.next->run.child(names.rPr.c_str());
+    } else if (pugi::xml_node pPr = MarkProperties(point.paragraph, names, false)) {
+        baseRPr = pPr.child(names.rPr.c_str());
+    }
+    if (baseRPr) {
+        pugi::xml_node copy = run.append_copy(baseRPr);
+        for (pugi::xml_node child = copy.first_child(); child;) {
+            pugi::xml_node next = child.next_sibling();
+            std::string_view local = LocalName(child.name());
+            if (local == "ins" || local == "del" || local == "moveFrom" || local == "moveTo" ||
+                local == "rPrChange") {
+                copy.remove_child(child);
+            }
+            child = next;
+        }
+        if (!copy.first_child()) {
+            run.remove_child(copy);
+        }
+    }
+    ApplyFontChange(run, pending, names, borders);
+    return run;
+}
+
+// Appends the elements for text to run, after `after` (or at the end when after is empty).
+pugi::xml_node AppendTextElements(pugi::xml_node run, pugi::xml_node after,
+                                  std::u16string_view text, const WordNames& names) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        pugi::xml_node element;
+        char16_t c = text[i];
+        if (c == u'\t' || c == u'\v' || c == u'\f') {
+            element =
+                after ? run.insert_child_after((c == u'\t' ? names.tab : names.br).c_str(), after)
+                      : run.append_child((c == u'\t' ? names.tab : names.br).c_str());
+            if (c == u'\f') {
+                element.append_attribute(names.Q("type").c_str()).set_value("page");
+            }
+            ++i;
+        } else {
+            std::size_t j = i;
+            while (j < text.size() && text[j] != u'\t' && text[j] != u'\v' && text[j] != u'\f') {
+                ++j;
+            }
+            if (after && names.Is(after, "t")) {
+                SetTextPreserving(after, TextOf(after) + std::u16string(text.substr(i, j - i)));
+                i = j;
+                continue;
+            }
+            element = after ? run.insert_child_after(names.t.c_str(), after)
+                            : run.append_child(names.t.c_str());
+            SetTextPreserving(element, text.substr(i, j - i));
+            i = j;
+        }
+        after = element;
+    }
+    return after;
+}
+
+using ContentWriter = pugi::xml_node (*)(pugi::xml_node run, pugi::xml_node after,
+                                         const void* content, const WordNames& names);
+
+pugi::xml_node WriteText(pugi::xml_node run, pugi::xml_node after, const void* content,
+                         const WordNames& names) {
+    return AppendTextElements(run, after, *static_cast<const std::u16string_view*>(content), names);
+}
+
+pugi::xml_node WriteElement(pugi::xml_node run, pugi::xml_node after, const void* content,
+                            const WordNames&) {
+    const auto& element = *static_cast<const pugi::xml_node*>(content);
+    return after ? run.insert_copy_after(element, after) : run.append_copy(element);
+}
+
+void InsertContent(Story& story, std::size_t pos, ContentWriter writer, const void* content,
+                   bool mayJoinText, const FontChange& pending, const BorderDefaults& borders) {
+    const WordNames& names = story.names();
+    InsertionPoint point = LocateInsertion(story, pos);
+    pugi::xml_document scratch;
+    pugi::xml_node baseRPr;
+    pugi::xml_node typingRun = TypingRun(scratch, point, pending, names, borders, baseRPr);
+    bool sameFormat = Serialize(typingRun.child(names.rPr.c_str())) == Serialize(baseRPr);
+    if (point.previous && sameFormat) {
+        pugi::xml_node after = TopChildInRun(point.previous->run, point.previous->node);
+        if (!mayJoinText && names.Is(after, "t")) {
+            // A picture goes behind the text element, never into it.
+        }
+        writer(point.previous->run, after, content, names);
+        story.Rebuild();
+        return;
+    }
+    pugi::xml_node newRun;
+    if (point.previous) {
+        newRun =
+            point.previous->run.parent().insert_child_after(names.r.c_str(), point.previous->run);
+    } else if (point.next) {
+        newRun = point.next->run.parent().insert_child_before(names.r.c_str(), point.next->run);
+    } else {
+        newRun = point.paragraph.append_child(names.r.c_str());
+    }
+    if (pugi::xml_node rPr = typingRun.child(names.rPr.c_str())) {
+        newRun.append_copy(rPr);
+    }
+    writer(newRun, {}, content, names);
+    story.Rebuild();
+}
+
+std::u16string Sanitized(std::u16string_view text) {
+    std::u16string clean;
+    clean.reserve(text.size());
+    for (char16_t c : text) {
+        if (IsAllowedInDocument(c)) {
+            clean += c;
+        }
+    }
+    return clean;
+}
+
+void RemoveIfEmptyRun(pugi::xml_node run, const WordNames& names) {
+    if (!run || !run.parent()) {
+        return;
+    }
+    for (pugi::xml_node child : run.children()) {
+        if (child.type() == pugi::node_element && !names.Is(child, "rPr")) {
+            return;
+        }
+    }
+    run.parent().remove_child(run);
+}
+
+pugi::xml_node NextBlockSibling(pugi::xml_node node) {
+    for (pugi::xml_node sibling = node.next_sibling(); sibling; sibling = sibling.next_sibling()) {
+        if (sibling.type() == pugi::node_element) {
+            return sibling;
+        }
+    }
+    return {};
+}
+
+// Removes the mark of paragraph: its content joins the next paragraph, whose mark (and with it
+// any section break) survives, as when Word deletes a paragraph mark.
+bool MergeWithNextParagraph(pugi::xml_node paragraph, const WordNames& names) {
+    pugi::xml_node next = NextBlockSibling(paragraph);
+    if (!next || !names.Is(next, "p")) {
+        return false;
+    }
+    pugi::xml_node insertAfter = next.child(names.pPr.c_str());
+    for (pugi::xml_node child = paragraph.first_child(); child;) {
+        pugi::xml_node following = child.next_sibling();
+        if (!names.Is(child, "pPr")) {
+            insertAfter =
+                insertAfter ? next.insert_move_after(child, insertAfter) : next.prepend_move(child);
+        }
+        child = following;
+    }
+    paragraph.parent().remove_child(paragraph);
+    return true;
+}
+
+}  // namespace
+
+std::size_t NormalizeInsertPosition(const Story& story, std::size_t pos) {
+    if (story.length() == 0) {
+        return 0;
+    }
+    pos = std::min(pos, story.length() - 1);
+    std::size_t index = story.SegmentIndexAt(pos);
+    if (index < story.segments().size()) {
+        const Segment& segment = story.segments()[index];
+        if ((segment.kind == SegmentKind::CellEnd || segment.kind == SegmentKind::RowEnd) &&
+            pos > segment.start) {
+            pos = segment.start;
+        }
+    }
+    if (pos == story.length() - 1 && story.segments().back().kind == SegmentKind::CellEnd) {
+        pos = story.segments().back().start;
+    }
+    return pos;
+}
+
+void ApplyFontToRange(Story& story, std::size_t start, std::size_t end, const FontChange& change,
+                      const BorderDefaults& borders) {
+    end = std::min(end, story.length());
+    if (start >= end || change.Empty()) {
+        return;
+    }
+    EnsureBoundary(story, start);
+    EnsureBoundary(story, end);
+    const WordNames& names = story.names();
+    std::vector<pugi::xml_node> owners;
+    std::size_t first = story.SegmentIndexAt(start);
+    for (std::size_t i = first; i < story.segments().size(); ++i) {
+        const Segment& segment = story.segments()[i];
+        if (segment.start >= end) {
+            break;
+        }
+        pugi::xml_node owner;
+        if (segment.IsContent()) {
+            owner = segment.run;
+        } else if (segment.kind != SegmentKind::RowEnd && segment.start >= start) {
+            owner = MarkProperties(segment.paragraph, names, true);
+        }
+        if (owner && std::find(owners.begin(), owners.end(), owner) == owners.end()) {
+            owners.push_back(owner);
+        }
+    }
+    for (pugi::xml_node owner : owners) {
+        ApplyFontChange(owner, change, names, borders);
+    }
+    story.dirty = true;
+}
+
+std::vector<CharFormat> FormatsInRange(const Story& story, std::size_t start, std::size_t end) {
+    const WordNames& names = story.names();
+    std::vector<CharFormat> formats;
+    const auto& segments = story.segments();
+    auto formatOf = [&](const Segment& segment) {
+        if (segment.IsContent()) {
+            return ReadCharFormat(segment.run.child(names.rPr.c_str()), names);
+        }
+        pugi::xml_node pPr =
+            segment.paragraph ? segment.paragraph.child(names.pPr.c_str()) : pugi::xml_node();
+        return ReadCharFormat(pPr ? pPr.child(names.rPr.c_str()) : pugi::xml_node(), names);
+    };
+    if (segments.empty()) {
+        formats.push_back(CharFormat{});
+        return formats;
+    }
+    if (start >= end) {
+        std::size_t index = std::min(story.SegmentIndexAt(start), segments.size() - 1);
+        if (index > 0 && segments[index - 1].IsContent() &&
+            segments[index - 1].paragraph == segments[index].paragraph) {
+            --index;
+        }
+        formats.push_back(formatOf(segments[index]));
+        return formats;
+    }
+    for (std::size_t i = story.SegmentIndexAt(start); i < segments.size(); ++i) {
+        if (segments[i].start >= end) {
+            break;
+        }
+        if (segments[i].kind != SegmentKind::RowEnd) {
+            formats.push_back(formatOf(segments[i]));
+        }
+    }
+    return formats;
+}
+
+std::size_t InsertText(Story& story, std::size_t pos, std::u16string_view text,
+                       const FontChange& pending, const BorderDefaults& borders) {
+    std::size_t inserted = 0;
+    std::size_t pieceStart = 0;
+    pos = NormalizeInsertPosition(story, pos);
+    while (pieceStart <= text.size()) {
+        std::size_t pieceEnd = text.find_first_of(u"\r\n", pieceStart);
+        if (pieceEnd == std::u16string_view::npos) {
+            pieceEnd = text.size();
+        }
+        std::u16string piece = Sanitized(text.substr(pieceStart, pieceEnd - pieceStart));
+        if (!piece.empty()) {
+            std::u16string_view view = piece;
+            InsertContent(story, pos, WriteText, &view, true, pending, borders);
+            pos += piece.size();
+            inserted += piece.size();
+        }
+        if (pieceEnd == text.size()) {
+            break;
+        }
+        inserted += InsertParagraphMark(story, pos);
+        pos += 1;
+        pieceStart = pieceEnd + 1;
+        if (text[pieceEnd] == u'\r' && pieceStart < text.size() && text[pieceStart] == u'\n') {
+            ++pieceStart;
+        }
+    }
+    story.dirty = true;
+    return inserted;
+}
+
+std::size_t InsertRunElement(Story& story, std::size_t pos, pugi::xml_node element,
+                             const FontChange& pending, const BorderDefaults& borders) {
+    pos = NormalizeInsertPosition(story, pos);
+    InsertContent(story, pos, WriteElement, &element, false, pending, borders);
+    story.dirty = true;
+    return 1;
+}
+
+std::size_t InsertParagraphMark(Story& story, std::size_t pos) {
+    const WordNames& names = story.names();
+    pos = NormalizeInsertPosition(story, pos);
+    EnsureBoundary(story, pos);
+    std::size_t index = story.SegmentIndexAt(pos);
+    Segment at = story.segments()[index];
+    if (at.kind == SegmentKind::RowEnd) {
+        throw WordError("A paragraph cannot be inserted at the end of a table row.");
+    }
+    pugi::xml_node paragraph = at.paragraph;
+    pugi::xml_node first = paragraph.parent().insert_child_before(names.p.c_str(), paragraph);
+    CopyAttributes(paragraph, first);
+    if (pugi::xml_node pPr = paragraph.child(names.pPr.c_str())) {
+        pugi::xml_node copy = first.append_copy(pPr);
+        // The section break belongs to the paragraph that keeps the old mark.
+        copy.remove_child(names.Q("sectPr").c_str());
+        copy.remove_child(names.Q("pPrChange").c_str());
+    }
+    pugi::xml_node boundary;  // first child of paragraph that stays with the old mark
+    if (at.IsContent()) {
+        pugi::xml_node node = at.run;
+        while (node.parent() != paragraph) {
+            pugi::xml_node container = node.parent();
+            bool contentBefore = false;
+            for (pugi::xml_node child = container.first_child(); child != node;
+                 child = child.next_sibling()) {
+                if (child.type() == pugi::node_element && !IsPropertyElement(child)) {
+                    contentBefore = true;
+                }
+            }
+            if (contentBefore) {
+                pugi::xml_node front =
+                    container.parent().insert_child_before(container.name(), container);
+                CopyAttributes(container, front);
+                for (pugi::xml_node child = container.first_child(); child != node;) {
+                    pugi::xml_node next = child.next_sibling();
+                    if (IsPropertyElement(child)) {
+                        front.append_copy(child);
+                    } else {
+                        front.append_move(child);
+                    }
+                    child = next;
+                }
+            }
+            node = container;
+        }
+        boundary = node;
+    }
+    for (pugi::xml_node child = paragraph.first_child(); child && child != boundary;) {
+        pugi::xml_node next = child.next_sibling();
+        if (!names.Is(child, "pPr")) {
+            first.append_move(child);
+        }
+        child = next;
+    }
+    story.Rebuild();
+    story.dirty = true;
+    return 1;
+}
+
+std::size_t DeleteRange(Story& story, std::size_t start, std::size_t end) {
+    end = std::min(end, story.length());
+    if (start >= end) {
+        return 0;
+    }
+    const WordNames& names = story.names();
+    std::vector<Segment> touched;
+    for (std::size_t i = story.SegmentIndexAt(start); i < story.segments().size(); ++i) {
+        if (story.segments()[i].start >= end) {
+            break;
+        }
+        touched.push_back(story.segments()[i]);
+    }
+    std::size_t storyLength = story.length();
+    std::size_t removed = 0;
+    std::vector<pugi::xml_node> runs;
+    for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
+        Segment segment = *it;
+        std::size_t from = std::max(start, segment.start) - segment.start;
+        std::size_t to = std::min(end, segment.end()) - segment.start;
+        switch (segment.kind) {
+            case SegmentKind::Text: {
+                std::u16string value = TextOf(segment.node);
+                value.erase(from, to - from);
+                if (value.empty()) {
+                    segment.run.remove_child(segment.node);
+                } else {
+                    SetTextPreserving(segment.node, value);
+                }
+                runs.push_back(segment.run);
+                removed += to - from;
+                break;
+            }
+            case SegmentKind::Symbol:
+            case SegmentKind::Picture:
+                segment.run.remove_child(TopChildInRun(segment.run, segment.node));
+                runs.push_back(segment.run);
+                removed += 1;
+                break;
+            case SegmentKind::ParagraphMark:
+                if (segment.end() < storyLength &&
+                    MergeWithNextParagraph(segment.paragraph, names)) {
+                    removed += 1;
+                }
+                break;
+            case SegmentKind::CellEnd:
+            case SegmentKind::RowEnd:
+                break;
+        }
+    }
+    std::sort(runs.begin(), runs.end(), [](pugi::xml_node a, pugi::xml_node b) {
+        return a.internal_object() < b.internal_object();
+    });
+    runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
+    for (pugi::xml_node run : runs) {
+        RemoveIfEmptyRun(run, names);
+    }
+    story.Rebuild();
+    story.dirty = true;
+    return removed;
+}
+
+}  // namespace zudu::word

@@ -1,0 +1,211 @@
+// Opening real documents and saving them: what the engine reads, and that it writes back only
+// what it must.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/word/application.h"
+#include "platform/word/word_error.h"
+#include "platform/word/zip_package.h"
+#include "tests/platform/word/support/word_fixtures.h"
+
+namespace zudu::word {
+namespace {
+
+using testing::PackageParts;
+using testing::ReadBytes;
+using testing::ReadWithPythonDocx;
+using testing::ScratchFolder;
+
+const char* const kFixtures[] = {
+    "mammoth-footnotes.docx",
+    "mammoth-simple-list.docx",
+    "mammoth-tables.docx",
+    "mammoth-text-box.docx",
+    "mammoth-tiny-picture.docx",
+    "mammoth-strict-format.docx",
+    "mammoth-utf8-bom.docx",
+    "pydocx-comments-rich-para.docx",
+    "pydocx-num-having-numbering-part.docx",
+    "pydocx-tbl-2x2-table.docx",
+    "pydocx-shp-inline-shape-access.docx",
+    "pydocx-test.docx",
+};
+
+class EveryFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryFixture, SavingUnchangedKeepsEveryPartByteIdentical) {
+    ScratchFolder folder;
+    std::filesystem::path file = folder.CopyFixture(GetParam());
+    auto before = PackageParts(file);
+    Application word;
+    Document& document = word.Documents().Open(file);
+    EXPECT_TRUE(document.Saved());
+    document.Save();
+    EXPECT_EQ(PackageParts(file), before);
+}
+
+TEST_P(EveryFixture, OneTypedWordChangesOnlyItsSpotOfTheDocumentPart) {
+    ScratchFolder folder;
+    std::filesystem::path file = folder.CopyFixture(GetParam());
+    auto before = PackageParts(file);
+    Application word;
+    Document& document = word.Documents().Open(file);
+    std::u16string text = document.Range().Text();
+    std::size_t at = text.find(u'\r');
+    ASSERT_NE(at, std::u16string::npos);
+    document.Range(static_cast<long>(at), static_cast<long>(at)).Select();
+    word.Selection().TypeText(u"zq");
+    document.Save();
+    auto after = PackageParts(file);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+        if (name != "word/document.xml") {
+            EXPECT_EQ(after[name], bytes) << name;
+        }
+    }
+    // Everything but a small window around the typed word is unchanged.
+    const std::string& old = before["word/document.xml"];
+    const std::string& now = after["word/document.xml"];
+    std::size_t prefix = 0;
+    while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
+           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    EXPECT_LT(now.size() - prefix - suffix, 200u) << GetParam();
+
+    Application again;
+    EXPECT_EQ(again.Documents().Open(file).Range().Text(),
+              text.substr(0, at) + u"zq" + text.substr(at));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealDocuments, EveryFixture, ::testing::ValuesIn(kFixtures));
+
+TEST(DocxReading, TablesShowCellAndRowEnds) {
+    ScratchFolder folder;
+    Application word;
+    Document& document = word.Documents().Open(folder.CopyFixture("pydocx-tbl-2x2-table.docx"));
+    std::u16string text = document.Range().Text();
+    // Two rows of two cells: each cell and each row ends with CR BEL.
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\a'), 6);
+    EXPECT_NE(text.find(u"\r\a\r\a"), std::u16string::npos);
+}
+
+TEST(DocxReading, InlinePicturesReadAsOneCharacter) {
+    ScratchFolder folder;
+    Application word;
+    Document& document = word.Documents().Open(folder.CopyFixture("mammoth-tiny-picture.docx"));
+    std::u16string text = document.Range().Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\x01'), 1);
+    EXPECT_EQ(document.Range().InlineShapes().Count(), 1);
+}
+
+TEST(DocxReading, StrictAndByteOrderMarkedPartsAreRead) {
+    ScratchFolder folder;
+    for (const char* name : {"mammoth-strict-format.docx", "mammoth-utf8-bom.docx"}) {
+        Application word;
+        Document& document = word.Documents().Open(folder.CopyFixture(name));
+        EXPECT_FALSE(document.Range().Text().empty()) << name;
+        EXPECT_GT(document.Range().Text().size(), 1u) << name;
+    }
+}
+
+TEST(DocxReading, TextBoxIsAShapeWithItsOwnStory) {
+    ScratchFolder folder;
+    Application word;
+    Document& document = word.Documents().Open(folder.CopyFixture("mammoth-text-box.docx"));
+    ASSERT_GE(document.Shapes().Count(), 1);
+    Shape shape = document.Shapes().Item(1);
+    EXPECT_EQ(shape.Type(), msoTextBox);
+    std::u16string boxText = shape.TextFrame().TextRange().Text();
+    EXPECT_EQ(boxText.substr(0, 11), u"Datum plane");
+    // The box's text is not part of the main story.
+    EXPECT_EQ(document.Range().Text().find(u"Datum plane"), std::u16string::npos);
+}
+
+TEST(DocxReading, ContentDecidesTheFormatNotTheName) {
+    ScratchFolder folder;
+    for (const char* name : {"disguised.doc", "disguised.xls", "disguised.ppt"}) {
+        std::filesystem::path file = folder.CopyFixture("pydocx-test.docx", name);
+        Application word;
+        Document& document = word.Documents().Open(file);
+        EXPECT_EQ(document.Format(), DocumentFormat::Docx);
+        word.Selection().TypeText(u"Start ");
+        document.Save();
+        EXPECT_EQ(ReadBytes(file).substr(0, 2), "PK") << name;
+        std::filesystem::path copy = folder.Path() / (std::string(name) + ".docx");
+        std::filesystem::copy_file(file, copy);
+        auto read = ReadWithPythonDocx(copy);
+        EXPECT_EQ(read["paragraphs"][0]["text"].get<std::string>().substr(0, 6), "Start ");
+    }
+}
+
+TEST(DocxReading, DamagedFilesFailWithAClearMessageAndStayUntouched) {
+    ScratchFolder folder;
+    std::string whole = ReadBytes(folder.CopyFixture("pydocx-test.docx", "whole.docx"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"truncated.docx", whole.substr(0, whole.size() / 2), "damaged"},
+        {"empty-zip.docx", std::string("PK\x05\x06", 4) + std::string(18, '\0'),
+         "not a Word document"},
+        {"missing.docx", "", "cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path file = c.bytes.empty() && std::string(c.name) == "missing.docx"
+                                         ? folder.File(c.name)
+                                         : folder.Write(c.name, c.bytes);
+        Application word;
+        try {
+            word.Documents().Open(file);
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const WordError& error) {
+            std::string message = error.what();
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+            EXPECT_NE(message.find(c.name), std::string::npos) << message;
+        }
+        if (std::filesystem::exists(file)) {
+            EXPECT_EQ(ReadBytes(file), c.bytes) << c.name;
+        }
+        EXPECT_EQ(word.Documents().Count(), 0);
+    }
+}
+
+TEST(DocxReading, DocumentPartThatIsNotXmlIsReportedAsDamaged) {
+    ScratchFolder folder;
+    std::filesystem::path file = folder.CopyFixture("pydocx-test.docx", "broken.docx");
+    ZipPackage package = ZipPackage::Read(file);
+    package.Put("word/document.xml", "<w:document><w:body><w:p>");
+    package.Write(file);
+    Application word;
+    EXPECT_THROW(word.Documents().Open(file), WordError);
+}
+
+TEST(DocxReading, BinaryWordAndRtfNeedTheConverter) {
+    if (std::system("command -v soffice >/dev/null 2>&1") == 0) {
+        GTEST_SKIP() << "soffice is installed; conversion is tested instead";
+    }
+    ScratchFolder folder;
+    std::filesystem::path binary = folder.Write(
+        "old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    std::filesystem::path rtf = folder.Write("old.rtf", "{\\rtf1\\ansi Hello}");
+    for (const auto& file : {binary, rtf}) {
+        Application word;
+        try {
+            word.Documents().Open(file);
+            ADD_FAILURE() << file << " opened";
+        } catch (const WordError& error) {
+            EXPECT_NE(std::string(error.what()).find("soffice"), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zudu::word
