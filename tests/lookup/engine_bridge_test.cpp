@@ -223,6 +223,25 @@ TEST_F(EngineBridgeTest, EngineOfAnotherInterfaceVersionIsNotUsed) {
     EXPECT_TRUE(WebTranResults.empty());
 }
 
+TEST_F(EngineBridgeTest, ClassThatMakesNoObjectDoesNothing) {
+    folder_.SetBehaviour("[TransGoogle]\nanswer=x\nno_object=1\n[TransVesk]\nno_object=1\n");
+    MeanSecs.push_back(Section(u"kept"));
+    CallTranslateEngine(u"TransGoogle", u"q", 1033, 2052);
+    CallDictionaryEngine(u"TransVesk", u"q", 1033, 2052);
+    EXPECT_TRUE(WebTranResults.empty());
+    EXPECT_EQ(MeanSecs.size(), 1u);
+    EXPECT_EQ(VeskDictionaryEngine, nullptr);
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(EngineBridgeTest, SenseBeforeAnySectionIsIgnored) {
+    folder_.SetBehaviour("[TransBaidu]\norphan_sense=1\nsense=n.|1|real||k\n");
+    CallDictionaryEngine(u"TransBaidu", u"q", 1033, 2052);
+    ASSERT_EQ(MeanSecs.size(), 1u);
+    ASSERT_EQ(MeanSecs[0].Senses.size(), 1u);
+    EXPECT_EQ(MeanSecs[0].Senses[0].SenseText, u"real");
+}
+
 TEST_F(EngineBridgeTest, EngineFailureBecomesAnErrorAndFreesTheObject) {
     folder_.SetBehaviour("[TransBaidu]\nfail=7:服务不可用\n");
     try {

@@ -14,6 +14,8 @@
 //   sense=<pos>|<number>|<sense>|<extra>|<key>    one section with one sense per line; repeatable
 //   qiye=<kind>|<source>|<target>|<term source>   one corpus hit per line; repeatable
 //   abi_version=<n>                 the interface version the class claims
+//   no_object=1                     create makes no object
+//   orphan_sense=1                  look_up first hands a sense before any section
 //
 // Every operation appends a line to "fake_engine_calls.log" in the same folder:
 //   <library> <operation> <object number> engine=<FEngineName> session=<FSessionId>
@@ -261,6 +263,11 @@ int32_t LookUp(ZuduEngineObject* object) {
     if (const int32_t code = Fail(object, Setting(settings, "fail")))
         return code;
     const std::string query = Utf8(object->text);
+    if (Setting(settings, "orphan_sense") == "1") {
+        const Text orphan("orphan");
+        object->host->add_word_mean(object->host->context, orphan.Abi(), orphan.Abi(), orphan.Abi(),
+                                    orphan.Abi(), 0);
+    }
     for (auto [at, end] = settings.equal_range("sense"); at != end; ++at) {
         const auto parts = Split(ReplaceQuery(at->second, query), '|');
         if (parts.size() < 5)
@@ -307,6 +314,8 @@ ZuduEngineClass MakeClass() {
 ZuduEngineClass fakeClass = MakeClass();
 
 ZuduEngineObject* Create() {
+    if (Setting(Settings(), "no_object") == "1")
+        return nullptr;
     auto* object = new FakeObject{};
     object->base.engine_class = &fakeClass;
     object->number = ++objectCount;
