@@ -28,8 +28,8 @@ class TestXWindow {
         // as a window manager does with every top-level window.
         bool insideFrame = false;
         // The instance and class names of WM_CLASS; none when the class is empty.
-        std::string instanceName;
-        std::string className;
+        std::string instanceName{};
+        std::string className{};
     };
 
     explicit TestXWindow(const std::string& captionUtf8);
