@@ -1,0 +1,181 @@
+#include "tests/capture/support/x_test_peers.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zudu::testing {
+
+namespace {
+
+Display* OpenDisplayOrThrow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw std::runtime_error("no X display");
+    return display;
+}
+
+Window MakeUnmappedWindow(Display* display) {
+    return XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    if (std::getenv("DISPLAY") == nullptr)
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+// --- SelectionOwner ---
+
+SelectionOwner::SelectionOwner(std::string bytes, Format format)
+    : display_(OpenDisplayOrThrow()),
+      window_(MakeUnmappedWindow(display_)),
+      bytes_(std::move(bytes)),
+      format_(format) {
+    if (pipe(wake_) != 0)
+        throw std::runtime_error("pipe");
+    XSetSelectionOwner(display_, XA_PRIMARY, window_, CurrentTime);
+    XSync(display_, False);
+    thread_ = std::thread(&SelectionOwner::Serve, this);
+}
+
+SelectionOwner::~SelectionOwner() {
+    const char stop = 1;
+    [[maybe_unused]] const auto written = write(wake_[1], &stop, 1);
+    thread_.join();
+    close(wake_[0]);
+    close(wake_[1]);
+    XDestroyWindow(display_, window_);  // gives up the selection
+    XCloseDisplay(display_);
+}
+
+bool SelectionOwner::StillOwnsSelection() const {
+    Display* display = OpenDisplayOrThrow();
+    const bool owns = XGetSelectionOwner(display, XA_PRIMARY) == window_;
+    XCloseDisplay(display);
+    return owns;
+}
+
+void SelectionOwner::Serve() {
+    while (true) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == SelectionRequest)
+                Answer(event.xselectionrequest);
+        }
+        pollfd descriptors[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        poll(descriptors, 2, -1);
+        if (descriptors[1].revents != 0)
+            return;
+    }
+}
+
+void SelectionOwner::Answer(const XSelectionRequestEvent& request) {
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    const Atom served = format_ == Format::Utf8 ? utf8 : XA_STRING;
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = display_;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    if (request.target == served) {
+        const Atom property = request.property != None ? request.property : request.target;
+        XChangeProperty(display_, request.requestor, property, served, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes_.data()),
+                        static_cast<int>(bytes_.size()));
+        reply.property = property;
+    }
+    XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XFlush(display_);
+    ++answered_;
+}
+
+// --- MessageWindow ---
+
+MessageWindow::MessageWindow()
+    : display_(OpenDisplayOrThrow()), window_(MakeUnmappedWindow(display_)) {
+    XSync(display_, False);
+}
+
+MessageWindow::~MessageWindow() {
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+}
+
+std::optional<ReceivedMessage> MessageWindow::WaitFor(const std::string& messageName,
+                                                      std::chrono::milliseconds bound) {
+    const Atom wanted = XInternAtom(display_, messageName.c_str(), False);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (true) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == ClientMessage && event.xclient.window == window_ &&
+                event.xclient.message_type == wanted && event.xclient.format == 32)
+                return ReceivedMessage{static_cast<unsigned long>(event.xclient.data.l[0]),
+                                       static_cast<unsigned long>(event.xclient.data.l[1])};
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        pollfd descriptor{ConnectionNumber(display_), POLLIN, 0};
+        poll(&descriptor, 1, static_cast<int>(left.count()));
+    }
+}
+
+// --- PlacedWindow ---
+
+PlacedWindow::PlacedWindow(int x, int y, int width, int height) : display_(OpenDisplayOrThrow()) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    window_ =
+        XCreateWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+}
+
+PlacedWindow::~PlacedWindow() {
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+}
+
+// --- PointerHand ---
+
+PointerHand::PointerHand() : display_(OpenDisplayOrThrow()) {}
+
+PointerHand::~PointerHand() {
+    XCloseDisplay(display_);
+}
+
+void PointerHand::MoveTo(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+}
+
+void PointerHand::Press(unsigned int button) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XSync(display_, False);
+}
+
+void PointerHand::Release(unsigned int button) {
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XSync(display_, False);
+}
+
+}  // namespace zudu::testing
