@@ -9,6 +9,7 @@
 #include "platform/text/utf8.h"
 #include "platform/word/document.h"
 #include "platform/word/docx_file.h"
+#include "platform/word/list_numbers.h"
 #include "platform/word/story_edit.h"
 
 namespace zudu::word {
@@ -16,45 +17,12 @@ namespace {
 
 constexpr int kLevels = 9;
 
-// Until the shared list number formats are in.
-std::u16string ListNumberText(const std::string& format, int value) {
-    auto decimal = [](int number) {
-        std::string digits = std::to_string(number);
-        return std::u16string(digits.begin(), digits.end());
-    };
-    if (format == "lowerLetter" || format == "upperLetter") {
-        std::u16string letters;
-        int n = value;
-        char16_t base = format == "lowerLetter" ? u'a' : u'A';
-        int repeat = (n - 1) / 26 + 1;
-        letters.assign(static_cast<std::size_t>(repeat),
-                       static_cast<char16_t>(base + (n - 1) % 26));
-        return letters;
-    }
-    if (format == "lowerRoman" || format == "upperRoman") {
-        static const std::pair<int, const char*> kRoman[] = {
-            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-        std::u16string roman;
-        int n = value;
-        for (const auto& [number, letters] : kRoman) {
-            while (n >= number) {
-                for (const char* c = letters; *c; ++c) {
-                    roman += static_cast<char16_t>(format == "upperRoman" ? std::toupper(*c) : *c);
-                }
-                n -= number;
-            }
-        }
-        return roman;
-    }
-    return decimal(value);
-}
-
 struct Level {
     int start = 1;
     std::string format = "decimal";
     std::u16string text;
     std::string suffix = "tab";
+    bool legal = false;
     pugi::xml_node indent;      // w:ind of the level's paragraph properties
     pugi::xml_node properties;  // w:rPr of the level
 };
@@ -74,7 +42,8 @@ std::string Value(pugi::xml_node element, const WordNames& names) {
 
 void ReadLevels(pugi::xml_node abstract, std::array<Level, kLevels>& levels,
                 const WordNames& names) {
-    for (pugi::xml_node lvl : abstract.children(names.Q("lvl").c_str())) {
+    const std::string lvlName = names.Q("lvl");
+    for (pugi::xml_node lvl : abstract.children(lvlName.c_str())) {
         int index = lvl.attribute(names.Q("ilvl").c_str()).as_int(-1);
         if (index < 0 || index >= kLevels) {
             continue;
@@ -96,18 +65,22 @@ void ReadLevels(pugi::xml_node abstract, std::array<Level, kLevels>& levels,
             level.indent = pPr.child(names.Q("ind").c_str());
         }
         level.properties = lvl.child(names.rPr.c_str());
+        level.legal = static_cast<bool>(lvl.child(names.Q("isLgl").c_str()));
     }
 }
 
 void ReadNumbering(pugi::xml_node root, Numbering& numbering, const WordNames& names) {
-    for (pugi::xml_node abstract : root.children(names.Q("abstractNum").c_str())) {
+    const std::string abstractNumName = names.Q("abstractNum");
+    for (pugi::xml_node abstract : root.children(abstractNumName.c_str())) {
         std::string id = abstract.attribute(names.Q("abstractNumId").c_str()).value();
         ReadLevels(abstract, numbering.abstracts[id], names);
     }
-    for (pugi::xml_node num : root.children(names.Q("num").c_str())) {
+    const std::string numName = names.Q("num");
+    for (pugi::xml_node num : root.children(numName.c_str())) {
         std::string id = num.attribute(names.Q("numId").c_str()).value();
         numbering.abstractOfNum[id] = Value(num.child(names.Q("abstractNumId").c_str()), names);
-        for (pugi::xml_node override : num.children(names.Q("lvlOverride").c_str())) {
+        const std::string lvlOverrideName = names.Q("lvlOverride");
+        for (pugi::xml_node override : num.children(lvlOverrideName.c_str())) {
             int level = override.attribute(names.Q("ilvl").c_str()).as_int(-1);
             if (pugi::xml_node start = override.child(names.Q("startOverride").c_str())) {
                 numbering.startOverrides[id][level] = start.attribute(names.val.c_str()).as_int(1);
@@ -117,7 +90,8 @@ void ReadNumbering(pugi::xml_node root, Numbering& numbering, const WordNames& n
 }
 
 void ReadStyles(pugi::xml_node root, Numbering& numbering, const WordNames& names) {
-    for (pugi::xml_node style : root.children(names.Q("style").c_str())) {
+    const std::string styleName = names.Q("style");
+    for (pugi::xml_node style : root.children(styleName.c_str())) {
         std::string id = style.attribute(names.Q("styleId").c_str()).value();
         if (pugi::xml_node based = style.child(names.Q("basedOn").c_str())) {
             numbering.styleBase[id] = Value(based, names);
@@ -163,23 +137,13 @@ std::optional<std::pair<std::string, int>> ParagraphNumbering(pugi::xml_node par
 
 std::u16string NumberText(const std::array<Level, kLevels>& levels, int level,
                           const std::array<int, kLevels>& counters) {
+    std::vector<ListLevelNumber> numbers;
+    for (int i = 0; i <= level; ++i) {
+        numbers.push_back(
+            {levels[static_cast<std::size_t>(i)].format, counters[static_cast<std::size_t>(i)]});
+    }
     const Level& own = levels[static_cast<std::size_t>(level)];
-    if (own.format == "bullet") {
-        return own.text;
-    }
-    std::u16string result;
-    const std::u16string& pattern = own.text;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' &&
-            pattern[i + 1] <= u'9') {
-            std::size_t referenced = static_cast<std::size_t>(pattern[i + 1] - u'1');
-            result += ListNumberText(levels[referenced].format, counters[referenced]);
-            ++i;
-        } else {
-            result += pattern[i];
-        }
-    }
-    return result;
+    return ListNumberText(own.text, numbers, static_cast<std::size_t>(level), own.legal);
 }
 
 struct Conversion {

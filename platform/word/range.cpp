@@ -5,73 +5,12 @@
 #include "platform/word/application.h"
 #include "platform/word/document.h"
 #include "platform/word/list_conversion.h"
+#include "platform/word/sentences.h"
 #include "platform/word/story_edit.h"
 #include "platform/word/word_error.h"
 
 namespace zudu::word {
 namespace {
-
-// Until the shared sentence rules are in: a sentence ends after ".", "!", "?" or their full-width
-// forms and the blanks behind them, or with its paragraph.
-struct SentenceSpan {
-    std::size_t start, end;
-};
-
-bool EndsSentence(char16_t c) {
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\u3002' || c == u'\uFF01' ||
-           c == u'\uFF1F';
-}
-
-SentenceSpan SentenceAt(std::u16string_view text, std::size_t pos) {
-    auto endAfter = [&](std::size_t from) {
-        std::size_t i = from;
-        while (i < text.size()) {
-            char16_t c = text[i];
-            if (c == u'\r') {
-                return i + 1 < text.size() && text[i + 1] == u'\a' ? i + 2 : i + 1;
-            }
-            if (EndsSentence(c)) {
-                ++i;
-                while (i < text.size() && EndsSentence(text[i])) {
-                    ++i;
-                }
-                if (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r')) {
-                    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) {
-                        ++i;
-                    }
-                    return i;
-                }
-                if (c != u'.') {
-                    return i;
-                }
-                continue;
-            }
-            ++i;
-        }
-        return text.size();
-    };
-    std::size_t start = pos;
-    while (start > 0) {
-        std::size_t candidate = start - 1;
-        if (text[candidate] == u'\r' || text[candidate] == u'\a') {
-            break;
-        }
-        std::size_t paragraphStart = candidate;
-        while (paragraphStart > 0 && text[paragraphStart - 1] != u'\r' &&
-               text[paragraphStart - 1] != u'\a') {
-            --paragraphStart;
-        }
-        std::size_t s = paragraphStart;
-        while (true) {
-            std::size_t e = endAfter(s);
-            if (e > pos || e >= text.size()) {
-                return {s, e};
-            }
-            s = e;
-        }
-    }
-    return {start, endAfter(start)};
-}
 
 template <typename Next>
 std::vector<std::pair<std::size_t, std::size_t>> SpansOver(const Story& story, std::size_t start,
@@ -97,11 +36,11 @@ std::vector<std::pair<std::size_t, std::size_t>> SpansOver(const Story& story, s
 
 std::vector<std::pair<std::size_t, std::size_t>> SentenceSpans(const Story& story,
                                                                std::size_t start, std::size_t end) {
-    return SpansOver(story, start, end, [&](std::size_t pos) {
-        auto sentence = SentenceAt(story.text(), pos);
-        return std::make_pair(static_cast<std::size_t>(sentence.start),
-                              static_cast<std::size_t>(sentence.end));
-    });
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const SentenceSpan& sentence : SentencesOverlapping(story.text(), start, end)) {
+        spans.emplace_back(sentence.start, sentence.end);
+    }
+    return spans;
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> ParagraphSpans(const Story& story,
@@ -264,8 +203,8 @@ word::Font Range::Font() const {
     return word::Font(document_, story_, start_, end_);
 }
 
-word::Sentences Range::Sentences() const {
-    return word::Sentences(document_, story_, SentenceSpans(*story_, start_, end_));
+SentenceCollection Range::Sentences() const {
+    return SentenceCollection(document_, story_, SentenceSpans(*story_, start_, end_));
 }
 
 word::Paragraphs Range::Paragraphs() const {

@@ -29,6 +29,8 @@ class Sentences {
 };
 // Paragraphs are spans of the same kind.
 using Paragraphs = Sentences;
+// The sentence rules name a function Sentences too; code that sees both uses this name.
+using SentenceCollection = Sentences;
 
 class Field {
   public:

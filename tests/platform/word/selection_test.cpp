@@ -251,7 +251,8 @@ TEST_F(SelectionTest, TypingOverASelectionTakesTheFormatOfItsFirstCharacter) {
 TEST_F(SelectionTest, SentenceOfTheSelectionStartIncludesItsTrailingBlank) {
     PlaceAt(Find(u"banking"));
     Range sentence = selection().Sentences().Item(1);
-    EXPECT_EQ(sentence.Text(), u"The banking hall is closed! ");
+    // The blank runs up to the paragraph mark, which then belongs to the sentence too.
+    EXPECT_EQ(sentence.Text(), u"The banking hall is closed! \r");
     Range both = document_->Range(3, static_cast<long>(Find(u"banking")));
     EXPECT_EQ(both.Sentences().Count(), 2);
     EXPECT_EQ(both.Sentences().Item(1).Text(), u"The bank is near the river. ");

@@ -1,0 +1,131 @@
+#include "platform/word/find.h"
+
+#include "platform/word/document.h"
+#include "platform/word/find_pattern.h"
+#include "platform/word/selection.h"
+#include "platform/word/story_edit.h"
+#include "platform/word/word_error.h"
+
+namespace zudu::word {
+namespace {
+
+void TakeArguments(FindSettings& settings, const FindExecuteArgs& args) {
+    if (args.findText) {
+        settings.text = *args.findText;
+    }
+    if (args.replaceWith) {
+        settings.replacementText = *args.replaceWith;
+    }
+    settings.matchCase = args.matchCase.value_or(settings.matchCase);
+    settings.matchWholeWord = args.matchWholeWord.value_or(settings.matchWholeWord);
+    settings.matchWildcards = args.matchWildcards.value_or(settings.matchWildcards);
+    settings.forward = args.forward.value_or(settings.forward);
+    settings.wrap = args.wrap.value_or(settings.wrap);
+}
+
+FindOptions OptionsOf(const FindSettings& settings) {
+    return FindOptions{settings.matchCase, settings.matchWholeWord, settings.matchWildcards,
+                       settings.forward};
+}
+
+}  // namespace
+
+bool Find::Execute(const FindExecuteArgs& args) {
+    TakeArguments(*settings_, args);
+    int replace = args.replace.value_or(wdReplaceNone);
+    if (settings_->text.empty()) {
+        return false;
+    }
+    if (replace == wdReplaceAll) {
+        return ReplaceAll();
+    }
+    Story& story = *selection_->story();
+    std::size_t length = story.length();
+    std::size_t start = static_cast<std::size_t>(selection_->Start());
+    std::size_t end = static_cast<std::size_t>(selection_->End());
+    try {
+        TextFinder finder(settings_->text, OptionsOf(*settings_));
+        std::optional<TextMatch> match = settings_->forward ? finder.Find(story.text(), end, length)
+                                                            : finder.Find(story.text(), 0, start);
+        if (!match && settings_->wrap == wdFindContinue) {
+            match = finder.Find(story.text(), 0, length);
+        }
+        if (!match) {
+            return false;
+        }
+        if (replace == wdReplaceOne) {
+            std::u16string replacement = ExpandReplacement(settings_->replacementText, story.text(),
+                                                           *match, settings_->matchWildcards);
+            selection_->SetRange(&story, match->start, match->end);
+            selection_->TypeText(replacement);
+            std::size_t after = static_cast<std::size_t>(selection_->End());
+            selection_->SetRange(&story, match->start, after);
+            return true;
+        }
+        selection_->SetRange(&story, match->start, match->end);
+        return true;
+    } catch (const FindPatternError& error) {
+        throw WordError(error.what());
+    }
+}
+
+bool Find::ReplaceAll() {
+    Story& story = *selection_->story();
+    std::size_t start = static_cast<std::size_t>(selection_->Start());
+    std::size_t end = static_cast<std::size_t>(selection_->End());
+    std::size_t from = 0, to = story.length();
+    if (settings_->wrap != wdFindContinue) {
+        if (start < end) {
+            from = start;
+            to = end;
+        } else if (settings_->forward) {
+            from = start;
+        } else {
+            to = start;
+        }
+    }
+    std::vector<TextMatch> matches;
+    try {
+        TextFinder finder(settings_->text, OptionsOf(*settings_));
+        matches = finder.FindAll(story.text(), from, to);
+    } catch (const FindPatternError& error) {
+        throw WordError(error.what());
+    }
+    if (matches.empty()) {
+        return false;
+    }
+    // The texts are worked out on the unchanged story; the replacing runs from the last match
+    // back to the first, so the earlier positions stay valid.
+    std::vector<std::u16string> replacements;
+    try {
+        for (const TextMatch& match : matches) {
+            replacements.push_back(ExpandReplacement(settings_->replacementText, story.text(),
+                                                     match, settings_->matchWildcards));
+        }
+    } catch (const FindPatternError& error) {
+        throw WordError(error.what());
+    }
+    long selectionStart = selection_->Start(), selectionEnd = selection_->End();
+    for (std::size_t i = matches.size(); i-- > 0;) {
+        const TextMatch& match = matches[i];
+        selection_->SetRange(&story, match.start, match.end);
+        if (replacements[i].empty()) {
+            selection_->Delete();
+        } else {
+            selection_->TypeText(replacements[i]);
+        }
+        long change =
+            static_cast<long>(replacements[i].size()) - static_cast<long>(match.end - match.start);
+        if (static_cast<long>(match.start) < selectionStart) {
+            selectionStart += change;
+        }
+        if (static_cast<long>(match.start) < selectionEnd) {
+            selectionEnd += change;
+        }
+    }
+    selection_->SetRange(&story, static_cast<std::size_t>(std::max(0L, selectionStart)),
+                         static_cast<std::size_t>(std::max(0L, selectionEnd)));
+    return true;
+}
+
+}  // namespace zudu::word
