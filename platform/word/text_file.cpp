@@ -195,6 +195,22 @@ bool IsMultiByteCharset(std::string_view charset) {
                              "UHC", "ISO-2022-KR", "UTF-16", "UTF-32"});
 }
 
+// Text files hold no NUL bytes, UTF-16 text holds one in every ASCII character: where they all
+// stand at odd offsets the file is UTF-16 LE without a mark, where all stand at even offsets BE.
+std::optional<TextEncoding> Utf16WithoutMark(std::string_view bytes) {
+    std::size_t atEven = 0;
+    std::size_t atOdd = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '\0') {
+            ++(at % 2 == 0 ? atEven : atOdd);
+        }
+    }
+    if (bytes.size() % 2 != 0 || atEven + atOdd == 0 || (atEven > 0 && atOdd > 0)) {
+        return std::nullopt;
+    }
+    return atOdd > 0 ? TextEncoding::Utf16LittleEndian : TextEncoding::Utf16BigEndian;
+}
+
 DecodedTextFile DecodeByGuess(std::string_view bytes) {
     const std::string guess = GuessCharset(bytes);
     const bool takeGbk =
@@ -219,6 +235,11 @@ DecodedTextFile DecodeBytes(std::string_view bytes) {
     if (bytes.starts_with(kUtf16BigEndianMark)) {
         return {DecodeUtf16(bytes.substr(2), false),
                 TextFileFormat{TextEncoding::Utf16BigEndian, "UTF-16BE", true}};
+    }
+    if (const std::optional<TextEncoding> utf16 = Utf16WithoutMark(bytes)) {
+        const bool littleEndian = *utf16 == TextEncoding::Utf16LittleEndian;
+        return {DecodeUtf16(bytes, littleEndian),
+                TextFileFormat{*utf16, littleEndian ? "UTF-16LE" : "UTF-16BE"}};
     }
     if (IsValidUtf8(bytes)) {
         return {text::DecodeUtf8(bytes), TextFileFormat{TextEncoding::Utf8, "UTF-8"}};

@@ -2,13 +2,13 @@
 
 // A plain-text file's bytes as document text and back, in the file's own encoding.
 //
-// The encoding is found in this order: a byte order mark (UTF-8, UTF-16 LE or BE); text that is
-// valid UTF-8 (plain ASCII included); then the guess of uchardet. Code page 936 (GBK), the
-// system code page of the program's users, is taken when uchardet guesses a Chinese charset,
-// guesses nothing, or guesses a one-byte charset for bytes that are all valid GBK: short Chinese
-// texts look like Latin or Cyrillic text to the guesser. Other multi-byte charsets it names
-// (Big5, Shift-JIS, EUC-KR, ...) and one-byte charsets for text that is not GBK are decoded with
-// iconv under the name it gives.
+// The encoding is found in this order: a byte order mark (UTF-8, UTF-16 LE or BE); NUL bytes at
+// only odd or only even offsets (UTF-16 LE or BE without a mark); text that is valid UTF-8 (plain
+// ASCII included); then the guess of uchardet. Code page 936 (GBK), the system code page of the
+// program's users, is taken when uchardet guesses a Chinese charset, guesses nothing, or guesses a
+// one-byte charset for bytes that are all valid GBK: short Chinese texts look like Latin or
+// Cyrillic text to the guesser. Other multi-byte charsets it names (Big5, Shift-JIS, EUC-KR, ...)
+// and one-byte charsets for text that is not GBK are decoded with iconv under the name it gives.
 //
 // Line breaks (CR LF, LF or a lone CR) become paragraph marks (U+000D). The file's first line
 // break is the one written back for every paragraph mark and manual line break (U+000B); a file

@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xFF\xFE"
                                "a\0b"s,
                                u"a\uFFFD", TextEncoding::Utf16LittleEndian, true, u"\r\n", false},
+                    DecodeCase{"Utf16LittleEndianWithoutMark", "-N\x87\x65\r\0\n\0"s, u"中文\r",
+                               TextEncoding::Utf16LittleEndian, false, u"\r\n", true},
+                    DecodeCase{"Utf16BigEndianWithoutMark", "\0a\0b"s, u"ab",
+                               TextEncoding::Utf16BigEndian, false, u"\r\n", true},
+                    DecodeCase{"StrayNulsAreNoUtf16", "a\0\0b"s, u"a\0\0b"s, TextEncoding::Utf8,
+                               false, u"\r\n", true},
                     DecodeCase{"OnlyMarkIsEmptyText", "\xEF\xBB\xBF", u"", TextEncoding::Utf8, true,
                                u"\r\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
