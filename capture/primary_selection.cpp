@@ -55,7 +55,7 @@ XcbReply<xcb_get_property_reply_t> TakeProperty(const XcbConnection& x, xcb_wind
 
 std::string PropertyBytes(const xcb_get_property_reply_t* reply) {
     const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
-    return std::string(data, xcb_get_property_value_length(reply) * (reply->format / 8));
+    return std::string(data, xcb_get_property_value_length(reply));  // already in bytes
 }
 
 // Large selections come in pieces: the owner writes one piece after each deletion of the property

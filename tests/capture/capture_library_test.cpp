@@ -140,6 +140,20 @@ TEST_F(CaptureLibraryTest, TextOfAnOwnerThatOnlyKnowsLatinOneIsWidened) {
     EXPECT_EQ(Library().HighlightText(0), u"café");
 }
 
+TEST_F(CaptureLibraryTest, ALargeHighlightHandedOverInPiecesArrivesWhole) {
+    std::string bytes;
+    std::u16string expected;
+    for (int i = 0; i < 1500; ++i) {
+        bytes += "字" + std::to_string(i % 10);  // pieces end in the middle of characters
+        expected += u"字" + std::u16string(1, char16_t(u'0' + i % 10));
+    }
+    SelectionOwner owner(bytes, SelectionOwner::Format::Utf8Incremental);
+    const auto text = Library().HighlightText(0);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), expected.size());
+    EXPECT_TRUE(*text == expected);  // too long to print
+}
+
 TEST_F(CaptureLibraryTest, NoHighlightMeansNoTextAndTheVariableIsLeftAlone) {
     { SelectionOwner gone("will be gone"); }
     char16_t marker = u'x';

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -73,6 +74,8 @@ void SelectionOwner::Serve() {
             XNextEvent(display_, &event);
             if (event.type == SelectionRequest)
                 Answer(event.xselectionrequest);
+            if (event.type == PropertyNotify)
+                SendNextPiece(event.xproperty);
         }
         pollfd descriptors[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
         poll(descriptors, 2, -1);
@@ -83,7 +86,7 @@ void SelectionOwner::Serve() {
 
 void SelectionOwner::Answer(const XSelectionRequestEvent& request) {
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    const Atom served = format_ == Format::Utf8 ? utf8 : XA_STRING;
+    const Atom served = format_ == Format::LatinOneOnly ? XA_STRING : utf8;
     XSelectionEvent reply{};
     reply.type = SelectionNotify;
     reply.display = display_;
@@ -94,14 +97,43 @@ void SelectionOwner::Answer(const XSelectionRequestEvent& request) {
     reply.property = None;
     if (request.target == served) {
         const Atom property = request.property != None ? request.property : request.target;
-        XChangeProperty(display_, request.requestor, property, served, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(bytes_.data()),
-                        static_cast<int>(bytes_.size()));
+        if (format_ == Format::Utf8Incremental) {
+            // Announce the size; each deletion of the property by the requestor asks for the
+            // next piece.
+            XSelectInput(display_, request.requestor, PropertyChangeMask);
+            incrementalRequestor_ = request.requestor;
+            incrementalProperty_ = property;
+            incrementalSent_ = 0;
+            incrementalEnded_ = false;
+            const long size = static_cast<long>(bytes_.size());
+            XChangeProperty(display_, request.requestor, property,
+                            XInternAtom(display_, "INCR", False), 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&size), 1);
+        } else {
+            XChangeProperty(display_, request.requestor, property, served, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(bytes_.data()),
+                            static_cast<int>(bytes_.size()));
+        }
         reply.property = property;
     }
     XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
     XFlush(display_);
     ++answered_;
+}
+
+void SelectionOwner::SendNextPiece(const XPropertyEvent& deleted) {
+    constexpr std::size_t kPieceSize = 999;  // not a multiple of a character's length
+    if (deleted.state != PropertyDelete || deleted.window != incrementalRequestor_ ||
+        deleted.atom != incrementalProperty_ || incrementalEnded_)
+        return;
+    const std::size_t size = std::min(kPieceSize, bytes_.size() - incrementalSent_);
+    XChangeProperty(display_, incrementalRequestor_, incrementalProperty_,
+                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes_.data() + incrementalSent_),
+                    static_cast<int>(size));
+    incrementalSent_ += size;
+    incrementalEnded_ = size == 0;  // the empty piece ends the transfer
+    XFlush(display_);
 }
 
 // --- MessageWindow ---

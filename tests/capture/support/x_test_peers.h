@@ -19,7 +19,9 @@ namespace zudu::testing {
 // destruction.
 class SelectionOwner {
   public:
-    enum class Format { Utf8, LatinOneOnly };
+    // Utf8Incremental hands the text over in small pieces (the INCR protocol), as owners do
+    // with large selections.
+    enum class Format { Utf8, LatinOneOnly, Utf8Incremental };
 
     explicit SelectionOwner(std::string bytes, Format format = Format::Utf8);
     ~SelectionOwner();
@@ -34,6 +36,7 @@ class SelectionOwner {
   private:
     void Serve();
     void Answer(const XSelectionRequestEvent& request);
+    void SendNextPiece(const XPropertyEvent& deleted);
 
     Display* display_;
     Window window_;
@@ -41,6 +44,11 @@ class SelectionOwner {
     Format format_;
     int wake_[2];
     std::atomic<int> answered_{0};
+    // The incremental transfer under way: where it goes and how much has been sent.
+    Window incrementalRequestor_ = None;
+    Atom incrementalProperty_ = None;
+    std::size_t incrementalSent_ = 0;
+    bool incrementalEnded_ = false;
     std::thread thread_;
 };
 
