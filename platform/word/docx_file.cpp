@@ -282,7 +282,7 @@ std::string DocxFile::AddPicture(const ClipboardPicture& picture) {
     relationship.append_attribute("Target").set_value(partName.substr(5).c_str());
     relationshipsChanged_ = true;
 
-    if (contentTypes_.empty()) {
+    if (!contentTypes_.document_element()) {
         if (const PackagePart* types = package_.Find("[Content_Types].xml")) {
             ParseXml(contentTypes_, types->bytes);
         }
