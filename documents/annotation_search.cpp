@@ -1,0 +1,44 @@
+#include "documents/annotation_search.h"
+
+#include "foundation/text_routines.h"
+#include "platform/text/code_page.h"
+#include "platform/word/application.h"
+
+namespace zudu {
+
+AnnotationSearch::AnnotationSearch(word::Application& application, std::u16string text,
+                                   bool wholeWord, LongText longText)
+    : application_(application),
+      text_(std::move(text)),
+      wholeWord_(wholeWord),
+      longText_(longText) {}
+
+std::u16string AnnotationSearch::FindText(const std::u16string& text, LongText longText,
+                                          bool& wildcards) {
+    wildcards = longText == LongText::ByItsEdges && text.size() > kLongTextLimit;
+    if (!wildcards)
+        return text;
+    return EscapeRegExpr(text.substr(0, kLongTextEdge)) + u"*" +
+           EscapeRegExpr(text.substr(text.size() - kLongTextEdge));
+}
+
+bool AnnotationSearch::Next() {
+    word::Selection& selection = application_.Selection();
+    word::Find find = selection.Find();
+    find.ClearFormatting();
+    find.SetMatchWholeWord(wholeWord_);
+    bool wildcards = false;
+    const std::u16string findText = FindText(text_, longText_, wildcards);
+    find.SetMatchWildcards(wildcards);
+    find.SetWrap(word::wdFindStop);
+    find.SetText(findText);
+    const bool found = find.Execute();
+    text_ = selection.Text();
+    return found;
+}
+
+bool WholeWordForAscii(const std::u16string& text) {
+    return !HasHighBitChar(text::WideToAnsi(text));
+}
+
+}  // namespace zudu
