@@ -2,7 +2,7 @@
 
 // A real HTTP server on 127.0.0.1 for tests: handlers are registered on Server() before Start();
 // it listens on a port of the system's choosing and serves from a thread of its own until it is
-// stopped or destroyed. Every request it received is recorded.
+// stopped or destroyed. Every request it received is recorded (without its body).
 
 #include <httplib.h>
 
@@ -18,7 +18,6 @@ namespace zudu::testing {
 struct RecordedRequest {
     std::string method;
     std::string target;  // path and query as they came on the request line
-    std::string body;
     httplib::Headers headers;
 
     std::string Header(const std::string& name) const {
@@ -30,10 +29,14 @@ struct RecordedRequest {
 class LocalHttpServer {
   public:
     LocalHttpServer() {
-        server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
-            std::lock_guard lock(mutex_);
-            requests_.push_back({request.method, request.target, request.body, request.headers});
-        });
+        // Recorded before any handler runs, so a request is in the record by the time its
+        // answer reaches the client.
+        server_.set_pre_routing_handler(
+            [this](const httplib::Request& request, httplib::Response&) {
+                std::lock_guard lock(mutex_);
+                requests_.push_back({request.method, request.target, request.headers});
+                return httplib::Server::HandlerResponse::Unhandled;
+            });
     }
     ~LocalHttpServer() { Stop(); }
     LocalHttpServer(const LocalHttpServer&) = delete;
