@@ -363,6 +363,16 @@ struct MatchDataDeleter {
     void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
 };
 
+struct MatchContextDeleter {
+    void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
+};
+
+// Called when the whole expression has matched; a match ending after the range's end (passed
+// as the callout data) fails, so the matcher backtracks to a shorter one or moves on.
+int RejectMatchEndingAfter(pcre2_callout_block* block, void* rangeEnd) {
+    return block->current_position > *static_cast<const std::size_t*>(rangeEnd) ? 1 : 0;
+}
+
 std::string PcreErrorText(int code) {
     std::array<PCRE2_UCHAR16, 256> buffer{};
     const int length = pcre2_get_error_message(code, buffer.data(), buffer.size());
@@ -383,7 +393,9 @@ TextFinder::TextFinder(std::u16string_view pattern, const FindOptions& options)
         return;
     }
     std::u16string expression;
-    uint32_t flags = PCRE2_UCP;
+    // Repeats must be able to give characters back when the callout turns a match away, so
+    // PCRE2 may not make them possessive.
+    uint32_t flags = PCRE2_UCP | PCRE2_NO_AUTO_POSSESS;
     if (options.matchWildcards) {
         expression = WildcardTranslator(pattern).Translate();
     } else {
@@ -392,6 +404,8 @@ TextFinder::TextFinder(std::u16string_view pattern, const FindOptions& options)
             flags |= PCRE2_CASELESS;
         }
     }
+    // The callout at the end keeps every match inside the searched range (see FirstFrom).
+    expression = u"(?:" + expression + u")(?C1)";
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()),
@@ -411,8 +425,15 @@ std::optional<TextMatch> TextFinder::FirstFrom(std::u16string_view text, std::si
     pcre2_code* code = compiled_->code.get();
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
         pcre2_match_data_create_from_pattern(code, nullptr));
+    std::unique_ptr<pcre2_match_context, MatchContextDeleter> context(
+        pcre2_match_context_create(nullptr));
+    pcre2_set_callout(context.get(), &RejectMatchEndingAfter, &to);
+    // The subject reaches one unit past the range: word edges at its end see the character
+    // behind it, and the callout turns away any match that would take that character in.
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-    const int rc = pcre2_match(code, subject, to, from, PCRE2_NOTEMPTY, data.get(), nullptr);
+    const std::size_t length = std::min(text.size(), to + 1);
+    const int rc =
+        pcre2_match(code, subject, length, from, PCRE2_NOTEMPTY, data.get(), context.get());
     if (rc == PCRE2_ERROR_NOMATCH) {
         return std::nullopt;
     }

@@ -181,10 +181,23 @@ TEST(FindInText, MatchMustLieInsideTheRange) {
 }
 
 TEST(FindInText, WordEdgesLookAtTextOutsideTheRange) {
-    // The range starts inside "banking": the letters before it still join the word.
-    const std::u16string text = u"xbank";
+    // A range that starts or ends inside a word: the letters outside it still join the word.
+    const std::u16string text = u"xbanky";
     EXPECT_FALSE(FindInText(text, u"bank", kWhole, 1, kAll));
     EXPECT_FALSE(FindInText(text, u"<bank", kWild, 1, kAll));
+    EXPECT_FALSE(FindInText(text, u"bank", kWhole, 0, 5));
+    EXPECT_FALSE(FindInText(text, u"bank>", kWild, 0, 5));
+    EXPECT_FALSE(
+        FindInText(text, u"bank", FindOptions{.matchWholeWord = true, .forward = false}, 0, 5));
+    EXPECT_TRUE(FindInText(text, u"bank", kLiteral, 1, 5));
+}
+
+TEST(FindInText, RepeatsStopAtTheEndOfTheRange) {
+    // "@" would take every digit; inside the range it takes those the range holds.
+    const std::u16string text = u"n 12345";
+    const auto match = FindInText(text, u"[0-9]@", kWild, 0, 5);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(text.substr(match->start, match->end - match->start), u"123");
 }
 
 TEST(FindInText, ReportsGroups) {
