@@ -16,7 +16,11 @@
 //   case-sensitive and "<" and ">" mark word edges.
 // - "*" is the shortest run of any characters, paragraph marks included; "@" and "{n,m}" repeat
 //   the item before them as often as they can.
-// - A match is never empty, and a match lies wholly inside [from, to).
+// - A match is never empty, and a match lies wholly inside [from, to); word edges at the ends of
+//   the range still look at the characters outside it.
+// - Matching backtracks: a repeat over a long run that fails late ("a@c" over a million "a")
+//   costs time growing with the square of the run. The program's own patterns are literals
+//   joined by "*", which stay linear.
 
 #include <cstddef>
 #include <memory>

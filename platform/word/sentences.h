@@ -7,10 +7,11 @@
 //   or brackets, and the blanks that follow: the blanks belong to the sentence;
 // - or with its paragraph: the paragraph mark, and the U+0007 of a cell end, belong to it.
 // A Latin end mark ends a sentence only when a blank, a paragraph mark or the end of the text
-// follows, so "3.5", "e.g.," and "www.example.com" stay inside their sentence; abbreviations are
-// not recognised, so "e.g. this" ends a sentence after "e.g. ", as in Word. The full-width marks
-// end a sentence by themselves, since Chinese and Japanese text puts no blank after them. When the
-// blanks after an end mark run up to a paragraph mark, that mark still belongs to the sentence.
+// follows, so "3.5", "e.g.," and "www.example.com" stay inside their sentence. Abbreviations are
+// not recognised: "e.g. this" and "Mr. Smith" end a sentence after "e.g. " and "Mr. ". The
+// full-width marks end a sentence by themselves, since Chinese and Japanese text puts no blank
+// after them. When the blanks after an end mark run up to a paragraph mark, that mark still
+// belongs to the sentence.
 //
 // Blanks are the space, the tab, the no-break space, the ideographic space and the manual line
 // break (U+000B).
