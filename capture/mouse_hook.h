@@ -6,8 +6,9 @@
 // (XFixes). It sends the two registered messages to the target window:
 // - the mouse-hook message when mouse capture is on and the pointer has rested for the mouse delay
 //   after moving;
-// - the highlight message when the PRIMARY selection got a new owner, as soon as no mouse button is
-//   held down (so a selection made by dragging is reported when the drag ends).
+// - the highlight message when a program claims the PRIMARY selection (programs claim it anew for
+//   every new selection, also when they held it already), as soon as no mouse button is held down:
+//   a selection made by dragging is reported once, when the drag ends.
 
 #include <X11/Xlib.h>
 

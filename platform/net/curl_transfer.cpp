@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/net/ascii_case.h"
 #include "platform/net/url_escape.h"
 
 namespace zudu::net {
@@ -46,17 +47,6 @@ std::string_view TrimLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.remove_suffix(1);
     return line;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(prefix[i]))
-            return false;
-    }
-    return true;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {

@@ -1,28 +1,19 @@
 #include "platform/net/http_client.h"
 
-#include <cctype>
 #include <string_view>
 
+#include "platform/net/ascii_case.h"
 #include "platform/net/curl_transfer.h"
 
 namespace zudu::net {
 
 namespace {
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
-
 // An address without a scheme is refused rather than guessed at: a value pasted into an empty
 // base address must not turn into a host name to be looked up.
 void RequireHttpScheme(const std::string& url) {
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
-        throw HttpError("Unknown protocol in address: " + url);
+        throw HttpError("Unknown protocol in address");  // the address may hold secrets
 }
 
 }  // namespace
