@@ -43,6 +43,41 @@ bool StartsParagraph(std::u16string_view text, std::size_t at) {
     return text[at - 1] == kCellEnd && at >= 2 && text[at - 2] == kParagraphMark;
 }
 
+// Whether a sentence begins at `at`, judged from the characters just before it: the blanks and
+// the run of end marks and closers that SentenceEnd would have read there.
+bool StartsSentence(std::u16string_view text, std::size_t at) {
+    if (at == 0 || StartsParagraph(text, at)) {
+        return true;
+    }
+    const char16_t first = text[at];
+    if (IsBlank(first) || first == kParagraphMark ||
+        (first == kCellEnd && text[at - 1] == kParagraphMark)) {
+        return false;
+    }
+    std::size_t runEnd = at;
+    while (runEnd > 0 && IsBlank(text[runEnd - 1])) {
+        --runEnd;
+    }
+    const bool blanks = runEnd < at;
+    if (!blanks && (IsEndMark(first) || IsCloser(first))) {
+        return false;  // the run of marks goes on here
+    }
+    std::size_t runStart = runEnd;
+    while (runStart > 0 && (IsEndMark(text[runStart - 1]) || IsCloser(text[runStart - 1]))) {
+        --runStart;
+    }
+    // SentenceEnd enters the run at its first end mark; closers before that are ordinary text.
+    while (runStart < runEnd && !IsEndMark(text[runStart])) {
+        ++runStart;
+    }
+    if (runStart == runEnd) {
+        return false;
+    }
+    const bool fullWidth =
+        std::any_of(text.begin() + runStart, text.begin() + runEnd, IsFullWidthEndMark);
+    return blanks || fullWidth;
+}
+
 }  // namespace
 
 std::size_t SentenceEnd(std::u16string_view text, std::size_t start) {
@@ -85,18 +120,13 @@ SentenceSpan SentenceAt(std::u16string_view text, std::size_t pos) {
         return {0, 0};
     }
     pos = std::min(pos, text.size() - 1);
-    // Every paragraph starts a sentence, so the search starts at the paragraph's beginning.
+    // Looking back only as far as the sentence's own start keeps this cheap in a paragraph of
+    // any length, such as a text file without line breaks.
     std::size_t start = pos;
-    while (!StartsParagraph(text, start)) {
+    while (!StartsSentence(text, start)) {
         --start;
     }
-    for (;;) {
-        const std::size_t end = SentenceEnd(text, start);
-        if (pos < end) {
-            return {start, end};
-        }
-        start = end;
-    }
+    return {start, SentenceEnd(text, start)};
 }
 
 std::vector<SentenceSpan> Sentences(std::u16string_view text) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,28 @@ INSTANTIATE_TEST_SUITE_P(
                      u"{0>Hello.<}Engine{>Bonjour. <0}Next one.",
                      {u"{0>Hello.<}Engine{>Bonjour. ", u"<0}Next one."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// SentenceAt judges a sentence start from the few characters before it; whatever the text, that
+// must agree with the sentences read from the start of the text.
+TEST(SentenceAt, AgreesWithReadingFromTheStartOnAnyText) {
+    constexpr std::u16string_view kAlphabet = u"ab .?!。！”)\r\a\t\u3000";
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<std::size_t> letter(0, kAlphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(1, 40);
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string text(length(random), u' ');
+        for (char16_t& unit : text) {
+            unit = kAlphabet[letter(random)];
+        }
+        for (const SentenceSpan& sentence : Sentences(text)) {
+            for (std::size_t pos = sentence.start; pos < sentence.end; ++pos) {
+                const SentenceSpan found = SentenceAt(text, pos);
+                ASSERT_EQ(found.start, sentence.start) << text::ToUtf8(text) << " at " << pos;
+                ASSERT_EQ(found.end, sentence.end) << text::ToUtf8(text) << " at " << pos;
+            }
+        }
+    }
+}
 
 TEST(SentenceAt, PositionAtOrPastTheEndBelongsToTheLastSentence) {
     const std::u16string text = u"One. Two.\r";
