@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,41 @@ TEST(FindInText, BackwardOverlappingMatchesTakeTheLastStart) {
     const auto match = FindInText(u"aaaa", u"aa", backward, 0, kAll);
     ASSERT_TRUE(match);
     EXPECT_EQ(match->start, 2u);
+}
+
+// Forward and backward search over random ranges agree with a plain scan of the text; the
+// texts are long enough for the backward search to widen its stretch several times.
+TEST(FindInText, AgreesWithAPlainScanInBothDirections) {
+    std::mt19937 random(4096);
+    std::uniform_int_distribution<int> coin(0, 9);
+    std::uniform_int_distribution<std::size_t> position(0, 3000);
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text(position(random), u'a');
+        for (char16_t& unit : text) {
+            unit = coin(random) == 0 ? u'b' : u'a';
+        }
+        const std::u16string pattern = round % 2 == 0 ? u"ba" : u"bab";
+        std::size_t from = position(random);
+        std::size_t to = position(random);
+        const std::size_t clippedTo = std::min(to, text.size());
+        std::optional<std::size_t> first;
+        std::optional<std::size_t> last;
+        for (std::size_t start = from; start + pattern.size() <= clippedTo; ++start) {
+            if (text.compare(start, pattern.size(), pattern) == 0) {
+                first = first.value_or(start);
+                last = start;
+            }
+        }
+        const FindOptions backward{.matchCase = true, .forward = false};
+        const auto forwardMatch = FindInText(text, pattern, kCase, from, to);
+        const auto backwardMatch = FindInText(text, pattern, backward, from, to);
+        ASSERT_EQ(forwardMatch.has_value(), first.has_value()) << round;
+        ASSERT_EQ(backwardMatch.has_value(), last.has_value()) << round;
+        if (first) {
+            EXPECT_EQ(forwardMatch->start, *first) << round;
+            EXPECT_EQ(backwardMatch->start, *last) << round;
+        }
+    }
 }
 
 TEST(FindInText, MatchMustLieInsideTheRange) {
