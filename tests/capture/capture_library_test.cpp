@@ -191,6 +191,22 @@ TEST_F(CaptureLibraryTest, AWindowThatIsGoneDoesNotHurtTheHook) {
     EXPECT_TRUE(window.WaitFor(kHighlightCaptureMessageName, kMessageBound).has_value());
 }
 
+TEST_F(CaptureLibraryTest, TheHookLeavesMouseAndSelectionToTheUser) {
+    MessageWindow window;
+    ASSERT_EQ(Library().setMouseHook(window.Id()), 1);
+    PlacedWindow userWindow(0, 0, 100, 100);
+    PointerHand hand;
+    hand.MoveTo(50, 50);
+    hand.Press();
+    SelectionOwner owner("mine");
+    hand.Release();
+    ASSERT_TRUE(window.WaitFor(kHighlightCaptureMessageName, kMessageBound).has_value());
+    ASSERT_TRUE(Library().HighlightText(window.Id()).has_value());
+
+    EXPECT_TRUE(userWindow.CanGrabPointerAndKeyboard());
+    EXPECT_TRUE(owner.StillOwnsSelection());
+}
+
 TEST_F(CaptureLibraryTest, RemovingTheHookStopsTheMessages) {
     MessageWindow window;
     ASSERT_EQ(Library().setMouseHook(window.Id()), 1);

@@ -187,6 +187,17 @@ PlacedWindow::~PlacedWindow() {
     XCloseDisplay(display_);
 }
 
+bool PlacedWindow::CanGrabPointerAndKeyboard() {
+    const int pointer = XGrabPointer(display_, window_, False, ButtonPressMask, GrabModeAsync,
+                                     GrabModeAsync, None, None, CurrentTime);
+    const int keyboard =
+        XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XUngrabPointer(display_, CurrentTime);
+    XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+    return pointer == GrabSuccess && keyboard == GrabSuccess;
+}
+
 // --- PointerHand ---
 
 PointerHand::PointerHand() : display_(OpenDisplayOrThrow()) {}

@@ -84,6 +84,9 @@ class PlacedWindow {
     PlacedWindow& operator=(const PlacedWindow&) = delete;
 
     Window Id() const { return window_; }
+    // Whether this client can take the pointer and the keyboard for itself, which fails while
+    // another client holds either; both are given back at once.
+    bool CanGrabPointerAndKeyboard();
 
   private:
     Display* display_;
