@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "capture/capture_library_name.h"
@@ -107,6 +109,60 @@ TEST_F(CaptureLoaderTest, FreeingKeepsTheEntryPointVariables) {
     const auto getWord = GetWord;
     ASSERT_TRUE(FreeCaptureDll());
     EXPECT_EQ(GetWord, getWord);
+}
+
+// Stand-ins for the library's text hand-over, to see what TakeHighlightText does with each answer.
+CaptureBool DeliverText(CaptureWindow, char16_t** text) {
+    static constexpr char16_t kText[] = u"划词 text";
+    *text = static_cast<char16_t*>(std::malloc(sizeof kText));
+    std::memcpy(*text, kText, sizeof kText);
+    return 1;
+}
+CaptureBool DeliverNothing(CaptureWindow, char16_t**) {
+    return 0;
+}
+int releasedTexts = 0;
+void CountingRelease(char16_t* text) {
+    ++releasedTexts;
+    std::free(text);
+}
+
+class TakeHighlightTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedGet_ = GetHighlightText;
+        savedFree_ = FreeHighlightText;
+        releasedTexts = 0;
+    }
+    void TearDown() override {
+        GetHighlightText = savedGet_;
+        FreeHighlightText = savedFree_;
+    }
+
+    decltype(GetHighlightText) savedGet_;
+    decltype(FreeHighlightText) savedFree_;
+};
+
+TEST_F(TakeHighlightTextTest, MovesTheTextOutAndGivesTheStringBack) {
+    GetHighlightText = DeliverText;
+    FreeHighlightText = CountingRelease;
+    std::u16string text;
+    EXPECT_TRUE(TakeHighlightText(0, text));
+    EXPECT_EQ(text, u"划词 text");
+    EXPECT_EQ(releasedTexts, 1);
+
+    FreeHighlightText = nullptr;  // a library without its own release function
+    EXPECT_TRUE(TakeHighlightText(0, text));
+    EXPECT_EQ(text, u"划词 text");
+}
+
+TEST_F(TakeHighlightTextTest, NoTextLeavesTheVariableAlone) {
+    std::u16string text = u"before";
+    GetHighlightText = DeliverNothing;
+    EXPECT_FALSE(TakeHighlightText(0, text));
+    GetHighlightText = nullptr;  // no library
+    EXPECT_FALSE(TakeHighlightText(0, text));
+    EXPECT_EQ(text, u"before");
 }
 
 }  // namespace
