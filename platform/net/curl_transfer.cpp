@@ -54,9 +54,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     state.NoteActivity();
     const std::string_view line = TrimLineEnd(std::string_view(data, size * count));
     if (line.starts_with("HTTP/")) {
-        // Each answer of a redirect chain starts over; only the last one counts.
+        // Each answer of a redirect chain (or after an interim answer) starts over; only the
+        // last one counts.
         state.response.StatusLine = std::string(line);
         state.response.ContentType.clear();
+        state.response.Body.clear();
     } else if (StartsWithNoCase(line, "content-type:")) {
         std::string_view value = line.substr(13);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
