@@ -36,6 +36,7 @@ class HttpClientTest : public ::testing::Test {
         server_.Server().Get("/moved",
                              [this](const httplib::Request&, httplib::Response& response) {
                                  response.set_redirect(server_.BaseUrl() + "/text");
+                                 response.set_content("see elsewhere", "text/plain");
                              });
         server_.Server().Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file:///etc/hostname");
@@ -135,6 +136,7 @@ TEST_F(HttpClientTest, RedirectsAreNotFollowedUnlessAskedFor) {
         FAIL() << "no error";
     } catch (const HttpProtocolError& error) {
         EXPECT_EQ(error.Code(), 302);
+        EXPECT_EQ(error.Body(), "see elsewhere");
     }
 
     client.Settings().HandleRedirects = true;
