@@ -1,0 +1,46 @@
+#pragma once
+
+// Word documents for the back-end's tests: made with python-docx in a scratch folder, opened
+// through OpenDocument as the program opens them, and read back by python-docx after the document
+// was closed (which saves it).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "documents/word_file.h"
+#include "tests/documents/support/current_document_scope.h"
+#include "tests/platform/word/support/word_fixtures.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace zudu::testing {
+
+// A python-docx body that adds one paragraph per text.
+std::string ParagraphsBody(const std::vector<std::u16string>& paragraphs);
+
+class WordDocumentTest : public ::testing::Test {
+  protected:
+    // Makes the document with the python-docx body and opens it as the current document.
+    TWordFile& OpenNew(const std::string& body, const std::string& name = "doc.docx");
+    TWordFile& OpenParagraphs(const std::vector<std::u16string>& paragraphs);
+    TWordFile& Current();
+    // The main story's text as the engine reads it.
+    std::u16string StoryText();
+    // Closes the document (saving it) and reads the file with python-docx.
+    nlohmann::json CloseAndRead();
+    // The text of every paragraph, as python-docx reads it (hidden text included).
+    std::vector<std::string> CloseAndReadParagraphs();
+
+    TempProgramFolder programFolder_;
+    word::testing::ScratchFolder scratch_;
+    CurrentDocumentScope current_;
+    std::filesystem::path file_;
+};
+
+// The runs of the paragraph whose text is exactly `text`, joined into one list.
+std::vector<nlohmann::json> RunsOf(const nlohmann::json& document, const std::string& text);
+
+}  // namespace zudu::testing

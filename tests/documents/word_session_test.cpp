@@ -1,0 +1,173 @@
+// The Word back-end's session: opening through OpenDocument, the engine that cannot start,
+// protection with the document password, and closing, which saves into the working copy.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "documents/document_password.h"
+#include "documents/open_document.h"
+#include "documents/word_file.h"
+#include "foundation/shared_state.h"
+#include "platform/text/utf8.h"
+#include "platform/word/application.h"
+#include "tests/documents/support/word_documents.h"
+#include "tests/support/recording_message_box.h"
+
+namespace zudu {
+namespace {
+
+using testing::WordDocumentTest;
+
+class WordSessionTest : public WordDocumentTest {};
+
+TEST_F(WordSessionTest, OpenSetsTheFieldsAndLeavesTheEngineInvisible) {
+    TWordFile& file = OpenParagraphs({u"Hello"});
+    EXPECT_EQ(file.FKind, u".DOC");
+    EXPECT_EQ(file.FFileName, u"doc.docx");
+    EXPECT_EQ(file.FFilePath, text::FromUtf8(scratch_.Path().string() + "/"));
+    EXPECT_EQ(file.FWindowCaption, u"doc.docx - Microsoft Word");
+    EXPECT_FALSE(file.FVersion.empty());
+    EXPECT_EQ(file.FOpenFlag, 0);
+    ASSERT_NE(file.FDocument, nullptr);
+    EXPECT_EQ(&file.FWordApp->ActiveDocument(), file.FDocument);
+    EXPECT_FALSE(file.FWordApp->Visible());
+    file.Show();
+    EXPECT_TRUE(file.FWordApp->Visible());
+    EXPECT_EQ(StoryText(), u"Hello\r");
+}
+
+TEST_F(WordSessionTest, AWordFileThatIsNotAWordDocumentLeavesAnEmptyKind) {
+    testing::RecordingMessageBoxes boxes;
+    const auto path = scratch_.Write("broken.docx", "PK\x03\x04 not a package");
+    OpenDocument(text::FromUtf8(path.string()), 0);
+    ASSERT_NE(CurrentDocument, nullptr);
+    EXPECT_TRUE(CurrentDocument->FFile->FKind.empty());
+    EXPECT_TRUE(boxes.Shown().empty()) << "the failure ends the open silently";
+}
+
+// An engine that cannot be started, as on a machine without the document engine.
+class EngineThatCannotStart : public TWordFile {
+  protected:
+    std::unique_ptr<word::Application> CreateWordApplication() override {
+        throw std::runtime_error("cannot start");
+    }
+};
+
+TEST_F(WordSessionTest, AnEngineThatCannotStartIsReportedOnceAndNothingOpens) {
+    testing::RecordingMessageBoxes boxes;
+    const auto path = word::testing::MakeDocx(scratch_.File("a.docx"), "d.add_paragraph('x')");
+    EngineThatCannotStart file;
+    file.FFilePath = text::FromUtf8(scratch_.Path().string() + "/");
+    file.FFileName = u"a.docx";
+    EXPECT_ANY_THROW(file.Open());
+    EXPECT_TRUE(file.FKind.empty());
+    const auto shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, kWordMissingMessage);
+    EXPECT_EQ(shown[0].caption, u"zudu");
+    // Closing what never opened is harmless.
+    file.Close();
+}
+
+TEST_F(WordSessionTest, ProtectionFollowsThePasswordRules) {
+    TWordFile& file = OpenParagraphs({u"Locked text"});
+    word::Document& document = file.FWordApp->ActiveDocument();
+
+    EXPECT_TRUE(file.Unprotect(u"anything")) << "an unprotected document needs no password";
+    EXPECT_EQ(document.ProtectionType(), word::wdNoProtection);
+
+    file.Protect(u"first");
+    EXPECT_EQ(document.ProtectionType(), word::wdAllowOnlyReading);
+    EXPECT_ANY_THROW(file.FWordApp->Selection().TypeText(u"x")) << "read-only while protected";
+
+    file.Protect(u"second");  // changes nothing and shows nothing
+    EXPECT_FALSE(file.Unprotect(u"second"));
+    EXPECT_EQ(document.ProtectionType(), word::wdAllowOnlyReading);
+    EXPECT_FALSE(file.Unprotect(u"wrong"));
+    EXPECT_EQ(document.ProtectionType(), word::wdAllowOnlyReading);
+
+    EXPECT_TRUE(file.Unprotect(u"first"));
+    EXPECT_EQ(document.ProtectionType(), word::wdNoProtection);
+}
+
+TEST_F(WordSessionTest, TheDocumentPasswordIsASettingWithTheEarlierValueAsDefault) {
+    EXPECT_EQ(DocumentPassword(), u"plom4096");
+    programFolder_.WriteFile("config.ini", "[Document]\r\nPassword=other secret\r\n");
+    EXPECT_EQ(DocumentPassword(), u"other secret");
+}
+
+TEST_F(WordSessionTest, ADocumentProtectedWithTheDefaultPasswordStaysProtectedInItsFile) {
+    TWordFile& file = OpenParagraphs({u"Text"});
+    file.Protect(DocumentPassword());
+    const auto read = CloseAndRead();
+    ASSERT_FALSE(read["protection"].is_null());
+    EXPECT_EQ(read["protection"]["edit"], "readOnly");
+    EXPECT_EQ(read["protection"]["enforcement"], "1");
+
+    // Reopened, the setting's default unlocks it.
+    OpenDocument(text::FromUtf8(file_.string()), 0);
+    EXPECT_FALSE(Current().Unprotect(u"plom4095"));
+    EXPECT_TRUE(Current().Unprotect(DocumentPassword()));
+    EXPECT_EQ(Current().FWordApp->ActiveDocument().ProtectionType(), word::wdNoProtection);
+}
+
+TEST_F(WordSessionTest, CloseSavesTheChangesIntoTheWorkingCopyAndEndsTheEngine) {
+    TWordFile& file = OpenParagraphs({u"First", u"Second"});
+    word::Selection& selection = file.FWordApp->Selection();
+    selection.HomeKey(word::wdStory);
+    selection.TypeText(u"Changed ");
+    file.Close();
+    EXPECT_EQ(file.FWordApp, nullptr);
+    EXPECT_EQ(file.FDocument, nullptr);
+    const auto read = word::testing::ReadWithPythonDocx(file_);
+    ASSERT_GE(read["paragraphs"].size(), 2u);
+    EXPECT_EQ(read["paragraphs"][0]["text"], "Changed First");
+    EXPECT_EQ(read["paragraphs"][1]["text"], "Second");
+    // A second Close finds nothing to close and says nothing.
+    file.Close();
+}
+
+TEST_F(WordSessionTest, SaveWritesTheFileAndCommandBarsStayAsTheyAre) {
+    TWordFile& file = OpenParagraphs({u"Saved"});
+    file.DisableCommandBars();
+    file.EnableCommandBars();
+    file.FWordApp->Selection().EndKey(word::wdStory);
+    file.FWordApp->Selection().TypeText(u" now");
+    file.Save();
+    EXPECT_EQ(word::testing::ReadWithPythonDocx(file_)["paragraphs"][0]["text"], "Saved now");
+}
+
+TEST_F(WordSessionTest, SaveAsWritesIntoTheGivenFolder) {
+    TWordFile& file = OpenParagraphs({u"Copy me"});
+    const auto folder = scratch_.Path() / "out";
+    std::filesystem::create_directories(folder);
+    file.SaveAs(text::FromUtf8(folder.string()), u"copy.docx");
+    EXPECT_EQ(word::testing::ReadWithPythonDocx(folder / "copy.docx")["paragraphs"][0]["text"],
+              "Copy me");
+}
+
+TEST_F(WordSessionTest, CollapseSelectionLeavesAnInsertionPointAtTheStart) {
+    TWordFile& file = OpenParagraphs({u"Select some words"});
+    word::Document& document = file.FWordApp->ActiveDocument();
+    document.Range(7, 11).Select();
+    file.CollapseSelection();
+    EXPECT_EQ(file.FWordApp->Selection().Start(), 7);
+    EXPECT_EQ(file.FWordApp->Selection().End(), 7);
+}
+
+TEST_F(WordSessionTest, OperationsWithoutAnEngineFailAsErrorsNotCrashes) {
+    TWordFile file;
+    EXPECT_ANY_THROW(file.Save());
+    EXPECT_ANY_THROW(file.Show());
+    EXPECT_TRUE(file.FKind.empty());
+    file.Protect(u"x");
+    EXPECT_FALSE(file.Unprotect(u"x"));
+    testing::RecordingMessageBoxes boxes;
+    file.CollapseSelection();
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zudu
