@@ -9,6 +9,8 @@
 #include <string>
 
 #include "documents/file.h"
+#include "documents/fulltext_sentence_translation.h"
+#include "documents/word_text_boxes.h"
 
 namespace zudu::word {
 class Selection;
@@ -60,6 +62,29 @@ class TWordFile : public TFile {
 
     bool TranslateAll(const std::u16string& engineName, std::int32_t sourceLcid,
                       std::int32_t targetLcid) override;
+    // The same walk with another timed try (a shorter wait, for one).
+    bool TranslateAll(const std::u16string& engineName, std::int32_t sourceLcid,
+                      std::int32_t targetLcid, const TimedTry& timedTry);
+    bool AtDocumentEnd();
+    void SeekSegmentStart();
+    void ConvertListNumbers();
+    void FormatSourceSegment();
+    void FormatTargetSegment();
+    void TypeOpenMark();
+    void TypeMiddleMark(const std::u16string& engineName);
+    void TypeCloseMark();
+    void ClearMarkFormatting();
+    bool TranslateTextBoxes(const std::u16string& engineName, data::TASQLite3DB* db,
+                            data::TASQLite3Query* query, std::int32_t sourceLcid,
+                            std::int32_t targetLcid, const TimedTry& timedTry = ProgramTimedTry());
+    bool TranslateShapeText(const std::u16string& engineName, data::TASQLite3DB* db,
+                            data::TASQLite3Query* query, TArrLabInfo& records, long shapeIndex,
+                            std::int32_t sourceLcid, std::int32_t targetLcid,
+                            const TimedTry& timedTry = ProgramTimedTry());
+    void DeleteSegments();
+    void SaveInlinePictures(TArrBit& pictures);
+    void CopyBitmapFileToClipboard(const std::string& path);
+    void RestoreInlinePictures(const TArrLabInfo& records, std::size_t index);
 
   protected:
     // The engine's application for Open. Throws when the engine cannot be started.

@@ -13,6 +13,8 @@
 //   entered=<file>                  create this file in the folder when translate / look_up start
 //   sense=<pos>|<number>|<sense>|<extra>|<key>    one section with one sense per line; repeatable
 //   qiye=<kind>|<source>|<target>|<term source>   one corpus hit per line; repeatable
+//   qiye.<query>=...                ... or hits for this query only (UTF-8)
+//   answer_from_try=<n>             translate answers nothing before the library's n-th call
 //   abi_version=<n>                 the interface version the class claims
 //   no_object=1                     create makes no object
 //   orphan_sense=1                  look_up first hands a sense before any section
@@ -185,6 +187,18 @@ void Log(const FakeObject* object, const char* operation) {
         << " tar=" << object->base.tar_lcid << " text=" << Utf8(object->base.text) << '\n';
 }
 
+// How often this library was asked to translate, this call included (the library may be loaded
+// anew for every call, so the calls log counts).
+int TranslateCalls() {
+    std::lock_guard lock(logMutex);
+    std::ifstream log(Folder() / "fake_engine_calls.log");
+    const std::string wanted = LibraryName() + " translate ";
+    int calls = 0;
+    for (std::string line; std::getline(log, line);)
+        calls += line.rfind(wanted, 0) == 0;
+    return calls;
+}
+
 // Applies a "code:message" failure setting; returns the code (0 for none).
 int32_t Fail(const ZuduEngineObject* object, const std::string& failure) {
     if (failure.empty())
@@ -224,7 +238,8 @@ int32_t Translate(ZuduEngineObject* object, const ZuduTranslateArgs* args) {
         return code;
 
     const std::string query = Utf8(object->text);
-    for (auto [at, end] = settings.equal_range("qiye"); at != end; ++at) {
+    const std::string qiyeKey = settings.count("qiye." + query) ? "qiye." + query : "qiye";
+    for (auto [at, end] = settings.equal_range(qiyeKey); at != end; ++at) {
         const auto parts = Split(at->second, '|');
         std::vector<Text> fields;
         const std::string values[13] = {query,
@@ -248,6 +263,8 @@ int32_t Translate(ZuduEngineObject* object, const ZuduTranslateArgs* args) {
         }
         object->host->add_qiye_result(object->host->context, abi);
     }
+    if (TranslateCalls() < std::atoi(Setting(settings, "answer_from_try", "0").c_str()))
+        return ZUDU_ENGINE_OK;
     const std::string answer =
         Setting(settings, "answer." + query, Setting(settings, "answer", ""));
     const Text answerText(ReplaceQuery(answer, query));

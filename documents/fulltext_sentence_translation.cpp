@@ -1,0 +1,77 @@
+#include "documents/fulltext_sentence_translation.h"
+
+#include <utility>
+
+#include "documents/fulltext_text.h"
+#include "foundation/shared_state.h"
+#include "lookup/post_full.h"
+#include "platform/win/message_pump.h"
+
+namespace zudu {
+namespace {
+
+constexpr int kEngineTries = 3;
+
+std::optional<std::u16string> FirstCorpusTarget() {
+    return ReadSharedResults([]() -> std::optional<std::u16string> {
+        if (QiyeResults.empty())
+            return std::nullopt;
+        return QiyeResults.front().TarSentence;
+    });
+}
+
+std::optional<std::u16string> FirstEngineTranslation() {
+    return ReadSharedResults([]() -> std::optional<std::u16string> {
+        if (WebTranResults.empty())
+            return std::nullopt;
+        return WebTranResults.front().Translation;
+    });
+}
+
+}  // namespace
+
+TimedTry ProgramTimedTry() {
+    return [](const std::u16string& engine, const std::u16string& text, data::TASQLite3DB* db,
+              data::TASQLite3Query* query, std::int32_t srcLcid, std::int32_t tarLcid) {
+        TranslateWithTimeout(engine, text, db, query, srcLcid, tarLcid);
+    };
+}
+
+void ForgetSentenceResults() {
+    ReadSharedResults([] {
+        WebTranResults.clear();
+        QiyeResults.clear();
+    });
+}
+
+SentenceTranslator::SentenceTranslator(std::u16string engine, data::TASQLite3DB* db,
+                                       data::TASQLite3Query* query, std::int32_t srcLcid,
+                                       std::int32_t tarLcid, TimedTry timedTry)
+    : engine_(std::move(engine)),
+      db_(db),
+      query_(query),
+      srcLcid_(srcLcid),
+      tarLcid_(tarLcid),
+      timedTry_(std::move(timedTry)) {}
+
+void SentenceTranslator::Try(const std::u16string& engine, const std::u16string& source) {
+    win::ProcessMessages();
+    timedTry_(engine, source, db_, query_, srcLcid_, tarLcid_);
+    win::ProcessMessages();
+}
+
+std::optional<SentenceAnswer> SentenceTranslator::Translate(const std::u16string& source) {
+    const std::u16string corpus(kCorpusEngineName);
+    Try(corpus, source);
+    if (std::optional<std::u16string> target = FirstCorpusTarget())
+        return SentenceAnswer{std::move(*target), corpus};
+
+    for (int tries = 0; tries < kEngineTries; ++tries) {
+        Try(engine_, source);
+        if (std::optional<std::u16string> translation = FirstEngineTranslation())
+            return SentenceAnswer{std::move(*translation), engine_};
+    }
+    return std::nullopt;
+}
+
+}  // namespace zudu

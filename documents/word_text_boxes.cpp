@@ -1,0 +1,212 @@
+#include "documents/word_text_boxes.h"
+
+#include <algorithm>
+
+#include "documents/fulltext_sentence_translation.h"
+#include "documents/fulltext_text.h"
+#include "documents/fulltext_word_steps.h"
+#include "documents/word_segments.h"
+#include "foundation/shared_state.h"
+#include "platform/text/code_page.h"
+#include "platform/word/application.h"
+
+namespace zudu {
+namespace {
+
+bool Contains(std::u16string_view text, std::u16string_view part) {
+    return text.find(part) != std::u16string_view::npos;
+}
+
+word::Shape ShapeAt(word::Application& application, long index) {
+    return application.ActiveDocument().Shapes().Item(index);
+}
+
+// Selects the whole text box and puts the insertion point at its start, where its searches and
+// its new segments begin.
+void PlaceAtBoxStart(word::Application& application, long shapeIndex) {
+    ShapeAt(application, shapeIndex).Select();
+    application.Selection().Collapse(word::wdCollapseStart);
+}
+
+void DropRecordsOfBox(TArrLabInfo& records, long shapeIndex) {
+    std::erase_if(records, [shapeIndex](const TRecLabInfo& record) {
+        return record.ShapeIndex == shapeIndex;
+    });
+}
+
+// Deletes what stands between the insertion point and the box's last paragraph mark: the text
+// the box had before it was rebuilt.
+void RemoveOldText(word::Application& application, long shapeIndex) {
+    word::Selection& selection = application.Selection();
+    const long oldTextEnd = ShapeAt(application, shapeIndex).TextFrame().TextRange().End() - 1;
+    if (oldTextEnd <= selection.Start())
+        return;
+    selection.SetEnd(oldTextEnd);
+    selection.Delete();
+}
+
+}  // namespace
+
+bool TextBoxTranslation::TranslateTextBoxes() {
+    TArrLabInfo records;
+    try {
+        if (!CollectRecords(records))
+            return false;
+        RebuildBoxes(records);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(error);
+    }
+    return true;
+}
+
+bool TextBoxTranslation::AppendRecord(TArrLabInfo& records, const std::u16string& source,
+                                      const std::u16string& rawText, long shapeIndex) {
+    ForgetSentenceResults();
+    std::optional<SentenceAnswer> answer = translator_.Translate(source);
+    if (!answer)
+        return false;
+    records.push_back(TRecLabInfo{source,
+                                  std::move(answer->Translation),
+                                  rawText,
+                                  shapeIndex,
+                                  std::move(answer->EngineName),
+                                  {}});
+    InlinePictures(application_).SaveInlinePictures(records.back().Pictures);
+    return true;
+}
+
+bool TextBoxTranslation::CollectRecords(TArrLabInfo& records) {
+    word::Selection& selection = application_.Selection();
+    const long shapeCount = application_.ActiveDocument().Shapes().Count();
+    for (long i = 1; i <= shapeCount; ++i) {
+        if (StopFullText)
+            break;
+        if (ShapeAt(application_, i).Type() != word::msoTextBox)
+            continue;
+        if (StopFullText)
+            break;
+        ShapeAt(application_, i).Select();
+        const long sentenceCount = selection.Sentences().Count();
+        for (long j = 1; j <= sentenceCount; ++j) {
+            ForgetSentenceResults();
+            selection.Sentences().Item(j).Select();
+            const std::u16string raw = selection.Text();
+            if (HoldsSegmentMarks(raw)) {
+                // The box is collected anew from its start: what this loop took from it would
+                // otherwise be written twice.
+                DropRecordsOfBox(records, i);
+                ShapeAt(application_, i).Select();
+                const BoxCollection collection = TranslateShapeText(records, i);
+                if (collection == BoxCollection::NoTranslation)
+                    return false;
+                if (collection == BoxCollection::Stopped)
+                    DropRecordsOfBox(records, i);
+                break;
+            }
+            const std::u16string source = TrimSentence(raw);
+            if (!source.empty() && !AppendRecord(records, source, raw, i))
+                return false;
+            ShapeAt(application_, i).Select();
+        }
+        ShapeAt(application_, i).Select();
+    }
+    return true;
+}
+
+BoxCollection TextBoxTranslation::TranslateShapeText(TArrLabInfo& records, long shapeIndex) {
+    word::Selection& selection = application_.Selection();
+    selection.Collapse(word::wdCollapseStart);
+    for (;;) {
+        if (StopFullText)
+            return BoxCollection::Stopped;
+        if (!FindSegmentPart(application_, kMarkedSourcePattern, true, word::wdFindStop))
+            break;
+        const std::u16string source =
+            RemoveAll(RemoveAll(TrimSentence(selection.Text()), kOpenMark), kMiddleMarkStart);
+        if (!AppendRecord(records, source, u"", shapeIndex))
+            return BoxCollection::NoTranslation;
+    }
+    DeleteSegments();
+
+    ShapeAt(application_, shapeIndex).Select();
+    const long sentenceCount = selection.Sentences().Count();
+    for (long j = 1; j <= sentenceCount; ++j) {
+        ForgetSentenceResults();
+        selection.Sentences().Item(j).Select();
+        const std::u16string raw = selection.Text();
+        const std::u16string source = TrimSentence(raw);
+        if (!source.empty() && !AppendRecord(records, source, raw, shapeIndex))
+            return BoxCollection::NoTranslation;
+        ShapeAt(application_, shapeIndex).Select();
+    }
+    return BoxCollection::Complete;
+}
+
+void TextBoxTranslation::DeleteSegments() {
+    DeleteAllSegments(application_);
+}
+
+void TextBoxTranslation::RebuildBoxes(TArrLabInfo& records) {
+    bool rebuilding = false;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        TRecLabInfo& record = records[k];
+        if (k == 0 || record.ShapeIndex != records[k - 1].ShapeIndex) {
+            if (rebuilding)
+                RemoveOldText(application_, records[k - 1].ShapeIndex);
+            PlaceAtBoxStart(application_, record.ShapeIndex);
+            rebuilding = !Contains(record.RawText, kOpenMark);
+        }
+        // In a box being rebuilt nothing behind the insertion point is new: an old tail found
+        // there would belong to the text that is about to go.
+        if (!rebuilding && Contains(record.RawText, kOpenMark) && ReplaceOldTail(record))
+            continue;
+        WriteNewSegment(record, rebuilding);
+    }
+    if (rebuilding)
+        RemoveOldText(application_, records.back().ShapeIndex);
+}
+
+bool TextBoxTranslation::ReplaceOldTail(const TRecLabInfo& record) {
+    word::Selection& selection = application_.Selection();
+    if (!FindSegmentPart(application_, kOldTailPattern, true, word::wdFindAsk))
+        return false;
+    SegmentWriter segments(application_);
+    const std::string tail = text::WideToAnsi(selection.Text());
+    if (tail.find(text::WideToAnsi(translator_.Engine())) != std::string::npos) {
+        // Translated by this engine already: the segment stays, the insertion point goes behind
+        // it.
+        selection.Collapse(word::wdCollapseStart);
+        if (FindSegmentPart(application_, kTranslationPartPattern, true, word::wdFindAsk))
+            selection.MoveRight(word::wdCharacter, 1);
+        return true;
+    }
+    segments.TypeMiddleMark(record.EngineName);
+    InlinePictures(application_).PastePictures(record.Pictures);
+    segments.TypeTranslation(record.Translation);
+    segments.StepOverFollowingBlank();
+    segments.TypeCloseMark();
+    return true;
+}
+
+void TextBoxTranslation::WriteNewSegment(TRecLabInfo& record, bool rebuilding) {
+    word::Selection& selection = application_.Selection();
+    SegmentWriter segments(application_);
+    InlinePictures pictures(application_);
+    if (!HoldsSentenceEnd(record.Source))
+        record.Source += u".";
+    segments.TypeOpenMark();
+    pictures.RestoreInlinePictures(record.Source, record.Pictures);
+    segments.FormatSourceSegment();
+    FullyTranslated = true;
+    segments.TypeMiddleMark(record.EngineName);
+    pictures.PastePictures(record.Pictures);
+    segments.TypeTranslation(record.Translation);
+    // Behind the new text of a rebuilt box stands only its old text, which is not the
+    // segment's to take.
+    if (!rebuilding)
+        segments.StepOverFollowingBlank();
+    segments.TypeCloseMark();
+    selection.TypeParagraph();
+}
+
+}  // namespace zudu
