@@ -66,7 +66,8 @@ nlohmann::json WordDocumentTest::CloseAndRead() {
 
 std::vector<std::string> WordDocumentTest::CloseAndReadParagraphs() {
     std::vector<std::string> texts;
-    for (const auto& paragraph : CloseAndRead()["paragraphs"])
+    const nlohmann::json read = CloseAndRead();
+    for (const auto& paragraph : read["paragraphs"])
         texts.push_back(paragraph["text"].get<std::string>());
     return texts;
 }

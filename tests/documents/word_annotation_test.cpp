@@ -1,0 +1,196 @@
+// Word and paragraph annotations on real documents through the real engine, read back by
+// python-docx after the document is closed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "documents/word_file.h"
+#include "platform/text/utf8.h"
+#include "platform/word/application.h"
+#include "tests/documents/support/word_documents.h"
+#include "tests/support/recording_message_box.h"
+
+namespace zudu {
+namespace {
+
+using Paragraphs = std::vector<std::string>;
+using testing::RunsOf;
+
+class WordAnnotationTest : public testing::WordDocumentTest {};
+
+// The run that holds exactly `text` among the runs of a paragraph.
+nlohmann::json RunWithText(const std::vector<nlohmann::json>& runs, const std::string& text) {
+    for (const auto& run : runs) {
+        if (run["text"] == text)
+            return run;
+    }
+    ADD_FAILURE() << "no run \"" << text << "\"";
+    return nlohmann::json::object();
+}
+
+bool Unshaded(const nlohmann::json& run) {
+    return run["fill"].is_null() || run["fill"] == "auto";
+}
+
+TEST_F(WordAnnotationTest, AWordOfLettersIsMarkedAsAWholeWordOnly) {
+    TWordFile& file = OpenParagraphs({u"The bank and the banking sector.", u"Bank on it."});
+    file.MarkWord(u"bank", u"银行");
+    EXPECT_TRUE(file.FWordApp->ActiveWindow().View().ShowHiddenText());
+
+    const auto read = CloseAndRead();
+    const auto first = RunsOf(read, "The bank(银行) and the banking sector.");
+    EXPECT_EQ(RunWithText(first, "bank")["fill"], "FF00FF");
+    const auto note = RunWithText(first, "(银行)");
+    EXPECT_TRUE(note["hidden"]);
+    EXPECT_EQ(note["color"], "FF0000");
+    EXPECT_TRUE(Unshaded(note));
+    const auto banking = RunWithText(first, " and the banking sector.");
+    EXPECT_TRUE(Unshaded(banking)) << "banking is another word";
+    // Found without regard to case, and marked as the document spells it.
+    EXPECT_EQ(RunWithText(RunsOf(read, "Bank(银行) on it."), "Bank")["fill"], "FF00FF");
+}
+
+TEST_F(WordAnnotationTest, TheWordColourComesFromTheSettings) {
+    programFolder_.WriteFile("config.ini", "[LabColor]\r\nLabWord=65535\r\n");  // yellow
+    OpenParagraphs({u"One bank."}).MarkWord(u"bank", u"b");
+    EXPECT_EQ(RunWithText(RunsOf(CloseAndRead(), "One bank(b)."), "bank")["fill"], "FFFF00");
+}
+
+TEST_F(WordAnnotationTest, AWordWithAHyphenIsMarkedInsideLongerWordsToo) {
+    OpenParagraphs({u"Send e-mail and e-mails."}).MarkWord(u"e-mail", u"邮件");
+    EXPECT_EQ(CloseAndReadParagraphs(), Paragraphs{"Send e-mail(邮件) and e-mail(邮件)s."});
+}
+
+TEST_F(WordAnnotationTest, UnmarkingFindsAnAsciiWordOnlyAsAWholeWord) {
+    OpenParagraphs({u"e-mail(n) and xe-mail(n) end"}).UnmarkWord(u"e-mail", u"n");
+    // The note is replaced by one blank.
+    EXPECT_EQ(CloseAndReadParagraphs(), Paragraphs{"e-mail  and xe-mail(n) end"});
+}
+
+TEST_F(WordAnnotationTest, MarkingAgainWithTheSameNoteAddsNoSecondNote) {
+    TWordFile& file = OpenParagraphs({u"A bank here, a bank there."});
+    file.MarkWord(u"bank", u"n");
+    file.MarkWord(u"bank", u"n");
+    EXPECT_EQ(CloseAndReadParagraphs(), Paragraphs{"A bank(n) here, a bank(n) there."});
+}
+
+TEST_F(WordAnnotationTest, MarkingWithAnotherNotePutsItBetweenTheWordAndTheOldNote) {
+    TWordFile& file = OpenParagraphs({u"A bank here."});
+    file.MarkWord(u"bank", u"old");
+    file.MarkWord(u"bank", u"new");
+    EXPECT_EQ(CloseAndReadParagraphs(), Paragraphs{"A bank(new)(old) here."});
+}
+
+TEST_F(WordAnnotationTest, UnmarkingWithAnotherNoteDeletesNothing) {
+    TWordFile& file = OpenParagraphs({u"A bank here."});
+    file.MarkWord(u"bank", u"n");
+    file.UnmarkWord(u"bank", u"m");
+    EXPECT_EQ(StoryText(), u"A bank(n) here.\r");
+    file.UnmarkWord(u"bank", u"n");
+    EXPECT_EQ(StoryText(), u"A bank  here.\r");
+    // The occurrence keeps its shading until it is marked again; the blank typed behind it takes
+    // its formatting, as typed text does.
+    EXPECT_EQ(RunWithText(RunsOf(CloseAndRead(), "A bank  here."), "bank ")["fill"], "FF00FF");
+}
+
+TEST_F(WordAnnotationTest, ANoteTooCloseToTheEndOfTheDocumentIsStillAdded) {
+    OpenParagraphs({u"bank"}).MarkWord(u"bank", u"a long note");
+    EXPECT_EQ(CloseAndReadParagraphs(), Paragraphs{"bank(a long note)"});
+}
+
+TEST_F(WordAnnotationTest, AParagraphGetsItsTranslationAsARedParagraphBehindIt) {
+    OpenParagraphs({u"Intro", u"Hello world.", u"Outro"})
+        .MarkParagraph(u"Hello world.", u"你好，世界。");
+    const auto read = CloseAndRead();
+    std::vector<std::string> texts;
+    for (const auto& paragraph : read["paragraphs"])
+        texts.push_back(paragraph["text"]);
+    EXPECT_EQ(texts, (Paragraphs{"Intro", "Hello world.", "你好，世界。", "Outro"}));
+    EXPECT_EQ(RunWithText(RunsOf(read, "Hello world."), "Hello world.")["fill"], "00FF00");
+    const auto translation = RunWithText(RunsOf(read, "你好，世界。"), "你好，世界。");
+    EXPECT_EQ(translation["color"], "FF0000");
+    EXPECT_FALSE(translation["hidden"]);
+    EXPECT_TRUE(Unshaded(translation));
+}
+
+TEST_F(WordAnnotationTest, AParagraphThatOccursTwiceGetsTwoTranslationsAndLosesBoth) {
+    TWordFile& file = OpenParagraphs({u"Same text.", u"Other", u"Same text."});
+    file.MarkParagraph(u"Same text.", u"同文");
+    EXPECT_EQ(StoryText(), u"Same text.\r同文\rOther\rSame text.\r同文\r");
+    file.UnmarkParagraph(u"Same text.", u"同文");
+    EXPECT_EQ(StoryText(), u"Same text.\rOther\rSame text.\r");
+    const auto read = CloseAndRead();
+    for (const auto& paragraph : read["paragraphs"]) {
+        for (const auto& run : paragraph["runs"])
+            EXPECT_TRUE(Unshaded(run)) << run.dump();
+    }
+}
+
+TEST_F(WordAnnotationTest, MarkingAParagraphTwiceInsertsASecondTranslation) {
+    TWordFile& file = OpenParagraphs({u"Twice."});
+    file.MarkParagraph(u"Twice.", u"两次");
+    file.MarkParagraph(u"Twice.", u"两次");
+    EXPECT_EQ(StoryText(), u"Twice.\r两次\r两次\r");
+}
+
+TEST_F(WordAnnotationTest, UnmarkingWhenTheTranslationIsGoneGoesOnWithTheNextOccurrence) {
+    // The first translation was edited away; the second is still there.
+    TWordFile& file = OpenParagraphs({u"Same.", u"edited", u"Same.", u"译"});
+    file.UnmarkParagraph(u"Same.", u"译");
+    EXPECT_EQ(StoryText(), u"Same.\redited\rSame.\r");
+}
+
+// A paragraph of `length` characters that starts and ends with Find metacharacters; `middle`
+// marks the characters in its middle, so that two paragraphs can differ only there.
+std::u16string LongParagraph(std::size_t length, char16_t middle) {
+    const std::u16string head = u"Start (1+2)*3? [a] {b} ^c$ | d.e / f\\g ";
+    const std::u16string tail = u" end (x)? [y]* {z}.";
+    std::u16string text = head;
+    text.append(length - head.size() - tail.size(), u'w');
+    text.replace(length / 2 - 5, 10, std::u16string(10, middle));
+    return text + tail;
+}
+
+TEST_F(WordAnnotationTest, AParagraphOf220CharactersIsSoughtAsTyped) {
+    const std::u16string source = LongParagraph(220, u'm');
+    ASSERT_EQ(source.size(), 220u);
+    TWordFile& file = OpenParagraphs({source, LongParagraph(220, u'q')});
+    file.MarkParagraph(source, u"T");
+    EXPECT_EQ(StoryText(), source + u"\rT\r" + LongParagraph(220, u'q') + u"\r");
+}
+
+TEST_F(WordAnnotationTest, AParagraphOf221CharactersIsSoughtByItsEscapedEdges) {
+    const std::u16string source = LongParagraph(221, u'm');
+    const std::u16string sameEdges = LongParagraph(221, u'q');
+    ASSERT_EQ(source.size(), 221u);
+    testing::RecordingMessageBoxes boxes;
+    TWordFile& file = OpenParagraphs({source, u"between", sameEdges});
+    file.MarkParagraph(source, u"T");
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(StoryText(), source + u"\rT\rbetween\r" + sameEdges + u"\rT\r");
+    file.UnmarkParagraph(source, u"T");
+    EXPECT_EQ(StoryText(), source + u"\rbetween\r" + sameEdges + u"\r");
+}
+
+TEST_F(WordAnnotationTest, AnErrorInAParagraphOperationIsShownAndKeepsWhatWasDone) {
+    testing::RecordingMessageBoxes boxes;
+    TWordFile& file = OpenParagraphs({u"Locked paragraph."});
+    file.Protect(u"pw");
+    file.MarkParagraph(u"Locked paragraph.", u"锁");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, u"zudu");
+    EXPECT_FALSE(boxes.Shown()[0].text.empty());
+    EXPECT_EQ(StoryText(), u"Locked paragraph.\r");
+}
+
+TEST_F(WordAnnotationTest, AnErrorInMarkingAWordReachesTheCallerWithHiddenTextShown) {
+    TWordFile& file = OpenParagraphs({u"Locked bank."});
+    file.Protect(u"pw");
+    EXPECT_ANY_THROW(file.MarkWord(u"bank", u"n"));
+    EXPECT_TRUE(file.FWordApp->ActiveWindow().View().ShowHiddenText());
+}
+
+}  // namespace
+}  // namespace zudu
