@@ -93,6 +93,102 @@ void Story::Rebuild() {
     WalkBlocks(container_, {});
 }
 
+bool Story::WalkSiblingParagraphs(pugi::xml_node first, pugi::xml_node last) {
+    const WordNames& names = *names_;
+    for (pugi::xml_node paragraph = first;; paragraph = paragraph.next_sibling()) {
+        if (!paragraph) {
+            return false;
+        }
+        if (paragraph.type() != pugi::node_element) {
+            continue;
+        }
+        if (!names.Is(paragraph, "p")) {
+            return false;
+        }
+        bool endsCell = false;
+        if (names.Is(paragraph.parent(), "tc")) {
+            endsCell = true;
+            for (pugi::xml_node next = paragraph.next_sibling(); next; next = next.next_sibling()) {
+                if (names.Is(next, "p")) {
+                    endsCell = false;
+                }
+            }
+        }
+        WalkParagraph(paragraph, endsCell);
+        if (paragraph == last) {
+            return true;
+        }
+    }
+}
+
+void Story::ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xml_node first,
+                              pugi::xml_node last) {
+    for (const FieldInfo& field : fields_) {
+        if (field.resultStart <= oldEnd && field.resultEnd >= oldStart) {
+            Rebuild();
+            return;
+        }
+    }
+    std::u16string text = std::move(text_);
+    std::vector<Segment> segments = std::move(segments_);
+    std::vector<FieldInfo> fields = std::move(fields_);
+    std::vector<FloatingShape> shapes = std::move(shapes_);
+    text_.clear();
+    segments_.clear();
+    fields_.clear();
+    shapes_.clear();
+    openFields_.clear();
+    bool placed = WalkSiblingParagraphs(first, last) && fields_.empty() && shapes_.empty() &&
+                  openFields_.empty();
+    std::u16string newText = std::move(text_);
+    std::vector<Segment> newSegments = std::move(segments_);
+    text_ = std::move(text);
+    segments_ = std::move(segments);
+    fields_ = std::move(fields);
+    shapes_ = std::move(shapes);
+    if (!placed) {
+        Rebuild();
+        return;
+    }
+    auto from = std::lower_bound(
+        segments_.begin(), segments_.end(), oldStart,
+        [](const Segment& segment, std::size_t value) { return segment.start < value; });
+    auto to = std::lower_bound(
+        from, segments_.end(), oldEnd,
+        [](const Segment& segment, std::size_t value) { return segment.start < value; });
+    auto delta = static_cast<std::ptrdiff_t>(newText.size()) -
+                 static_cast<std::ptrdiff_t>(oldEnd - oldStart);
+    for (Segment& segment : newSegments) {
+        segment.start += oldStart;
+    }
+    std::size_t firstIndex = static_cast<std::size_t>(from - segments_.begin());
+    std::size_t removed = static_cast<std::size_t>(to - from);
+    if (removed == newSegments.size()) {
+        std::copy(newSegments.begin(), newSegments.end(), from);
+    } else {
+        segments_.erase(from, to);
+        segments_.insert(segments_.begin() + static_cast<std::ptrdiff_t>(firstIndex),
+                         newSegments.begin(), newSegments.end());
+    }
+    if (delta != 0) {
+        for (std::size_t i = firstIndex + newSegments.size(); i < segments_.size(); ++i) {
+            segments_[i].start =
+                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments_[i].start) + delta);
+        }
+        for (FieldInfo& field : fields_) {
+            if (field.resultStart >= oldEnd) {
+                field.resultStart = static_cast<std::size_t>(
+                    static_cast<std::ptrdiff_t>(field.resultStart) + delta);
+                field.resultEnd =
+                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(field.resultEnd) + delta);
+            }
+        }
+    }
+    if (delta != 0 || text_.compare(oldStart, oldEnd - oldStart, newText) != 0) {
+        text_.replace(oldStart, oldEnd - oldStart, newText);
+    }
+}
+
 bool Story::InFieldCode() const {
     return std::any_of(openFields_.begin(), openFields_.end(),
                        [](const OpenField& field) { return field.inCode; });

@@ -57,6 +57,12 @@ class Story {
     Story(pugi::xml_node container, const WordNames& names);
 
     void Rebuild();
+    // Re-indexes only the sibling paragraphs first..last, which now stand where the positions
+    // [oldStart, oldEnd) stood before an edit (both paragraph boundaries). Whatever a partial
+    // walk cannot place (fields, anchors of floating shapes, tables between them) makes it
+    // rebuild the whole index instead.
+    void ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xml_node first,
+                           pugi::xml_node last);
 
     pugi::xml_node container() const { return container_; }
     const std::u16string& text() const { return text_; }
@@ -75,6 +81,7 @@ class Story {
     bool dirty = false;
 
   private:
+    bool WalkSiblingParagraphs(pugi::xml_node first, pugi::xml_node last);
     void WalkBlocks(pugi::xml_node container, pugi::xml_node lastCellParagraph);
     void WalkParagraph(pugi::xml_node paragraph, bool endsCell);
     void WalkInline(pugi::xml_node node, pugi::xml_node paragraph);

@@ -77,6 +77,16 @@ pugi::xml_node SplitTextElement(pugi::xml_node textElement, std::size_t offset) 
     return second;
 }
 
+struct ParagraphSpan {
+    std::size_t start;
+    std::size_t end;
+};
+
+// The positions of the paragraph holding pos, its mark included.
+ParagraphSpan SpanAt(const Story& story, std::size_t pos) {
+    return {story.ParagraphStart(pos), story.ParagraphEnd(pos)};
+}
+
 // Makes pos a run boundary, so that formatting can change there.
 void EnsureBoundary(Story& story, std::size_t pos) {
     if (pos == 0 || pos >= story.length()) {
@@ -85,17 +95,18 @@ void EnsureBoundary(Story& story, std::size_t pos) {
     const WordNames& names = story.names();
     std::size_t index = story.SegmentIndexAt(pos);
     const Segment segment = story.segments()[index];
+    ParagraphSpan span = SpanAt(story, pos);
     if (segment.kind == SegmentKind::Text && pos > segment.start) {
         pugi::xml_node second = SplitTextElement(segment.node, pos - segment.start);
         SplitRunBefore(segment.run, second, names);
-        story.Rebuild();
+        story.ReindexParagraphs(span.start, span.end, segment.paragraph, segment.paragraph);
         return;
     }
     if (segment.IsContent() && pos == segment.start && index > 0) {
         const Segment& previous = story.segments()[index - 1];
         if (previous.IsContent() && previous.run == segment.run) {
             SplitRunBefore(segment.run, TopChildInRun(segment.run, segment.node), names);
-            story.Rebuild();
+            story.ReindexParagraphs(span.start, span.end, segment.paragraph, segment.paragraph);
         }
     }
 }
@@ -237,6 +248,7 @@ void InsertContent(Story& story, std::size_t pos, ContentWriter writer, const vo
                    bool mayJoinText, const FontChange& pending, const BorderDefaults& borders) {
     const WordNames& names = story.names();
     InsertionPoint point = LocateInsertion(story, pos);
+    ParagraphSpan span = SpanAt(story, pos);
     pugi::xml_document scratch;
     pugi::xml_node baseRPr;
     pugi::xml_node typingRun = TypingRun(scratch, point, pending, names, borders, baseRPr);
@@ -247,7 +259,7 @@ void InsertContent(Story& story, std::size_t pos, ContentWriter writer, const vo
             // A picture goes behind the text element, never into it.
         }
         writer(point.previous->run, after, content, names);
-        story.Rebuild();
+        story.ReindexParagraphs(span.start, span.end, point.paragraph, point.paragraph);
         return;
     }
     pugi::xml_node newRun;
@@ -263,7 +275,7 @@ void InsertContent(Story& story, std::size_t pos, ContentWriter writer, const vo
         newRun.append_copy(rPr);
     }
     writer(newRun, {}, content, names);
-    story.Rebuild();
+    story.ReindexParagraphs(span.start, span.end, point.paragraph, point.paragraph);
 }
 
 std::u16string Sanitized(std::u16string_view text) {
@@ -456,6 +468,7 @@ std::size_t InsertParagraphMark(Story& story, std::size_t pos) {
         throw WordError("A paragraph cannot be inserted at the end of a table row.");
     }
     pugi::xml_node paragraph = at.paragraph;
+    ParagraphSpan span = SpanAt(story, pos);
     pugi::xml_node first = paragraph.parent().insert_child_before(names.p.c_str(), paragraph);
     CopyAttributes(paragraph, first);
     if (pugi::xml_node pPr = paragraph.child(names.pPr.c_str())) {
@@ -501,7 +514,7 @@ std::size_t InsertParagraphMark(Story& story, std::size_t pos) {
         }
         child = next;
     }
-    story.Rebuild();
+    story.ReindexParagraphs(span.start, span.end, first, paragraph);
     story.dirty = true;
     return 1;
 }
@@ -520,6 +533,12 @@ std::size_t DeleteRange(Story& story, std::size_t start, std::size_t end) {
         touched.push_back(story.segments()[i]);
     }
     std::size_t storyLength = story.length();
+    bool withinOneParagraph = !touched.empty();
+    for (const Segment& segment : touched) {
+        withinOneParagraph = withinOneParagraph && segment.IsContent() &&
+                             segment.paragraph == touched.front().paragraph;
+    }
+    ParagraphSpan span = SpanAt(story, start);
     std::size_t removed = 0;
     std::vector<pugi::xml_node> runs;
     for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
@@ -563,7 +582,12 @@ std::size_t DeleteRange(Story& story, std::size_t start, std::size_t end) {
     for (pugi::xml_node run : runs) {
         RemoveIfEmptyRun(run, names);
     }
-    story.Rebuild();
+    if (withinOneParagraph) {
+        story.ReindexParagraphs(span.start, span.end, touched.front().paragraph,
+                                touched.front().paragraph);
+    } else {
+        story.Rebuild();
+    }
     story.dirty = true;
     return removed;
 }

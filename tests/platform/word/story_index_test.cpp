@@ -1,0 +1,105 @@
+// The story index is patched paragraph by paragraph after each edit; it must always equal the
+// index a full walk of the XML gives.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/word/application.h"
+#include "platform/word/story.h"
+#include "platform/word/word_error.h"
+#include "tests/platform/word/support/word_fixtures.h"
+
+namespace zudu::word {
+namespace {
+
+using testing::MakeDocx;
+using testing::ScratchFolder;
+
+void ExpectSameAsFullWalk(Story& story, const std::string& step) {
+    std::u16string text = story.text();
+    std::vector<Segment> segments = story.segments();
+    story.Rebuild();
+    ASSERT_EQ(story.text(), text) << step;
+    ASSERT_EQ(story.segments().size(), segments.size()) << step;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Segment& a = segments[i];
+        const Segment& b = story.segments()[i];
+        ASSERT_TRUE(a.kind == b.kind && a.node == b.node && a.run == b.run &&
+                    a.paragraph == b.paragraph && a.start == b.start && a.length == b.length)
+            << step << " segment " << i;
+    }
+}
+
+TEST(StoryIndex, EditsKeepTheIndexEqualToAFullWalk) {
+    ScratchFolder folder;
+    std::filesystem::path file = MakeDocx(folder.File("mixed.docx"), R"PY(
+from docx.oxml import parse_xml
+W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+d.add_paragraph("Opening words. A second sentence here!")
+p = d.add_paragraph("Mixed ")
+p.add_run("bold").bold = True
+p.add_run(" and plain\ttabbed.")
+t = d.add_table(rows=2, cols=2)
+for r in range(2):
+    for c in range(2):
+        t.cell(r, c).text = "cell %d %d" % (r, c)
+f = d.add_paragraph("Page ")
+f._p.append(parse_xml('<w:fldSimple %s w:instr=" PAGE "><w:r><w:t>7</w:t></w:r></w:fldSimple>' % W))
+d.add_paragraph("Closing line of the text.")
+)PY");
+    Application word;
+    Document& document = word.Documents().Open(file);
+    Story& story = document.MainStory();
+    Selection& selection = word.Selection();
+    std::mt19937 random(20261212);
+    for (int step = 0; step < 300; ++step) {
+        long length = document.Range().End();
+        long a = static_cast<long>(random() % static_cast<unsigned>(length));
+        long b = std::min(length, a + static_cast<long>(random() % 12));
+        std::string what;
+        try {
+            switch (random() % 6) {
+                case 0:
+                    what = "type";
+                    document.Range(a, a).Select();
+                    selection.TypeText(u"xy");
+                    break;
+                case 1:
+                    what = "shade";
+                    document.Range(a, b).Select();
+                    selection.Font().Shading().SetBackgroundPatternColor(0x00FF00);
+                    break;
+                case 2:
+                    what = "delete";
+                    document.Range(a, b).Delete();
+                    break;
+                case 3:
+                    what = "paragraph";
+                    document.Range(a, a).InsertParagraph();
+                    break;
+                case 4:
+                    what = "hide";
+                    document.Range(a, b).Font().SetHidden(true);
+                    break;
+                default:
+                    what = "replace";
+                    document.Range(a, b).Select();
+                    selection.TypeText(u"R");
+                    break;
+            }
+        } catch (const WordError&) {
+            // Typing at a row end is refused; the index must still be whole.
+        }
+        ExpectSameAsFullWalk(story, std::to_string(step) + " " + what + " " + std::to_string(a) +
+                                        "-" + std::to_string(b));
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+    document.Save();
+    EXPECT_FALSE(testing::ReadWithPythonDocx(file)["paragraphs"].empty());
+}
+
+}  // namespace
+}  // namespace zudu::word
