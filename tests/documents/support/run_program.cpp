@@ -1,0 +1,48 @@
+#include "tests/documents/support/run_program.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace zudu::testing {
+
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        throw std::runtime_error("no pipe");
+    std::vector<std::string> all = {program.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    ProgramRun run;
+    std::array<char, 4096> buffer;
+    ssize_t got;
+    while ((got = ::read(pipeEnds[0], buffer.data(), buffer.size())) > 0)
+        run.output.append(buffer.data(), static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+        run.exitStatus = WEXITSTATUS(status);
+    return run;
+}
+
+std::filesystem::path AnnotateDocumentProgram() {
+    return std::filesystem::path(ZUDU_TEST_BINARY_DIR) / "annotate-document";
+}
+
+}  // namespace zudu::testing
