@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
@@ -23,6 +24,12 @@ std::string FirstBytes(const std::filesystem::path& file, std::size_t count) {
     std::string bytes(count, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return bytes;
 }
 
@@ -74,10 +81,17 @@ Document::Document(Application& application, const std::filesystem::path& file)
         docx_ = DocxFile::Load(file);
         format_ = DocumentFormat::Docx;
         protection_ = docx_->LoadedProtection();
-    } else if (head == kCompoundFileSignature) {
-        ThrowNeedsConverter(file, "a Word 97-2003 document");
-    } else if (head.rfind("{\\rtf", 0) == 0) {
-        ThrowNeedsConverter(file, "a rich text (RTF) document");
+    } else if (head == kCompoundFileSignature || head.rfind("{\\rtf", 0) == 0) {
+        bool binary = head == kCompoundFileSignature;
+        if (!OfficeConverterAvailable()) {
+            ThrowNeedsConverter(file,
+                                binary ? "a Word 97-2003 document" : "a rich text (RTF) document");
+        }
+        conversion_ = std::make_unique<ConversionFolder>();
+        docx_ = DocxFile::Load(ConvertWithOffice(file, "docx", conversion_->path()));
+        format_ = DocumentFormat::Converted;
+        convertBackFormat_ = binary ? "doc:MS Word 97" : "rtf";
+        protection_ = docx_->LoadedProtection();
     } else {
         std::u16string text = textFile_.Load(file);
         docx_ = DocxFile::CreateEmpty();
@@ -188,6 +202,15 @@ void Document::WriteTo(const std::filesystem::path& file) {
     }
     if (format_ == DocumentFormat::Text) {
         textFile_.Save(file, main_->text());
+    } else if (format_ == DocumentFormat::Converted) {
+        std::filesystem::path edited = conversion_->path() / "edited";
+        std::filesystem::path back = conversion_->path() / "back";
+        std::filesystem::create_directories(edited);
+        std::filesystem::create_directories(back);
+        std::filesystem::path docx = edited / file.stem();
+        docx += ".docx";
+        docx_->Save(docx, dirty, protection_);
+        WriteFileAtomically(file, ReadWhole(ConvertWithOffice(docx, convertBackFormat_, back)));
     } else {
         docx_->Save(file, dirty, protection_);
     }

@@ -9,6 +9,7 @@
 
 #include "platform/word/char_format.h"
 #include "platform/word/clipboard.h"
+#include "platform/word/office_converter.h"
 #include "platform/word/protection.h"
 #include "platform/word/range.h"
 #include "platform/word/selection.h"
@@ -83,7 +84,9 @@ class Shapes {
     Document* document_;
 };
 
-enum class DocumentFormat { Docx, Text };
+// Converted: a binary Word 97 document or an RTF file, edited as .docx and written back through
+// LibreOffice's converter.
+enum class DocumentFormat { Docx, Text, Converted };
 
 class Document {
   public:
@@ -139,6 +142,8 @@ class Document {
     DocumentFormat format_ = DocumentFormat::Docx;
     std::unique_ptr<DocxFile> docx_;
     TextDocumentFile textFile_;
+    std::unique_ptr<ConversionFolder> conversion_;
+    std::string convertBackFormat_;
     std::unique_ptr<Story> main_;
     std::vector<std::unique_ptr<Story>> textBoxStories_;
     ProtectionRecord protection_;
