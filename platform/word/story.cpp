@@ -163,12 +163,14 @@ void Story::ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xm
     }
     std::size_t firstIndex = static_cast<std::size_t>(from - segments_.begin());
     std::size_t removed = static_cast<std::size_t>(to - from);
-    if (removed == newSegments.size()) {
-        std::copy(newSegments.begin(), newSegments.end(), from);
-    } else {
-        segments_.erase(from, to);
-        segments_.insert(segments_.begin() + static_cast<std::ptrdiff_t>(firstIndex),
-                         newSegments.begin(), newSegments.end());
+    // One move of the tail at most: overwrite what the spans share, then grow or shrink.
+    std::size_t shared = std::min(removed, newSegments.size());
+    std::copy(newSegments.begin(), newSegments.begin() + static_cast<std::ptrdiff_t>(shared), from);
+    if (newSegments.size() > removed) {
+        segments_.insert(to, newSegments.begin() + static_cast<std::ptrdiff_t>(shared),
+                         newSegments.end());
+    } else if (newSegments.size() < removed) {
+        segments_.erase(from + static_cast<std::ptrdiff_t>(shared), to);
     }
     if (delta != 0) {
         for (std::size_t i = firstIndex + newSegments.size(); i < segments_.size(); ++i) {

@@ -24,14 +24,24 @@ using namespace zudu::word;
 
 constexpr int kParagraphs = 5000;
 
-std::filesystem::path Folder() {
-    static std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("zudu-word-benchmark-" + std::to_string(::getpid()));
+// The generated files live in a folder of their own, removed when the program ends.
+struct BenchmarkFolder {
+    BenchmarkFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("zudu-word-benchmark-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    }
+    ~BenchmarkFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+const BenchmarkFolder kFolder;
+
+std::filesystem::path Folder() {
+    return kFolder.path;
 }
 
 // A sentence of about 174 characters with one "engine" in it.
@@ -48,7 +58,7 @@ std::filesystem::path GeneratedDocument() {
         for (int i = 0; i < kParagraphs; ++i) {
             body +=
                 "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\"><w:pPr><w:spacing "
-                "w:after=\"120\"/></w:pPr><w:r><w:rPr><w:lang w:val=\"en-GB\"/></w:rPr><w:t>" +
+                "w:after=\"120\"/></w:pPr><w:r><w:t>" +
                 Paragraph(i) + "</w:t></w:r></w:p>";
         }
         ZipPackage package;
