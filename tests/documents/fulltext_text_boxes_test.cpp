@@ -1,0 +1,236 @@
+// Text boxes in the full-text walk: collected and translated first, then rebuilt one segment per
+// paragraph. The boxes come from a real document that Word wrote, with their text replaced.
+
+#include <QImage>
+
+#include "platform/win/message_pump.h"
+#include "tests/documents/fulltext_test_support.h"
+
+namespace zudu::testing {
+namespace {
+
+// A python-docx body that opens the text-box document, puts `boxText` into its text box and adds
+// the main-text paragraphs.
+std::string TextBoxDocument(const std::string& boxText, const std::string& mainText = "Main one.",
+                            const std::string& picture = "") {
+    std::string body =
+        "from docx.oxml.ns import qn\n"
+        "d = docx.Document(r'" +
+        (TestDataFolder() / "docx" / "mammoth-text-box.docx").string() +
+        "')\n"
+        "for t in list(d.element.body.iter(qn('w:t'))):\n"
+        "    if t.text == 'Datum plane':\n"
+        "        t.text = " +
+        boxText + "\n";
+    if (!picture.empty()) {
+        // The picture goes in after the box's first word, in the run that holds the text.
+        body +=
+            "import copy\n"
+            "holder = d.add_paragraph().add_run()\n"
+            "holder.add_picture(r'" +
+            picture +
+            "')\n"
+            "drawing = holder._r.find(qn('w:drawing'))\n"
+            "for t in list(d.element.body.iter(qn('w:t'))):\n"
+            "    if t.text.startswith('Look '):\n"
+            "        r = t.getparent()\n"
+            "        t.text = 'Look '\n"
+            "        t.set('{http://www.w3.org/XML/1998/namespace}space', 'preserve')\n"
+            "        pic = copy.deepcopy(r)\n"
+            "        for c in list(pic):\n"
+            "            if c.tag == qn('w:t'): pic.remove(c)\n"
+            "        pic.append(copy.deepcopy(drawing))\n"
+            "        rest = copy.deepcopy(r)\n"
+            "        rest.find(qn('w:t')).text = ' here. Second one.'\n"
+            "        rest.find(qn('w:t')).set('{http://www.w3.org/XML/1998/namespace}space', "
+            "'preserve')\n"
+            "        r.addnext(pic)\n"
+            "        pic.addnext(rest)\n"
+            "holder._r.getparent().getparent().remove(holder._r.getparent())\n";
+    }
+    if (!mainText.empty())
+        body += "d.add_paragraph('" + mainText + "')\n";
+    return body;
+}
+
+class FullTextBoxesTest : public FullTextTest {
+  protected:
+    // The text of the first text box, as the engine reads it.
+    std::u16string BoxText() {
+        return App().ActiveDocument().Shapes().Item(FirstBox()).TextFrame().TextRange().Text();
+    }
+    long FirstBox() {
+        word::Shapes shapes = App().ActiveDocument().Shapes();
+        for (long i = 1; i <= shapes.Count(); ++i) {
+            if (shapes.Item(i).Type() == word::msoTextBox)
+                return i;
+        }
+        ADD_FAILURE() << "no text box";
+        return 1;
+    }
+    void PlaceAtMainStart() { PlaceInsertionPoint(0); }
+};
+
+std::string BoxSegment(const std::string& source, const std::string& translation,
+                       const std::string& name = "谷歌翻译") {
+    return "{0>" + source + "<}" + name + "{>" + translation + " <0}\r";
+}
+
+TEST_F(FullTextBoxesTest, TwoPlainSentencesBecomeTwoParagraphsOfOneSegmentEach) {
+    OpenNew(TextBoxDocument("'First one. Second one'"));
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("First one.", "T(First one.)") +
+                                   BoxSegment("Second one.", "T(Second one)") + "\r");
+    EXPECT_TRUE(FullyTranslated);
+    const nlohmann::json document = CloseAndRead();
+    ASSERT_FALSE(document["textboxes"].empty());
+    EXPECT_EQ(document["textboxes"][0],
+              "{0>First one.<}谷歌翻译{>T(First one.) <0}\n"
+              "{0>Second one.<}谷歌翻译{>T(Second one) <0}\n");
+    // The main text is walked after the boxes.
+    EXPECT_EQ(ParagraphTexts(document).back(), "{0>Main one.<}谷歌翻译{>T(Main one.) <0}");
+}
+
+TEST_F(FullTextBoxesTest, BoxesAreTranslatedBeforeTheMainText) {
+    OpenNew(TextBoxDocument("'Boxed one.'"));
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Asked("TransGoogle"), (std::vector<std::string>{"Boxed one.", "Main one."}));
+}
+
+TEST_F(FullTextBoxesTest, ABlankBoxGetsNoRecordAndKeepsItsText) {
+    OpenNew(TextBoxDocument("'   '"));
+    const std::u16string before = BoxText();
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(BoxText(), before);
+    EXPECT_EQ(Asked("TransGoogle"), std::vector<std::string>{"Main one."});
+}
+
+TEST_F(FullTextBoxesTest, AFullStopAnywhereInTheSourceIsEnough) {
+    OpenNew(TextBoxDocument("'Rate 3.5 percent'", "Rate 3.5 percent"));
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    // The box tests for a full stop anywhere, the main text only at the end.
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Rate 3.5 percent", "T(Rate 3.5 percent)") + "\r");
+    EXPECT_NE(StoryText().find(u"{0>Rate 3.5 percent.<}"), std::u16string::npos);
+}
+
+TEST_F(FullTextBoxesTest, OldSegmentAndPlainSentenceAreBothTranslatedAnew) {
+    OpenNew(TextBoxDocument("'{0>Old one. <}百度翻译{>旧的 <0}Plain one.'"));
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    // The marked source keeps the blank in front of its middle mark.
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Old one. ", "T(Old one.)") +
+                                   BoxSegment("Plain one.", "T(Plain one.)") + "\r");
+}
+
+TEST_F(FullTextBoxesTest, APlainSentenceInFrontOfAnOldSegmentIsWrittenOnce) {
+    OpenNew(TextBoxDocument("'Plain one. {0>Old one. <}百度翻译{>旧的 <0}'"));
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    // The marked source keeps the blank in front of its middle mark.
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Old one. ", "T(Old one.)") +
+                                   BoxSegment("Plain one.", "T(Plain one.)") + "\r");
+}
+
+TEST_F(FullTextBoxesTest, CorpusHitNamesTheCorpus) {
+    SetBehaviour(
+        "[TransVesk]\nqiye.Boxed one.=企业语料|Boxed one.|语料译文|\n"
+        "[TransGoogle]\nanswer=T({query})\n");
+    OpenNew(TextBoxDocument("'Boxed one.'"));
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Boxed one.", "语料译文", "企业翻译") + "\r");
+}
+
+TEST_F(FullTextBoxesTest, NoTranslationInABoxEndsTheWalkBeforeAnythingIsRebuilt) {
+    SetBehaviour("[TransGoogle]\nanswer.First one.=T1\n");
+    OpenNew(TextBoxDocument("'First one. Second one.'"));
+    const std::u16string boxBefore = BoxText();
+    const std::u16string mainBefore = StoryText();
+    PlaceAtMainStart();
+
+    EXPECT_FALSE(Walk());
+
+    EXPECT_EQ(BoxText(), boxBefore);
+    EXPECT_EQ(StoryText(), mainBefore);
+}
+
+TEST_F(FullTextBoxesTest, AStopWhileOldSegmentsAreCollectedLeavesTheBoxAsItWas) {
+    OpenNew(TextBoxDocument("'{0>Old one. <}百度翻译{>旧的 <0}{0>Old two. <}百度翻译{>旧二 <0}'"));
+    const std::u16string boxBefore = BoxText();
+    const std::u16string mainBefore = StoryText();
+    PlaceAtMainStart();
+    win::SetMessagePump([this] {
+        if (!Asked("TransGoogle").empty())
+            StopFullText = true;
+    });
+
+    const bool result = Walk();
+    win::SetMessagePump(nullptr);
+
+    EXPECT_TRUE(result);
+    EXPECT_EQ(BoxText(), boxBefore);
+    EXPECT_EQ(StoryText(), mainBefore);
+}
+
+TEST_F(FullTextBoxesTest, PictureIsTypedBackInTheSourceAndPastedBehindTheMiddleMark) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxDocument("'Look here. Second one.'", "", PicturePath()));
+    ASSERT_EQ(Utf8(BoxText()), "Look \x01 here. Second one.\r");
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Look \x01 here.", "\x01Translated") +
+                                   BoxSegment("Second one.", "Translated") + "\r");
+    EXPECT_EQ(Asked("TransGoogle").front(), "Look \x01 here.");
+}
+
+TEST_F(FullTextBoxesTest, AnErrorWhileABoxIsRebuiltLeavesItsOldText) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxDocument("'Look here. Second one.'", "", PicturePath()));
+    PlaceAtMainStart();
+    // The saved picture goes missing before the box is rebuilt, so retyping its source fails.
+    win::SetMessagePump([this] {
+        for (const auto& picture : WorkingFolderPictures())
+            std::filesystem::remove(picture);
+    });
+
+    const bool result = Walk();
+    win::SetMessagePump(nullptr);
+
+    EXPECT_TRUE(result);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    const std::u16string box = BoxText();
+    EXPECT_NE(box.find(u"Look \x01 here. Second one."), std::u16string::npos) << Utf8(box);
+}
+
+TEST_F(FullTextBoxesTest, TranslateTextBoxesWithoutBoxesChangesNothing) {
+    OpenParagraphs({u"Only main text."});
+    const std::u16string before = StoryText();
+
+    EXPECT_TRUE(Current().TranslateTextBoxes(kGoogle, nullptr, nullptr, kEnglish, kChinese));
+
+    EXPECT_EQ(StoryText(), before);
+    EXPECT_TRUE(Asked("TransVesk").empty());
+}
+
+}  // namespace
+}  // namespace zudu::testing
