@@ -169,5 +169,25 @@ TEST_F(WordSessionTest, OperationsWithoutAnEngineFailAsErrorsNotCrashes) {
     EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
+class WordFileNameTest : public WordDocumentTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+// The file opens whatever its name holds, and nothing in the name runs.
+TEST_P(WordFileNameTest, OpensThatFile) {
+    const auto canary = std::filesystem::current_path() / "canary";
+    TWordFile& file = OpenNew("d.add_paragraph('Named')", GetParam());
+    EXPECT_EQ(file.FFileName, text::FromUtf8(GetParam()));
+    EXPECT_EQ(file.FWindowCaption, text::FromUtf8(GetParam()) + u" - Microsoft Word");
+    EXPECT_EQ(StoryText(), u"Named\r");
+    EXPECT_FALSE(std::filesystem::exists(canary));
+    EXPECT_FALSE(std::filesystem::exists(scratch_.File("canary")));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileNames, WordFileNameTest,
+                         ::testing::Values("two words.docx", "say \"hi\".docx",
+                                           "x; touch canary;.docx", "$(touch canary).docx",
+                                           "`touch canary`.docx", "-leading dash.docx",
+                                           "报告 2024.DOCX", "data.xls", "slides.ppt"));
+
 }  // namespace
 }  // namespace zudu
