@@ -1,4 +1,4 @@
-// The Word back-end's session: opening through OpenDocument, the engine that cannot start,
+// The Word back-end's life: opening through OpenDocument, the engine that cannot start,
 // protection with the document password, and closing, which saves into the working copy.
 
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@ namespace {
 
 using testing::WordDocumentTest;
 
-class WordSessionTest : public WordDocumentTest {};
+class WordFileTest : public WordDocumentTest {};
 
-TEST_F(WordSessionTest, OpenSetsTheFieldsAndLeavesTheEngineInvisible) {
+TEST_F(WordFileTest, OpenSetsTheFieldsAndLeavesTheEngineInvisible) {
     TWordFile& file = OpenParagraphs({u"Hello"});
     EXPECT_EQ(file.FKind, u".DOC");
     EXPECT_EQ(file.FFileName, u"doc.docx");
@@ -38,7 +38,7 @@ TEST_F(WordSessionTest, OpenSetsTheFieldsAndLeavesTheEngineInvisible) {
     EXPECT_EQ(StoryText(), u"Hello\r");
 }
 
-TEST_F(WordSessionTest, AWordFileThatIsNotAWordDocumentLeavesAnEmptyKind) {
+TEST_F(WordFileTest, AWordFileThatIsNotAWordDocumentLeavesAnEmptyKind) {
     testing::RecordingMessageBoxes boxes;
     const auto path = scratch_.Write("broken.docx", "PK\x03\x04 not a package");
     OpenDocument(text::FromUtf8(path.string()), 0);
@@ -55,7 +55,7 @@ class EngineThatCannotStart : public TWordFile {
     }
 };
 
-TEST_F(WordSessionTest, AnEngineThatCannotStartIsReportedOnceAndNothingOpens) {
+TEST_F(WordFileTest, AnEngineThatCannotStartIsReportedOnceAndNothingOpens) {
     testing::RecordingMessageBoxes boxes;
     const auto path = word::testing::MakeDocx(scratch_.File("a.docx"), "d.add_paragraph('x')");
     EngineThatCannotStart file;
@@ -71,7 +71,7 @@ TEST_F(WordSessionTest, AnEngineThatCannotStartIsReportedOnceAndNothingOpens) {
     file.Close();
 }
 
-TEST_F(WordSessionTest, ProtectionFollowsThePasswordRules) {
+TEST_F(WordFileTest, ProtectionFollowsThePasswordRules) {
     TWordFile& file = OpenParagraphs({u"Locked text"});
     word::Document& document = file.FWordApp->ActiveDocument();
 
@@ -92,13 +92,13 @@ TEST_F(WordSessionTest, ProtectionFollowsThePasswordRules) {
     EXPECT_EQ(document.ProtectionType(), word::wdNoProtection);
 }
 
-TEST_F(WordSessionTest, TheDocumentPasswordIsASettingWithTheEarlierValueAsDefault) {
+TEST_F(WordFileTest, TheDocumentPasswordIsASettingWithTheEarlierValueAsDefault) {
     EXPECT_EQ(DocumentPassword(), u"plom4096");
     programFolder_.WriteFile("config.ini", "[Document]\r\nPassword=other secret\r\n");
     EXPECT_EQ(DocumentPassword(), u"other secret");
 }
 
-TEST_F(WordSessionTest, ADocumentProtectedWithTheDefaultPasswordStaysProtectedInItsFile) {
+TEST_F(WordFileTest, ADocumentProtectedWithTheDefaultPasswordStaysProtectedInItsFile) {
     TWordFile& file = OpenParagraphs({u"Text"});
     file.Protect(DocumentPassword());
     const auto read = CloseAndRead();
@@ -113,7 +113,7 @@ TEST_F(WordSessionTest, ADocumentProtectedWithTheDefaultPasswordStaysProtectedIn
     EXPECT_EQ(Current().FWordApp->ActiveDocument().ProtectionType(), word::wdNoProtection);
 }
 
-TEST_F(WordSessionTest, CloseSavesTheChangesIntoTheWorkingCopyAndEndsTheEngine) {
+TEST_F(WordFileTest, CloseSavesTheChangesIntoTheWorkingCopyAndEndsTheEngine) {
     TWordFile& file = OpenParagraphs({u"First", u"Second"});
     word::Selection& selection = file.FWordApp->Selection();
     selection.HomeKey(word::wdStory);
@@ -129,7 +129,7 @@ TEST_F(WordSessionTest, CloseSavesTheChangesIntoTheWorkingCopyAndEndsTheEngine) 
     file.Close();
 }
 
-TEST_F(WordSessionTest, SaveWritesTheFileAndCommandBarsStayAsTheyAre) {
+TEST_F(WordFileTest, SaveWritesTheFileAndCommandBarsStayAsTheyAre) {
     TWordFile& file = OpenParagraphs({u"Saved"});
     file.DisableCommandBars();
     file.EnableCommandBars();
@@ -139,7 +139,7 @@ TEST_F(WordSessionTest, SaveWritesTheFileAndCommandBarsStayAsTheyAre) {
     EXPECT_EQ(word::testing::ReadWithPythonDocx(file_)["paragraphs"][0]["text"], "Saved now");
 }
 
-TEST_F(WordSessionTest, SaveAsWritesIntoTheGivenFolder) {
+TEST_F(WordFileTest, SaveAsWritesIntoTheGivenFolder) {
     TWordFile& file = OpenParagraphs({u"Copy me"});
     const auto folder = scratch_.Path() / "out";
     std::filesystem::create_directories(folder);
@@ -148,7 +148,7 @@ TEST_F(WordSessionTest, SaveAsWritesIntoTheGivenFolder) {
               "Copy me");
 }
 
-TEST_F(WordSessionTest, CollapseSelectionLeavesAnInsertionPointAtTheStart) {
+TEST_F(WordFileTest, CollapseSelectionLeavesAnInsertionPointAtTheStart) {
     TWordFile& file = OpenParagraphs({u"Select some words"});
     word::Document& document = file.FWordApp->ActiveDocument();
     document.Range(7, 11).Select();
@@ -157,7 +157,7 @@ TEST_F(WordSessionTest, CollapseSelectionLeavesAnInsertionPointAtTheStart) {
     EXPECT_EQ(file.FWordApp->Selection().End(), 7);
 }
 
-TEST_F(WordSessionTest, OperationsWithoutAnEngineFailAsErrorsNotCrashes) {
+TEST_F(WordFileTest, OperationsWithoutAnEngineFailAsErrorsNotCrashes) {
     TWordFile file;
     EXPECT_ANY_THROW(file.Save());
     EXPECT_ANY_THROW(file.Show());
