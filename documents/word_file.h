@@ -23,7 +23,7 @@ inline constexpr char16_t kWordMissingMessage[] = u"请确认已经安装了Offi
 
 class TWordFile : public TFile {
   public:
-    // Session, protection and saving
+    // Opening, closing, protection and saving
 
     // Starts an engine of its own and opens FFilePath + FFileName in it, invisible. A failure to
     // start shows kWordMissingMessage and the open that follows then fails; every failure to open
