@@ -378,10 +378,8 @@ CharFormat ReadCharFormat(pugi::xml_node rPr, const WordNames& names) {
     }
     if (pugi::xml_node bdr = rPr.child(names.Q("bdr").c_str())) {
         format.borderLineStyle = LineStyleFromName(bdr.attribute(names.val.c_str()).value());
-        format.borderShadow =
-            OnOffValue(bdr, names) && bdr.attribute(names.Q("shadow").c_str()) &&
-            std::string_view(bdr.attribute(names.Q("shadow").c_str()).value()) != "0" &&
-            std::string_view(bdr.attribute(names.Q("shadow").c_str()).value()) != "false";
+        std::string_view shadow = bdr.attribute(names.Q("shadow").c_str()).value();
+        format.borderShadow = shadow == "1" || shadow == "true" || shadow == "on";
     }
     return format;
 }
