@@ -82,6 +82,12 @@ TEST_P(EveryFixture, OneTypedWordChangesOnlyItsSpotOfTheDocumentPart) {
     Application again;
     EXPECT_EQ(again.Documents().Open(file).Range().Text(),
               text.substr(0, at) + u"zq" + text.substr(at));
+
+    if (std::string(GetParam()) != "mammoth-strict-format.docx") {  // python-docx reads no Strict
+        auto read = ReadWithPythonDocx(file);
+        std::string all = read["paragraphs"].dump() + read["tables"].dump();
+        EXPECT_NE(all.find("zq"), std::string::npos) << GetParam();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealDocuments, EveryFixture, ::testing::ValuesIn(kFixtures));
