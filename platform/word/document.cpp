@@ -41,6 +41,28 @@ std::string ReadWhole(const std::filesystem::path& file) {
 
 constexpr long kEmuPerPixel = 9525;
 
+// One paragraph per line of a text document.
+void FillWithLines(pugi::xml_node body, const WordNames& names, std::u16string_view text) {
+    body.remove_children();
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find(u'\r', start);
+        std::u16string_view line =
+            text.substr(start, end == std::u16string_view::npos ? end : end - start);
+        pugi::xml_node paragraph = body.append_child(names.p.c_str());
+        if (!line.empty()) {
+            pugi::xml_node t =
+                paragraph.append_child(names.r.c_str()).append_child(names.t.c_str());
+            t.append_attribute("xml:space").set_value("preserve");
+            t.text().set(text::ToUtf8(line).c_str());
+        }
+        if (end == std::u16string_view::npos) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 std::u16string Window::Caption() const {
@@ -96,26 +118,7 @@ Document::Document(Application& application, const std::filesystem::path& file)
         std::u16string text = textFile_.Load(file);
         docx_ = DocxFile::CreateEmpty();
         format_ = DocumentFormat::Text;
-        pugi::xml_node body = docx_->body();
-        body.remove_children();
-        const WordNames& names = docx_->names();
-        std::size_t start = 0;
-        while (true) {
-            std::size_t end = text.find(u'\r', start);
-            std::u16string_view line = std::u16string_view(text).substr(
-                start, end == std::u16string::npos ? end : end - start);
-            pugi::xml_node paragraph = body.append_child(names.p.c_str());
-            if (!line.empty()) {
-                pugi::xml_node t =
-                    paragraph.append_child(names.r.c_str()).append_child(names.t.c_str());
-                t.append_attribute("xml:space").set_value("preserve");
-                t.text().set(text::ToUtf8(line).c_str());
-            }
-            if (end == std::u16string::npos) {
-                break;
-            }
-            start = end + 1;
-        }
+        FillWithLines(docx_->body(), docx_->names(), text);
     }
     main_ = std::make_unique<Story>(docx_->body(), docx_->names());
     selection_.SetRange(main_.get(), 0, 0);

@@ -1,6 +1,7 @@
 #include "platform/word/story_edit.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -230,22 +231,12 @@ pugi::xml_node AppendTextElements(pugi::xml_node run, pugi::xml_node after,
     return after;
 }
 
-using ContentWriter = pugi::xml_node (*)(pugi::xml_node run, pugi::xml_node after,
-                                         const void* content, const WordNames& names);
+// Writes the new content into a run, behind `after` (at the run's end when it is empty), and
+// returns the last element written.
+using ContentWriter = std::function<pugi::xml_node(pugi::xml_node run, pugi::xml_node after)>;
 
-pugi::xml_node WriteText(pugi::xml_node run, pugi::xml_node after, const void* content,
-                         const WordNames& names) {
-    return AppendTextElements(run, after, *static_cast<const std::u16string_view*>(content), names);
-}
-
-pugi::xml_node WriteElement(pugi::xml_node run, pugi::xml_node after, const void* content,
-                            const WordNames&) {
-    const auto& element = *static_cast<const pugi::xml_node*>(content);
-    return after ? run.insert_copy_after(element, after) : run.append_copy(element);
-}
-
-void InsertContent(Story& story, std::size_t pos, ContentWriter writer, const void* content,
-                   bool mayJoinText, const FontChange& pending, const BorderDefaults& borders) {
+void InsertContent(Story& story, std::size_t pos, const ContentWriter& writer,
+                   const FontChange& pending, const BorderDefaults& borders) {
     const WordNames& names = story.names();
     InsertionPoint point = LocateInsertion(story, pos);
     ParagraphSpan span = SpanAt(story, pos);
@@ -255,10 +246,7 @@ void InsertContent(Story& story, std::size_t pos, ContentWriter writer, const vo
     bool sameFormat = Serialize(typingRun.child(names.rPr.c_str())) == Serialize(baseRPr);
     if (point.previous && sameFormat) {
         pugi::xml_node after = TopChildInRun(point.previous->run, point.previous->node);
-        if (!mayJoinText && names.Is(after, "t")) {
-            // A picture goes behind the text element, never into it.
-        }
-        writer(point.previous->run, after, content, names);
+        writer(point.previous->run, after);
         story.ReindexParagraphs(span.start, span.end, point.paragraph, point.paragraph);
         return;
     }
@@ -274,7 +262,7 @@ void InsertContent(Story& story, std::size_t pos, ContentWriter writer, const vo
     if (pugi::xml_node rPr = typingRun.child(names.rPr.c_str())) {
         newRun.append_copy(rPr);
     }
-    writer(newRun, {}, content, names);
+    writer(newRun, {});
     story.ReindexParagraphs(span.start, span.end, point.paragraph, point.paragraph);
 }
 
@@ -431,8 +419,13 @@ std::size_t InsertText(Story& story, std::size_t pos, std::u16string_view text,
         }
         std::u16string piece = Sanitized(text.substr(pieceStart, pieceEnd - pieceStart));
         if (!piece.empty()) {
-            std::u16string_view view = piece;
-            InsertContent(story, pos, WriteText, &view, true, pending, borders);
+            const WordNames& names = story.names();
+            InsertContent(
+                story, pos,
+                [&](pugi::xml_node run, pugi::xml_node after) {
+                    return AppendTextElements(run, after, piece, names);
+                },
+                pending, borders);
             pos += piece.size();
             inserted += piece.size();
         }
@@ -453,7 +446,13 @@ std::size_t InsertText(Story& story, std::size_t pos, std::u16string_view text,
 std::size_t InsertRunElement(Story& story, std::size_t pos, pugi::xml_node element,
                              const FontChange& pending, const BorderDefaults& borders) {
     pos = NormalizeInsertPosition(story, pos);
-    InsertContent(story, pos, WriteElement, &element, false, pending, borders);
+    // A picture goes behind the element before it, never into a text element.
+    InsertContent(
+        story, pos,
+        [&](pugi::xml_node run, pugi::xml_node after) {
+            return after ? run.insert_copy_after(element, after) : run.append_copy(element);
+        },
+        pending, borders);
     story.dirty = true;
     return 1;
 }
