@@ -139,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(FileNames, PdfFileNameTest,
                          ::testing::Values("two words.pdf", "say \"hi\".pdf",
                                            "x; touch CANARY;.pdf", "$(touch CANARY).pdf",
                                            "`touch CANARY`.pdf", "-leading dash.pdf",
-                                           "年报 2024.pdf"));
+                                           "年报 2024.pdf",
+                                           // Beyond what code page 936 holds.
+                                           "snow ☃ née.pdf"));
 
 }  // namespace
 }  // namespace zudu

@@ -1,6 +1,8 @@
 // The Word back-end's life: opening through OpenDocument, the engine that cannot start,
 // protection with the document password, and closing, which saves into the working copy.
 
+#include "documents/word_file.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 
 #include "documents/document_password.h"
 #include "documents/open_document.h"
-#include "documents/word_file.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(FileNames, WordFileNameTest,
                          ::testing::Values("two words.docx", "say \"hi\".docx",
                                            "x; touch canary;.docx", "$(touch canary).docx",
                                            "`touch canary`.docx", "-leading dash.docx",
-                                           "报告 2024.DOCX", "data.xls", "slides.ppt"));
+                                           "报告 2024.DOCX", "snow ☃ née.docx", "data.xls",
+                                           "slides.ppt"));
 
 }  // namespace
 }  // namespace zudu
