@@ -106,11 +106,22 @@ TEST_F(PdfFileTest, WithoutAViewerOpenEndsWithinItsBoundAndCloseHasNothingToClos
     file.Close();
 }
 
-TEST_F(PdfFileTest, AViewerWhoseWindowNeverComesLeavesNoWindow) {
-    // A program that starts and ends without showing anything.
-    fs::create_symlink("/bin/true", programFolder_.File(win::kPdfViewerProgramName));
-    TFile& file = Open(MakePdf("d.pdf"));
-    EXPECT_EQ(file.FViewerWnd, 0u);
+TEST_F(PdfFileTest, TheViewerGetsTheQuotedPathAsItsOneArgument) {
+    // A viewer that writes down its arguments, one per line, and ends without a window.
+    const fs::path record = scratch_.File("arguments");
+    const fs::path viewer = programFolder_.File(win::kPdfViewerProgramName);
+    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string()
+                          << "'\n";
+    fs::permissions(viewer, fs::perms::owner_all);
+    const fs::path pdf = MakePdf("e f.pdf");
+    TFile& file = Open(pdf);
+    EXPECT_EQ(file.FViewerWnd, 0u) << "no window came";
+    std::ifstream in(record);
+    std::string count, argument;
+    std::getline(in, count);
+    std::getline(in, argument);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(argument, "\"" + pdf.string() + "\"");
     file.Close();
 }
 
