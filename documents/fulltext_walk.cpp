@@ -19,9 +19,10 @@ namespace zudu {
 
 // The walk's positions in the main text, for the length of one call.
 struct FullTextWalk::Progress {
-    long lastEnd = 0;       // end of the last new segment written by this call
-    long sentenceEnd = -1;  // end of the sentence being worked on, once it is known
-    TArrBit pictures;       // the current sentence's saved pictures
+    long lastEnd = 0;         // end of the last new segment written by this call
+    long sentenceStart = -1;  // start of the sentence being worked on, once it is known
+    long sentenceEnd = -1;    // its end
+    TArrBit pictures;         // the current sentence's saved pictures
 };
 
 namespace {
@@ -63,7 +64,7 @@ bool FullTextWalk::TranslateAll(const std::u16string& engine, std::int32_t srcLc
     Progress progress;
     while (!AtDocumentEnd()) {
         const long passStart = selection.Start();
-        progress.sentenceEnd = -1;
+        progress.sentenceStart = progress.sentenceEnd = -1;
         try {
             if (StopFullText)
                 break;
@@ -102,6 +103,7 @@ FullTextWalk::SentenceOutcome FullTextWalk::WalkSentence(SentenceTranslator& tra
 
     long start = 0;
     long end = SelectSentenceFromInsertionPoint(start);
+    progress.sentenceStart = start;
     progress.sentenceEnd = end;
 
     const word::Fields fields = selection.Fields();
@@ -126,6 +128,7 @@ FullTextWalk::SentenceOutcome FullTextWalk::WalkSentence(SentenceTranslator& tra
     }
     if (i > progress.lastEnd) {
         end = SelectSentenceFromInsertionPoint(start);
+        progress.sentenceStart = start;
         progress.sentenceEnd = end;
         placedStart = selection.Start();
     }
@@ -217,10 +220,13 @@ void FullTextWalk::WriteNewSegment(const std::u16string& source, long placedStar
 
 void FullTextWalk::PassOverFailedSentence(long passStart, const Progress& progress) {
     try {
-        const long documentEnd = DocumentEnd(application_);
-        if (application_.Selection().Start() > passStart)
+        // A failure that left the insertion point where the sentence (or the pass) began would
+        // meet the same sentence again at the next pass.
+        const long failedAt = progress.sentenceStart >= 0 ? progress.sentenceStart : passStart;
+        if (application_.Selection().Start() > failedAt)
             return;
-        long behind = std::max(progress.sentenceEnd, passStart + 1);
+        const long documentEnd = DocumentEnd(application_);
+        long behind = std::max(progress.sentenceEnd, failedAt + 1);
         behind = std::min(behind, documentEnd - 1);
         SelectRange(application_, behind, behind);
     } catch (const std::exception&) {

@@ -355,27 +355,49 @@ TEST_F(FullTextWalkTest, ListNumbersBecomeTextFirst) {
     EXPECT_NE(std::find(asked.begin(), asked.end(), "Pears here."), asked.end());
 }
 
-TEST_F(FullTextWalkTest, ASentenceWhoseFailureRepeatsIsPassedOver) {
-    // The picture's image is missing from the package: copying it fails at every attempt.
-    OpenNew(
-        "from docx.oxml.ns import qn\n"
-        "p = d.add_paragraph('Broken ')\n"
-        "p.add_run().add_picture(r'" +
-        PicturePath() +
-        "')\n"
-        "p.add_run(' picture.')\n"
-        "d.add_paragraph('Fine one.')\n"
-        "for b in d.element.body.iter(qn('a:blip')):\n"
-        "    b.set(qn('r:embed'), 'rIdMissing')\n");
+// A paragraph whose picture's image is missing from the package, so copying the picture fails at
+// every attempt; `after` follows the picture's sentence in the same paragraph.
+std::string BrokenPictureBody(const std::string& picture, const std::string& after) {
+    return "from docx.oxml.ns import qn\n"
+           "d.add_paragraph('Fine one.')\n"
+           "p = d.add_paragraph('Broken ')\n"
+           "p.add_run().add_picture(r'" +
+           picture +
+           "')\n"
+           "p.add_run(' picture." +
+           after +
+           "')\n"
+           "for b in d.element.body.iter(qn('a:blip')):\n"
+           "    b.set(qn('r:embed'), 'rIdMissing')\n";
+}
+
+TEST_F(FullTextWalkTest, AFailedSentenceIsReportedAndTheWalkGoesOn) {
+    OpenNew(BrokenPictureBody(PicturePath(), ""));
     PlaceInsertionPoint(0);
 
     EXPECT_TRUE(Walk());
 
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_NE(boxes_.Shown()[0].text.find(u"picture"), std::u16string::npos);
+    EXPECT_EQ(boxes_.Shown()[0].caption, u"zudu");
+    EXPECT_EQ(DiagnosticLine, u"[464]出错");
+    const std::u16string story = StoryText();
+    EXPECT_NE(story.find(u"{0>Fine one.<}"), std::u16string::npos);
+    EXPECT_EQ(story.find(u"{0>Broken"), std::u16string::npos);
+}
+
+TEST_F(FullTextWalkTest, ASentenceWhoseFailureRepeatsIsPassedOver) {
+    // Nothing moves the walk past the failed sentence by itself: the next sentence follows in the
+    // same paragraph.
+    OpenNew(BrokenPictureBody(PicturePath(), " Fine two."));
+    PlaceInsertionPoint(0);
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(boxes_.Shown().size(), 1u);
     const std::u16string story = StoryText();
     EXPECT_EQ(story.find(u"{0>Broken"), std::u16string::npos);
-    EXPECT_NE(story.find(u"{0>Fine one.<}"), std::u16string::npos);
+    EXPECT_NE(story.find(u"{0>Fine two.<}"), std::u16string::npos);
 }
 
 }  // namespace
