@@ -61,11 +61,13 @@ void WordNames::Fill() {
 }
 
 std::string WordNames::Q(std::string_view local) const {
-    std::string name = prefix_;
-    if (!name.empty()) {
-        name += ':';
+    std::string name;
+    name.reserve(prefix_.size() + 1 + local.size());
+    name.append(prefix_);
+    if (!prefix_.empty()) {
+        name.push_back(':');
     }
-    name += local;
+    name.append(local.data(), local.size());
     return name;
 }
 

@@ -43,7 +43,7 @@ d.add_paragraph("The river bank is green.")
 
 TEST_F(FindExecuteTest, EachExecuteSelectsTheNextWholeWordUntilTheEnd) {
     word_.Selection().HomeKey(wdStory);
-    Find find = PrepareLiteral(u"bank", wdFindStop);
+    PrepareLiteral(u"bank", wdFindStop);
     std::vector<long> starts;
     while (word_.Selection().Find().Execute()) {
         EXPECT_EQ(word_.Selection().Text(), u"bank");
