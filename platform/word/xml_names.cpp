@@ -6,7 +6,7 @@ namespace zudu::word {
 
 WordNames WordNames::ForRoot(pugi::xml_node root) {
     WordNames names;
-    names.prefix_ = "w";
+    names.prefix_.assign(1, 'w');
     for (pugi::xml_attribute attribute : root.attributes()) {
         std::string_view name = attribute.name();
         std::string_view value = attribute.value();
