@@ -3,6 +3,7 @@
 #include "foundation/text_routines.h"
 #include "platform/text/code_page.h"
 #include "platform/word/application.h"
+#include "platform/word/find_pattern.h"
 
 namespace zudu {
 
@@ -18,8 +19,11 @@ std::u16string AnnotationSearch::FindText(const std::u16string& text, LongText l
     wildcards = longText == LongText::ByItsEdges && text.size() > kLongTextLimit;
     if (!wildcards)
         return text;
-    return EscapeRegExpr(text.substr(0, kLongTextEdge)) + u"*" +
-           EscapeRegExpr(text.substr(text.size() - kLongTextEdge));
+    // Word's wildcard language gives a meaning to more characters than a regular expression
+    // ("<", ">", "@", "!"), so the edges are escaped for Word: a paragraph holding "a < b" or an
+    // e-mail address must still be found.
+    return word::EscapeWildcardText(text.substr(0, kLongTextEdge)) + u"*" +
+           word::EscapeWildcardText(text.substr(text.size() - kLongTextEdge));
 }
 
 bool AnnotationSearch::Next() {

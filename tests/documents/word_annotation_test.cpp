@@ -174,6 +174,18 @@ TEST_F(WordAnnotationTest, AParagraphOf221CharactersIsSoughtByItsEscapedEdges) {
     EXPECT_EQ(StoryText(), source + u"\rbetween\r" + sameEdges + u"\r");
 }
 
+TEST_F(WordAnnotationTest, LongParagraphEdgesWithWordOnlyWildcardCharactersAreFound) {
+    std::u16string source = u"Mail me@example.com if a < b > c! ";
+    source.append(221 - source.size() - 12, u'w');
+    source += u" <x@y.z>! ok";
+    ASSERT_EQ(source.size(), 221u);
+    testing::RecordingMessageBoxes boxes;
+    TWordFile& file = OpenParagraphs({source});
+    file.MarkParagraph(source, u"T");
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(StoryText(), source + u"\rT\r");
+}
+
 TEST_F(WordAnnotationTest, AnErrorInAParagraphOperationIsShownAndKeepsWhatWasDone) {
     testing::RecordingMessageBoxes boxes;
     TWordFile& file = OpenParagraphs({u"Locked paragraph."});
