@@ -12,6 +12,8 @@
 namespace zudu::testing {
 namespace {
 
+using word::testing::ReadBytes;
+
 class FullTextPicturesTest : public FullTextTest {
   protected:
     // A bitmap file in the working folder, as the walk saves one.
@@ -64,6 +66,26 @@ TEST_F(FullTextPicturesTest, SavedPictureIsABitmapOfThePicture) {
     ASSERT_TRUE(saved.load(QString::fromStdString(pictures[0]), "BMP"));
     EXPECT_EQ(saved.width(), 9);
     EXPECT_EQ(saved.pixel(1, 1), qRgb(200, 30, 40));
+}
+
+TEST_F(FullTextPicturesTest, PictureInAnotherFormatIsSavedAsABitmap) {
+    QImage photo(8, 5, QImage::Format_RGB32);
+    photo.fill(qRgb(0, 0, 255));
+    const std::filesystem::path jpeg = scratch_.File("photo.jpg");
+    ASSERT_TRUE(photo.save(QString::fromStdString(jpeg.string()), "JPEG"));
+    OpenNew(
+        "p = d.add_paragraph('A ')\n"
+        "p.add_run().add_picture(r'" +
+        jpeg.string() + "')\n");
+    App().ActiveDocument().Range(0, 3).Select();
+    TArrBit pictures;
+
+    Current().SaveInlinePictures(pictures);
+
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(ReadBytes(pictures[0]).substr(0, 2), "BM");
+    QImage saved(QString::fromStdString(pictures[0]), "BMP");
+    EXPECT_EQ(saved.size(), QSize(8, 5));
 }
 
 TEST_F(FullTextPicturesTest, BitmapFileGoesOnTheClipboardAsABitmap) {
