@@ -31,29 +31,12 @@ void ExpectSameAsFullWalk(Story& story, const std::string& step) {
     }
 }
 
-TEST(StoryIndex, EditsKeepTheIndexEqualToAFullWalk) {
-    ScratchFolder folder;
-    std::filesystem::path file = MakeDocx(folder.File("mixed.docx"), R"PY(
-from docx.oxml import parse_xml
-W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
-d.add_paragraph("Opening words. A second sentence here!")
-p = d.add_paragraph("Mixed ")
-p.add_run("bold").bold = True
-p.add_run(" and plain\ttabbed.")
-t = d.add_table(rows=2, cols=2)
-for r in range(2):
-    for c in range(2):
-        t.cell(r, c).text = "cell %d %d" % (r, c)
-f = d.add_paragraph("Page ")
-f._p.append(parse_xml('<w:fldSimple %s w:instr=" PAGE "><w:r><w:t>7</w:t></w:r></w:fldSimple>' % W))
-d.add_paragraph("Closing line of the text.")
-)PY");
-    Application word;
-    Document& document = word.Documents().Open(file);
+// Random typing, formatting, deleting and paragraph splits, checking the index after each.
+void EditAtRandom(Application& word, Document& document, unsigned seed, int steps) {
     Story& story = document.MainStory();
     Selection& selection = word.Selection();
-    std::mt19937 random(20261212);
-    for (int step = 0; step < 300; ++step) {
+    std::mt19937 random(seed);
+    for (int step = 0; step < steps; ++step) {
         long length = document.Range().End();
         long a = static_cast<long>(random() % static_cast<unsigned>(length));
         long b = std::min(length, a + static_cast<long>(random() % 12));
@@ -97,9 +80,61 @@ d.add_paragraph("Closing line of the text.")
             return;
         }
     }
+}
+
+TEST(StoryIndex, EditsKeepTheIndexEqualToAFullWalk) {
+    ScratchFolder folder;
+    std::filesystem::path file = MakeDocx(folder.File("mixed.docx"), R"PY(
+from docx.oxml import parse_xml
+W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+d.add_paragraph("Opening words. A second sentence here!")
+p = d.add_paragraph("Mixed ")
+p.add_run("bold").bold = True
+p.add_run(" and plain\ttabbed.")
+t = d.add_table(rows=2, cols=2)
+for r in range(2):
+    for c in range(2):
+        t.cell(r, c).text = "cell %d %d" % (r, c)
+f = d.add_paragraph("Page ")
+f._p.append(parse_xml('<w:fldSimple %s w:instr=" PAGE "><w:r><w:t>7</w:t></w:r></w:fldSimple>' % W))
+d.add_paragraph("Closing line of the text.")
+)PY");
+    Application word;
+    Document& document = word.Documents().Open(file);
+    EditAtRandom(word, document, 20261212, 300);
     document.Save();
     EXPECT_FALSE(testing::ReadWithPythonDocx(file)["paragraphs"].empty());
 }
+
+class EveryRealDocument : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryRealDocument, RandomEditsKeepTheIndexWholeAndTheFileReadable) {
+    ScratchFolder folder;
+    std::filesystem::path file = folder.CopyFixture(GetParam());
+    {
+        Application word;
+        Document& document = word.Documents().Open(file);
+        EditAtRandom(word, document, 7, 120);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        document.Save();
+    }
+    Application word;
+    EXPECT_GT(word.Documents().Open(file).Range().End(), 0);
+    if (std::string(GetParam()) != "mammoth-strict-format.docx") {
+        testing::ReadWithPythonDocx(file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealDocuments, EveryRealDocument,
+    ::testing::Values("mammoth-footnotes.docx", "mammoth-simple-list.docx", "mammoth-tables.docx",
+                      "mammoth-text-box.docx", "mammoth-tiny-picture.docx",
+                      "mammoth-strict-format.docx", "mammoth-utf8-bom.docx",
+                      "pydocx-comments-rich-para.docx", "pydocx-num-having-numbering-part.docx",
+                      "pydocx-tbl-2x2-table.docx", "pydocx-shp-inline-shape-access.docx",
+                      "pydocx-test.docx"));
 
 }  // namespace
 }  // namespace zudu::word
