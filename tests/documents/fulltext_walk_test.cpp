@@ -41,6 +41,16 @@ nlohmann::json RunStartingWith(const nlohmann::json& document, const std::string
     return nlohmann::json::object();
 }
 
+TEST_F(FullTextWalkTest, TheDocumentOperationWalksWithTheProgramsTimedTranslation) {
+    OpenParagraphs({u"Hello world."});
+    PlaceInsertionPoint(0);
+    TFile& document = Current();
+
+    EXPECT_TRUE(document.TranslateAll(kGoogle, kEnglish, kChinese));
+
+    EXPECT_EQ(Utf8(StoryText()), Segment("Hello world.", "T(Hello world.)") + "\r");
+}
+
 TEST_F(FullTextWalkTest, SegmentsCarryTheConfiguredShadingAndPlainMarks) {
     SetConfig("[LabColor]\nLabSrc=255\nLabTar=16711680\n");
     OpenParagraphs({u"Hello world."});
