@@ -45,10 +45,25 @@ bool Find::Execute(const FindExecuteArgs& args) {
     std::size_t end = static_cast<std::size_t>(selection_->End());
     try {
         TextFinder finder(settings_->text, OptionsOf(*settings_));
-        std::optional<TextMatch> match = settings_->forward ? finder.Find(story.text(), end, length)
-                                                            : finder.Find(story.text(), 0, start);
+        const std::u16string& text = story.text();
+        std::optional<TextMatch> match;
+        bool searched = false;
+        if (start < end) {
+            // A selection that is not itself a match is searched first; one that is (the match
+            // of the search before, say) is searched past.
+            std::optional<TextMatch> inside = finder.Find(text, start, end);
+            bool selectionIsAMatch = inside && inside->start == start && inside->end == end;
+            if (!selectionIsAMatch) {
+                match = inside;
+                searched = true;
+            }
+        }
+        if (!match && !(searched && settings_->wrap != wdFindContinue)) {
+            match =
+                settings_->forward ? finder.Find(text, end, length) : finder.Find(text, 0, start);
+        }
         if (!match && settings_->wrap == wdFindContinue) {
-            match = finder.Find(story.text(), 0, length);
+            match = finder.Find(text, 0, length);
         }
         if (!match) {
             return false;

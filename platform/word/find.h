@@ -4,7 +4,10 @@
 // between searches, as Word's do.
 //
 // Choices where Word would ask or show something:
-// - A search forward starts at the end of the selection, a backward one ends at its start.
+// - A selection that is not itself a match is searched first; with wdFindContinue the search
+//   then goes on through the rest of the story. A selection that is a match (the one the search
+//   before found, say) is searched past: forward from its end, backward before its start.
+// - An insertion point is searched from: forward to the end of the story, backward to its start.
 // - Wrap wdFindContinue goes on from the other end of the story; wdFindAsk has nobody to ask
 //   and stops like wdFindStop.
 // - Replace-all works on the whole story with wdFindContinue, otherwise on the selection when

@@ -72,6 +72,32 @@ TEST_F(FindExecuteTest, WrapDecidesWhatHappensAtTheEndOfTheStory) {
     }
 }
 
+TEST_F(FindExecuteTest, ASelectionThatIsNoMatchIsSearchedFirst) {
+    std::u16string text = document_->Range().Text();
+    long second = static_cast<long>(text.find(u"another"));
+    struct Case {
+        long start, end;
+        int wrap;
+        bool found;
+        long foundAt;
+    } cases[] = {
+        {0, second + 12, wdFindStop, true, 2},          // the first "bank" inside
+        {8, second, wdFindStop, false, 0},              // none inside: stop there
+        {8, second, wdFindContinue, true, second + 8},  // none inside: the rest of the story
+    };
+    for (const Case& c : cases) {
+        document_->Range(c.start, c.end).Select();
+        PrepareLiteral(u"bank", c.wrap);
+        EXPECT_EQ(word_.Selection().Find().Execute(), c.found) << c.start << "-" << c.end;
+        if (c.found) {
+            EXPECT_EQ(word_.Selection().Start(), c.foundAt) << c.start << "-" << c.end;
+        } else {
+            EXPECT_EQ(word_.Selection().Start(), c.start);
+            EXPECT_EQ(word_.Selection().End(), c.end);
+        }
+    }
+}
+
 TEST_F(FindExecuteTest, BackwardSearchFindsTheMatchBeforeTheSelection) {
     std::u16string text = document_->Range().Text();
     long river = static_cast<long>(text.find(u"river"));
@@ -159,6 +185,29 @@ TEST_F(FindExecuteTest, ReplaceAllWithContinueCoversTheWholeStory) {
     EXPECT_EQ(read["paragraphs"][0]["text"], "A shore, a banking hall and another shore.");
     EXPECT_EQ(read["paragraphs"][1]["text"], "The river shore is green.");
     EXPECT_EQ(word_.Selection().Start(), middle + 1);  // one "bank" before it grew by one
+}
+
+TEST(FindInTextBoxes, OldSegmentsAreFoundOneAfterAnotherInTheSelectedBox) {
+    ScratchFolder folder;
+    Application word;
+    Document& document = word.Documents().Open(folder.CopyFixture("mammoth-text-box.docx"));
+    Shape box = document.Shapes().Item(1);
+    box.TextFrame().TextRange().SetText(u"{0>One.<}E{>Eins <0}Kept{0>Two.<}E{>Zwei <0}");
+    box.Select();
+    std::vector<std::u16string> sources;
+    for (int guard = 0; guard < 10; ++guard) {
+        Find find = word.Selection().Find();
+        find.ClearFormatting();
+        find.SetText(u"\\{0*\\<\\}");
+        find.SetForward(true);
+        find.SetWrap(wdFindStop);
+        find.SetMatchWildcards(true);
+        if (!find.Execute()) {
+            break;
+        }
+        sources.push_back(word.Selection().Text());
+    }
+    EXPECT_EQ(sources, (std::vector<std::u16string>{u"{0>One.<}", u"{0>Two.<}"}));
 }
 
 TEST(FindInTextBoxes, ReplaceAllDeletesSegmentsOfTheSelectedBoxOnly) {
