@@ -313,31 +313,44 @@ pugi::xml_node Document::MakeInlinePicture(pugi::xml_document& scratch,
     std::string cx = std::to_string(size.first * kEmuPerPixel);
     std::string cy = std::to_string(size.second * kEmuPerPixel);
     std::string number = std::to_string(0x7F000000 + ++pictureCounter_);
-    std::string xml =
-        "<" + docx_->names().drawing +
-        "><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
-        "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
-        "<wp:extent cx=\"" +
-        cx + "\" cy=\"" + cy +
-        "\"/>"
-        "<wp:docPr id=\"" +
-        number + "\" name=\"Picture " + number +
-        "\"/>"
-        "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
-        "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-        "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-        "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"Picture " +
-        number +
-        "\"/><pic:cNvPicPr/></pic:nvPicPr>"
-        "<pic:blipFill><a:blip xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-        "relationships\" r:embed=\"" +
-        id +
-        "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
-        "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
-        cx + "\" cy=\"" + cy +
-        "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
-        "</pic:pic></a:graphicData></a:graphic></wp:inline></" +
-        docx_->names().drawing + ">";
+    // Strict documents name the drawing vocabularies by their own URIs.
+    bool strict = docx_->names().IsStrict();
+    std::string drawingml = strict ? "http://purl.oclc.org/ooxml/drawingml/"
+                                   : "http://schemas.openxmlformats.org/drawingml/2006/";
+    std::string relationships =
+        strict ? "http://purl.oclc.org/ooxml/officeDocument/relationships"
+               : "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::string xml = "<" + docx_->names().drawing +
+                      "><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+                      "xmlns:wp=\"" +
+                      drawingml +
+                      "wordprocessingDrawing\">"
+                      "<wp:extent cx=\"" +
+                      cx + "\" cy=\"" + cy +
+                      "\"/>"
+                      "<wp:docPr id=\"" +
+                      number + "\" name=\"Picture " + number +
+                      "\"/>"
+                      "<a:graphic xmlns:a=\"" +
+                      drawingml +
+                      "main\">"
+                      "<a:graphicData uri=\"" +
+                      drawingml +
+                      "picture\">"
+                      "<pic:pic xmlns:pic=\"" +
+                      drawingml +
+                      "picture\">"
+                      "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"Picture " +
+                      number +
+                      "\"/><pic:cNvPicPr/></pic:nvPicPr>"
+                      "<pic:blipFill><a:blip xmlns:r=\"" +
+                      relationships + "\" r:embed=\"" + id +
+                      "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+                      "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+                      cx + "\" cy=\"" + cy +
+                      "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
+                      "</pic:pic></a:graphicData></a:graphic></wp:inline></" +
+                      docx_->names().drawing + ">";
     scratch.load_string(xml.c_str());
     return scratch.document_element();
 }

@@ -57,6 +57,7 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
         }
         PackagePart part;
         part.name = stat.name;
+        part.compressed = !(stat.valid & ZIP_STAT_COMP_METHOD) || stat.comp_method != ZIP_CM_STORE;
         part.bytes.resize(static_cast<std::size_t>(stat.size));
         zip_file_t* entry = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0);
         zip_int64_t read = entry ? zip_fread(entry, part.bytes.data(), stat.size) : -1;
@@ -98,7 +99,8 @@ void ZipPackage::Write(const std::filesystem::path& file) const {
             zip_source_free(source);
             fail(zip_strerror(archive));
         }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 part.compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     }
     if (zip_close(archive) != 0) {
         fail(zip_strerror(archive));
@@ -135,7 +137,7 @@ void ZipPackage::Put(std::string name, std::string bytes) {
         *existing = std::move(bytes);
         return;
     }
-    parts_.push_back({std::move(name), std::move(bytes)});
+    parts_.push_back({std::move(name), std::move(bytes), true});
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes) {

@@ -13,6 +13,8 @@ namespace zudu::word {
 struct PackagePart {
     std::string name;
     std::string bytes;
+    // Kept as the file had it: some writers store pictures uncompressed.
+    bool compressed = true;
 };
 
 class ZipPackage {

@@ -33,17 +33,31 @@ const char* const kFixtures[] = {
     "pydocx-test.docx",
 };
 
+// The parts the package keeps uncompressed.
+std::vector<std::string> StoredParts(const std::filesystem::path& file) {
+    std::vector<std::string> stored;
+    ZipPackage package = ZipPackage::Read(file);
+    for (const PackagePart& part : package.parts()) {
+        if (!part.compressed) {
+            stored.push_back(part.name);
+        }
+    }
+    return stored;
+}
+
 class EveryFixture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EveryFixture, SavingUnchangedKeepsEveryPartByteIdentical) {
     ScratchFolder folder;
     std::filesystem::path file = folder.CopyFixture(GetParam());
     auto before = PackageParts(file);
+    auto storedBefore = StoredParts(file);
     Application word;
     Document& document = word.Documents().Open(file);
     EXPECT_TRUE(document.Saved());
     document.Save();
     EXPECT_EQ(PackageParts(file), before);
+    EXPECT_EQ(StoredParts(file), storedBefore);
 }
 
 TEST_P(EveryFixture, OneTypedWordChangesOnlyItsSpotOfTheDocumentPart) {
