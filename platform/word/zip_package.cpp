@@ -25,10 +25,38 @@ std::string ZipErrorText(int code) {
     return text;
 }
 
+// A link is written through, so the file it points to gets the new content.
+std::filesystem::path RealTarget(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(file, error)) {
+        std::filesystem::path resolved = std::filesystem::canonical(file, error);
+        if (!error) {
+            return resolved;
+        }
+    }
+    return file;
+}
+
 std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
     std::filesystem::path temporary = file;
     temporary += ".saving-" + std::to_string(::getpid());
     return temporary;
+}
+
+// Puts the finished temporary file in the target's place, with the target's permissions.
+void ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                 const std::filesystem::path& shownName) {
+    std::error_code error;
+    std::filesystem::file_status old = std::filesystem::status(target, error);
+    if (!error && std::filesystem::exists(old)) {
+        std::filesystem::permissions(temporary, old.permissions(), error);
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary);
+        throw WordError("The file \"" + shownName.filename().string() + "\" cannot be written (" +
+                        error.message() + ").");
+    }
 }
 
 }  // namespace
@@ -75,7 +103,8 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
 }
 
 void ZipPackage::Write(const std::filesystem::path& file) const {
-    std::filesystem::path temporary = TemporaryBeside(file);
+    std::filesystem::path target = RealTarget(file);
+    std::filesystem::path temporary = TemporaryBeside(target);
     std::filesystem::remove(temporary);
     int errorCode = 0;
     zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_EXCL, &errorCode);
@@ -105,13 +134,7 @@ void ZipPackage::Write(const std::filesystem::path& file) const {
     if (zip_close(archive) != 0) {
         fail(zip_strerror(archive));
     }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, file, renameError);
-    if (renameError) {
-        std::filesystem::remove(temporary);
-        throw WordError("The file \"" + file.filename().string() + "\" cannot be written (" +
-                        renameError.message() + ").");
-    }
+    ReplaceWith(temporary, target, file);
 }
 
 const PackagePart* ZipPackage::Find(std::string_view name) const {
@@ -141,7 +164,8 @@ void ZipPackage::Put(std::string name, std::string bytes) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::path temporary = TemporaryBeside(file);
+    std::filesystem::path target = RealTarget(file);
+    std::filesystem::path temporary = TemporaryBeside(target);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -151,13 +175,7 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::string& b
             throw WordError("The file \"" + file.filename().string() + "\" cannot be written.");
         }
     }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, file, renameError);
-    if (renameError) {
-        std::filesystem::remove(temporary);
-        throw WordError("The file \"" + file.filename().string() + "\" cannot be written (" +
-                        renameError.message() + ").");
-    }
+    ReplaceWith(temporary, target, file);
 }
 
 }  // namespace zudu::word

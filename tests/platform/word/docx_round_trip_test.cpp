@@ -198,6 +198,29 @@ TEST(DocxReading, DamagedFilesFailWithAClearMessageAndStayUntouched) {
     }
 }
 
+TEST(DocxSaving, SavingKeepsTheFilesPermissionsAndWritesThroughALink) {
+    ScratchFolder folder;
+    std::filesystem::path real = folder.CopyFixture("pydocx-test.docx", "real.docx");
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    std::filesystem::path link = folder.File("link.docx");
+    std::filesystem::create_symlink(real, link);
+    Application word;
+    Document& document = word.Documents().Open(link);
+    word.Selection().TypeText(u"Linked ");
+    document.Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+    EXPECT_EQ(ReadWithPythonDocx(real)["paragraphs"][0]["text"].get<std::string>().substr(0, 7),
+              "Linked ");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().string().find(".saving-"), std::string::npos) << entry.path();
+    }
+}
+
 TEST(DocxReading, DocumentPartThatIsNotXmlIsReportedAsDamaged) {
     ScratchFolder folder;
     std::filesystem::path file = folder.CopyFixture("pydocx-test.docx", "broken.docx");
