@@ -1,6 +1,7 @@
 #include "platform/ini/file_encoding.h"
 
 #include "platform/text/code_page.h"
+#include "platform/text/utf16_bytes.h"
 #include "platform/text/utf8.h"
 
 namespace zudu::ini {
@@ -25,26 +26,6 @@ std::u16string WithoutLoneSurrogates(std::u16string_view text) {
         }
     }
     return out;
-}
-
-std::u16string DecodeUtf16(std::string_view bytes, FileEncoding encoding) {
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (size_t offset = 0; offset + 1 < bytes.size(); offset += 2)
-        text.push_back(UnitAt(bytes, offset, encoding));
-    return text;
-}
-
-std::string EncodeUtf16(std::u16string_view text, bool bigEndian) {
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF);
-        const char high = static_cast<char>(unit >> 8);
-        bytes.push_back(bigEndian ? high : low);
-        bytes.push_back(bigEndian ? low : high);
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -95,7 +76,7 @@ std::u16string DecodeText(std::string_view bytes, FileEncoding encoding) {
         case FileEncoding::Utf8:
             return text::DecodeUtf8(bytes);
         default:
-            return DecodeUtf16(bytes, encoding);
+            return text::DecodeUtf16Bytes(bytes, encoding == FileEncoding::Utf16Le);
     }
 }
 
@@ -106,50 +87,15 @@ std::string EncodeText(std::u16string_view text, FileEncoding encoding) {
         case FileEncoding::Utf8:
             return text::ToUtf8(WithoutLoneSurrogates(text));
         case FileEncoding::Utf16Le:
-            return EncodeUtf16(text, false);
+            return text::EncodeUtf16Bytes(text, true);
         case FileEncoding::Utf16Be:
-            return EncodeUtf16(text, true);
+            return text::EncodeUtf16Bytes(text, false);
     }
     return {};
 }
 
 bool CanHold(FileEncoding encoding, std::u16string_view text) {
     return DecodeText(EncodeText(text, encoding), encoding) == text;
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
-    size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = data[i];
-        size_t length = 0;
-        char32_t value = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, value = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, value = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, value = lead & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + length > size)
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((data[i + k] & 0xC0) != 0x80)
-                return false;
-            value = value << 6 | (data[i + k] & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 }  // namespace zudu::ini

@@ -34,7 +34,4 @@ std::string EncodeText(std::u16string_view text, FileEncoding encoding);
 // True when every character of `text` survives a round trip through `encoding`.
 bool CanHold(FileEncoding encoding, std::u16string_view text);
 
-// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
-
 }  // namespace zudu::ini

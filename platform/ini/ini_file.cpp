@@ -7,6 +7,7 @@
 #include "platform/ini/profile_integer.h"
 #include "platform/ini/profile_names.h"
 #include "platform/text/code_page.h"
+#include "platform/text/utf8.h"
 
 namespace zudu::ini {
 namespace {
@@ -39,7 +40,7 @@ ProfileDocument ProfileFile::Load() const {
     if (kind_ == Kind::Ansi)
         return ProfileDocument(bytes, FileEncoding::CodePage936, u"\r\n");
     const FileEncoding withoutMark =
-        IsValidUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::CodePage936;
+        text::IsStrictUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::CodePage936;
     return ProfileDocument(bytes, withoutMark, u"\n");
 }
 

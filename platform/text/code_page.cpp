@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/text/utf16_bytes.h"
+
 namespace zudu::text {
 namespace {
 
@@ -78,21 +80,11 @@ std::u16string AnsiToWide(std::string_view ansi) {
         in += skip;
         inLeft -= skip;
     }
-    std::u16string wide(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < wide.size(); ++i) {
-        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-    }
-    return wide;
+    return DecodeUtf16Bytes(bytes, true);
 }
 
 std::string WideToAnsi(std::u16string_view wide) {
-    std::string bytes;
-    bytes.reserve(wide.size() * 2);
-    for (char16_t unit : wide) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
+    const std::string bytes = EncodeUtf16Bytes(wide, true);
     Converter converter(kAnsiCharset, kWideCharset);
     std::string ansi;
     const char* in = bytes.data();

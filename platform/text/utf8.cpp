@@ -25,6 +25,10 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
+    return byte >= low && byte <= high;
+}
+
 }  // namespace
 
 std::string EncodeUtf8PerUnit(std::u16string_view wide) {
@@ -102,6 +106,44 @@ std::u16string DecodeUtf8(std::string_view utf8) {
         i += length;
     }
     return out;
+}
+
+bool IsStrictUtf8(std::string_view bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        std::size_t length = 0;
+        unsigned char secondLow = 0x80;
+        unsigned char secondHigh = 0xBF;
+        if (lead < 0x80) {
+            length = 1;
+        } else if (InRange(lead, 0xC2, 0xDF)) {
+            length = 2;
+        } else if (InRange(lead, 0xE0, 0xEF)) {
+            length = 3;
+            secondLow = lead == 0xE0 ? 0xA0 : 0x80;
+            secondHigh = lead == 0xED ? 0x9F : 0xBF;
+        } else if (InRange(lead, 0xF0, 0xF4)) {
+            length = 4;
+            secondLow = lead == 0xF0 ? 0x90 : 0x80;
+            secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (at + length > bytes.size()) {
+            return false;
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[at + i]);
+            const bool valid =
+                i == 1 ? InRange(byte, secondLow, secondHigh) : InRange(byte, 0x80, 0xBF);
+            if (!valid) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
 }
 
 }  // namespace zudu::text

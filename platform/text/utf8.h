@@ -16,6 +16,10 @@ std::string EncodeUtf8PerUnit(std::u16string_view wide);
 // that starts no valid sequence gives U+FFFD and decoding goes on with the next byte.
 std::u16string DecodeUtf8(std::string_view utf8);
 
+// True for strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF,
+// nothing cut short. Plain ASCII passes.
+bool IsStrictUtf8(std::string_view bytes);
+
 // Standard UTF-8 (a surrogate pair becomes one four-byte sequence): for file names, program
 // arguments and other text that leaves the program for the operating system.
 std::string ToUtf8(std::u16string_view wide);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/text/code_page.h"
+#include "platform/text/utf16_bytes.h"
 #include "platform/text/utf8.h"
 
 namespace zudu::word {
@@ -22,46 +23,6 @@ constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
     return byte >= low && byte <= high;
-}
-
-// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF, nothing cut
-// short.
-bool IsValidUtf8(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        std::size_t length = 0;
-        unsigned char secondLow = 0x80;
-        unsigned char secondHigh = 0xBF;
-        if (lead < 0x80) {
-            length = 1;
-        } else if (InRange(lead, 0xC2, 0xDF)) {
-            length = 2;
-        } else if (InRange(lead, 0xE0, 0xEF)) {
-            length = 3;
-            secondLow = lead == 0xE0 ? 0xA0 : 0x80;
-            secondHigh = lead == 0xED ? 0x9F : 0xBF;
-        } else if (InRange(lead, 0xF0, 0xF4)) {
-            length = 4;
-            secondLow = lead == 0xF0 ? 0x90 : 0x80;
-            secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (at + length > bytes.size()) {
-            return false;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[at + i]);
-            const bool valid =
-                i == 1 ? InRange(byte, secondLow, secondHigh) : InRange(byte, 0x80, 0xBF);
-            if (!valid) {
-                return false;
-            }
-        }
-        at += length;
-    }
-    return true;
 }
 
 // Every byte of 0x80 or more is the lead of a double-byte GBK character with its trail byte.
@@ -80,32 +41,6 @@ bool IsValidGbk(std::string_view bytes) {
         }
     }
     return true;
-}
-
-std::u16string DecodeUtf16(std::string_view bytes, bool littleEndian) {
-    std::u16string text;
-    text.reserve(bytes.size() / 2 + 1);
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        const auto first = static_cast<unsigned char>(bytes[at]);
-        const auto second = static_cast<unsigned char>(bytes[at + 1]);
-        text += static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second);
-    }
-    if (bytes.size() % 2 != 0) {
-        text += u'\uFFFD';  // a file cut off in the middle of a unit
-    }
-    return text;
-}
-
-std::string EncodeUtf16(std::u16string_view text, bool littleEndian) {
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        const auto low = static_cast<char>(unit & 0xFF);
-        const auto high = static_cast<char>(unit >> 8);
-        bytes += littleEndian ? low : high;
-        bytes += littleEndian ? high : low;
-    }
-    return bytes;
 }
 
 class Iconv {
@@ -152,7 +87,7 @@ std::optional<std::u16string> DecodeWithIconv(std::string_view bytes, const std:
     if (!converter.IsOpen() || !converter.Convert(bytes, wide)) {
         return std::nullopt;
     }
-    return DecodeUtf16(wide, true);
+    return text::DecodeUtf16Bytes(wide, true);
 }
 
 std::string EncodeWithIconv(std::u16string_view text, const std::string& charset) {
@@ -160,7 +95,7 @@ std::string EncodeWithIconv(std::u16string_view text, const std::string& charset
     if (!converter.IsOpen()) {
         return text::WideToAnsi(text);
     }
-    const std::string wide = EncodeUtf16(text, true);
+    const std::string wide = text::EncodeUtf16Bytes(text, true);
     std::string_view rest = wide;
     std::string bytes;
     while (!converter.Convert(rest, bytes)) {
@@ -229,19 +164,19 @@ DecodedTextFile DecodeBytes(std::string_view bytes) {
                 TextFileFormat{TextEncoding::Utf8, "UTF-8", true}};
     }
     if (bytes.starts_with(kUtf16LittleEndianMark)) {
-        return {DecodeUtf16(bytes.substr(2), true),
+        return {text::DecodeUtf16Bytes(bytes.substr(2), true),
                 TextFileFormat{TextEncoding::Utf16LittleEndian, "UTF-16LE", true}};
     }
     if (bytes.starts_with(kUtf16BigEndianMark)) {
-        return {DecodeUtf16(bytes.substr(2), false),
+        return {text::DecodeUtf16Bytes(bytes.substr(2), false),
                 TextFileFormat{TextEncoding::Utf16BigEndian, "UTF-16BE", true}};
     }
     if (const std::optional<TextEncoding> utf16 = Utf16WithoutMark(bytes)) {
         const bool littleEndian = *utf16 == TextEncoding::Utf16LittleEndian;
-        return {DecodeUtf16(bytes, littleEndian),
+        return {text::DecodeUtf16Bytes(bytes, littleEndian),
                 TextFileFormat{*utf16, littleEndian ? "UTF-16LE" : "UTF-16BE"}};
     }
-    if (IsValidUtf8(bytes)) {
+    if (text::IsStrictUtf8(bytes)) {
         return {text::DecodeUtf8(bytes), TextFileFormat{TextEncoding::Utf8, "UTF-8"}};
     }
     return DecodeByGuess(bytes);
@@ -297,10 +232,10 @@ std::string EncodeTextFile(std::u16string_view text, const TextFileFormat& forma
             return std::string(format.byteOrderMark ? kUtf8Mark : "") + text::ToUtf8(lines);
         case TextEncoding::Utf16LittleEndian:
             return std::string(format.byteOrderMark ? kUtf16LittleEndianMark : "") +
-                   EncodeUtf16(lines, true);
+                   text::EncodeUtf16Bytes(lines, true);
         case TextEncoding::Utf16BigEndian:
             return std::string(format.byteOrderMark ? kUtf16BigEndianMark : "") +
-                   EncodeUtf16(lines, false);
+                   text::EncodeUtf16Bytes(lines, false);
         case TextEncoding::CodePage936:
             return text::WideToAnsi(lines);
         case TextEncoding::Other:

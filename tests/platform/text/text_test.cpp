@@ -5,6 +5,7 @@
 
 #include "platform/text/code_page.h"
 #include "platform/text/trim.h"
+#include "platform/text/utf16_bytes.h"
 #include "platform/text/utf8.h"
 
 namespace zudu::text {
@@ -161,6 +162,35 @@ TEST(AsciiUpperCaseTest, OnlyTheLettersAToZChange) {
     EXPECT_EQ(AsciiUpperCase(std::u16string(u"doc \u00E4\u00DF\u0430 \uFF41")),
               u"DOC \u00E4\u00DF\u0430 \uFF41");
     EXPECT_EQ(AsciiUpperCase(std::string("\xC3\xA4x")), "\xC3\xA4X");
+}
+
+TEST(IsStrictUtf8Test, RefusesWhatIsNotUtf8) {
+    struct Case {
+        std::string bytes;
+        bool strict;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ASCII", true},
+        {"\xE4\xB8\xAD\xF0\x9F\x98\x80", true},  // a Chinese character and an emoji
+        {"\xC0\xAF", false},                     // overlong slash
+        {"\xED\xA0\x80", false},                 // an encoded surrogate
+        {"\xE4\xB8", false},                     // cut short
+        {"\xD6\xD0", false},                     // code page 936
+        {"\xF4\x90\x80\x80", false},             // above U+10FFFF
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsStrictUtf8(c.bytes), c.strict) << c.bytes;
+}
+
+TEST(Utf16BytesTest, BothByteOrdersRoundTripAndACutUnitIsMarked) {
+    const std::u16string text = u"a\u4E2D\U0001F600";
+    for (bool littleEndian : {true, false}) {
+        EXPECT_EQ(DecodeUtf16Bytes(EncodeUtf16Bytes(text, littleEndian), littleEndian), text);
+    }
+    EXPECT_EQ(EncodeUtf16Bytes(u"a", true), std::string("a\0", 2));
+    EXPECT_EQ(EncodeUtf16Bytes(u"a", false), std::string("\0a", 2));
+    EXPECT_EQ(DecodeUtf16Bytes(std::string("a\0b", 3), true), u"a\uFFFD");
 }
 
 }  // namespace
