@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -289,6 +290,64 @@ void RemoveIfEmptyRun(pugi::xml_node run, const WordNames& names) {
     run.parent().remove_child(run);
 }
 
+pugi::xml_node NextElementSibling(pugi::xml_node node) {
+    for (pugi::xml_node sibling = node.next_sibling(); sibling; sibling = sibling.next_sibling()) {
+        if (sibling.type() == pugi::node_element) {
+            return sibling;
+        }
+    }
+    return {};
+}
+
+pugi::xml_node PreviousElementSibling(pugi::xml_node node) {
+    for (pugi::xml_node sibling = node.previous_sibling(); sibling;
+         sibling = sibling.previous_sibling()) {
+        if (sibling.type() == pugi::node_element) {
+            return sibling;
+        }
+    }
+    return {};
+}
+
+// A run of nothing but text, tabs and breaks, which can join another without losing anything.
+bool IsPlainTextRun(pugi::xml_node run, const WordNames& names) {
+    for (pugi::xml_node child : run.children()) {
+        if (child.type() == pugi::node_element && !names.Is(child, "rPr") &&
+            !names.Is(child, "t") && !names.Is(child, "tab") && !names.Is(child, "br")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Joins run to the run right before it when both hold plain text with the same properties; the
+// run itself is gone afterwards.
+bool JoinWithPreviousRun(pugi::xml_node run, const WordNames& names) {
+    if (!run || !run.parent()) {
+        return false;
+    }
+    pugi::xml_node previous = PreviousElementSibling(run);
+    if (!previous || !names.Is(previous, "r") || !IsPlainTextRun(previous, names) ||
+        !IsPlainTextRun(run, names) ||
+        Serialize(previous.child(names.rPr.c_str())) != Serialize(run.child(names.rPr.c_str()))) {
+        return false;
+    }
+    for (pugi::xml_node child = run.first_child(); child;) {
+        pugi::xml_node next = child.next_sibling();
+        pugi::xml_node last = previous.last_child();
+        if (names.Is(child, "rPr")) {
+            // the properties are the previous run's already
+        } else if (names.Is(child, "t") && last && names.Is(last, "t")) {
+            SetTextPreserving(last, TextOf(last) + TextOf(child));
+        } else {
+            previous.append_move(child);
+        }
+        child = next;
+    }
+    run.parent().remove_child(run);
+    return true;
+}
+
 pugi::xml_node NextBlockSibling(pugi::xml_node node) {
     for (pugi::xml_node sibling = node.next_sibling(); sibling; sibling = sibling.next_sibling()) {
         if (sibling.type() == pugi::node_element) {
@@ -349,6 +408,9 @@ void ApplyFontToRange(Story& story, std::size_t start, std::size_t end, const Fo
     EnsureBoundary(story, end);
     const WordNames& names = story.names();
     std::vector<pugi::xml_node> owners;
+    std::set<const void*> seen;
+    // A position in each paragraph whose runs change, to re-index it after runs are joined.
+    std::vector<std::pair<pugi::xml_node, std::size_t>> paragraphs;
     std::size_t first = story.SegmentIndexAt(start);
     for (std::size_t i = first; i < story.segments().size(); ++i) {
         const Segment& segment = story.segments()[i];
@@ -358,15 +420,39 @@ void ApplyFontToRange(Story& story, std::size_t start, std::size_t end, const Fo
         pugi::xml_node owner;
         if (segment.IsContent()) {
             owner = segment.run;
+            if (paragraphs.empty() || paragraphs.back().first != segment.paragraph) {
+                paragraphs.emplace_back(segment.paragraph, segment.start);
+            }
         } else if (segment.kind != SegmentKind::RowEnd && segment.start >= start) {
             owner = MarkProperties(segment.paragraph, names, true);
         }
-        if (owner && std::find(owners.begin(), owners.end(), owner) == owners.end()) {
+        if (owner && seen.insert(owner.internal_object()).second) {
             owners.push_back(owner);
         }
     }
+    pugi::xml_node followingRun;
     for (pugi::xml_node owner : owners) {
         ApplyFontChange(owner, change, names, borders);
+        if (names.Is(owner, "r")) {
+            followingRun = NextElementSibling(owner);
+        }
+    }
+    // Runs that now look alike join again, so that formatting put on and taken off again leaves
+    // the runs as they were.
+    bool joined = false;
+    for (pugi::xml_node owner : owners) {
+        if (names.Is(owner, "r")) {
+            joined = JoinWithPreviousRun(owner, names) || joined;
+        }
+    }
+    if (followingRun) {
+        joined = JoinWithPreviousRun(followingRun, names) || joined;
+    }
+    if (joined) {
+        for (const auto& [paragraph, position] : paragraphs) {
+            ParagraphSpan span = SpanAt(story, position);
+            story.ReindexParagraphs(span.start, span.end, paragraph, paragraph);
+        }
     }
     story.dirty = true;
 }

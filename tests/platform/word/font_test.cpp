@@ -96,7 +96,25 @@ for r in docx.Document(sys.argv[1]).paragraphs[0].runs:
     document.Range(0, 5).Font().Borders().Item(1).SetLineStyle(wdLineStyleNone);
     document.Range(0, 5).Font().Borders().SetShadow(false);
     document.Save();
-    EXPECT_EQ(RunPython(program, {file.string()}), "boxed None\n plain None\n");
+    // Without its border the word looks like its neighbour again, and the runs join.
+    EXPECT_EQ(RunPython(program, {file.string()}), "boxed plain None\n");
+}
+
+TEST(Font, FormattingTakenOffAgainLeavesOneRun) {
+    ScratchFolder folder;
+    std::filesystem::path file =
+        MakeDocx(folder.File("cycle.docx"), "d.add_paragraph('one two three')");
+    Application word;
+    Document& document = word.Documents().Open(file);
+    document.Range(4, 7).Font().SetHidden(true);
+    document.Range(4, 7).Font().SetHidden(false);
+    document.Range(0, 3).Font().SetColor(255);
+    document.Range(0, 3).Font().SetColor(kAutoColor);  // a colour element stays: "auto"
+    document.Save();
+    auto runs = ReadWithPythonDocx(file)["paragraphs"][0]["runs"];
+    ASSERT_EQ(runs.size(), 2u) << runs.dump();
+    EXPECT_EQ(runs[0]["text"], "one");
+    EXPECT_EQ(runs[1]["text"], " two three");
 }
 
 TEST(Font, NamesColoursAndHiddenReadBackFromTheFile) {
