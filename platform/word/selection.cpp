@@ -181,12 +181,20 @@ void Selection::PlaceActiveEnd(std::size_t active, bool) {
 }
 
 long Selection::MoveRight(int unit, long count, int extend) {
+    return Move(unit, count, extend, true);
+}
+
+long Selection::MoveLeft(int unit, long count, int extend) {
+    return Move(unit, count, extend, false);
+}
+
+long Selection::Move(int unit, long count, int extend, bool forward) {
     document_->RequireOpen();
     long moved = 0;
     if (extend == wdExtend) {
         std::size_t active = endActive_ ? end_ : start_;
         for (long i = 0; i < count; ++i) {
-            std::size_t next = StepTarget(unit, active, true, story_->length());
+            std::size_t next = StepTarget(unit, active, forward, story_->length());
             if (next == active) {
                 break;
             }
@@ -196,52 +204,20 @@ long Selection::MoveRight(int unit, long count, int extend) {
         PlaceActiveEnd(active, true);
         return moved;
     }
-    std::size_t pos = start_;
+    // Moving a selection first collapses it to its end in the direction of the move; that
+    // counts as one step.
+    std::size_t pos = forward ? start_ : end_;
     if (!Collapsed()) {
-        pos = end_;
+        pos = forward ? end_ : start_;
         moved = 1;
         --count;
     }
     for (long i = 0; i < count; ++i) {
-        std::size_t next = StepTarget(unit, pos, true, CaretLimit());
+        std::size_t next = StepTarget(unit, pos, forward, CaretLimit());
         if (next == pos) {
             break;
         }
         pos = next;
-        ++moved;
-    }
-    CollapseTo(pos);
-    return moved;
-}
-
-long Selection::MoveLeft(int unit, long count, int extend) {
-    document_->RequireOpen();
-    long moved = 0;
-    if (extend == wdExtend) {
-        std::size_t active = endActive_ ? end_ : start_;
-        for (long i = 0; i < count; ++i) {
-            std::size_t previous = StepTarget(unit, active, false, story_->length());
-            if (previous == active) {
-                break;
-            }
-            active = previous;
-            ++moved;
-        }
-        PlaceActiveEnd(active, true);
-        return moved;
-    }
-    std::size_t pos = end_;
-    if (!Collapsed()) {
-        pos = start_;
-        moved = 1;
-        --count;
-    }
-    for (long i = 0; i < count; ++i) {
-        std::size_t previous = StepTarget(unit, pos, false, CaretLimit());
-        if (previous == pos) {
-            break;
-        }
-        pos = previous;
         ++moved;
     }
     CollapseTo(pos);

@@ -72,6 +72,7 @@ class Selection {
     bool Collapsed() const { return start_ == end_; }
 
   private:
+    long Move(int unit, long count, int extend, bool forward);
     std::size_t NextPosition(std::size_t pos, std::size_t limit) const;
     std::size_t PreviousPosition(std::size_t pos) const;
     std::size_t CaretLimit() const;
