@@ -36,6 +36,7 @@ void ScrapeWebResult(const std::string& address, std::u16string& text,
         net::HttpSettings settings;
         settings.ConnectTimeout = waitBound;
         settings.ReadTimeout = waitBound;
+        settings.TotalTimeout = 2 * waitBound;
         settings.HandleRedirects = true;  // a browser follows them
         net::HttpClient browser(settings);
         // Error pages are pages too: a browser shows them and they may hold the element.

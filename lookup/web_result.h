@@ -11,7 +11,8 @@ namespace zudu {
 // How long the page may keep us waiting: for the connection, and then for each piece of the
 // answer. A page that never answers thus ends the wait with empty text instead of holding the
 // look-up worker forever; 15 s leaves room for a slow engine without stalling the look-up's later
-// steps much longer than an engine's own time-out would.
+// steps much longer than an engine's own time-out would. A page that keeps sending a trickle is
+// cut off after twice that in all.
 inline constexpr std::chrono::milliseconds kScrapeWaitBound{15000};
 
 // Fetches the page at `address` (8-bit text) and leaves the text of its element with the id

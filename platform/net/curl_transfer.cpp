@@ -180,8 +180,13 @@ bool ReadTimedOut(const HttpSettings& settings, const TransferState& state) {
            Clock::now() - state.lastActivity > settings.ReadTimeout;
 }
 
+bool TotalTimedOut(const HttpSettings& settings, Clock::time_point started) {
+    return settings.TotalTimeout.count() > 0 && Clock::now() - started > settings.TotalTimeout;
+}
+
 // Drives the transfer to its end and returns curl's verdict; throws on a read time-out.
 CURLcode Drive(CURLM* multi, const HttpSettings& settings, const TransferState& state) {
+    const Clock::time_point started = Clock::now();
     int running = 1;
     while (true) {
         if (curl_multi_perform(multi, &running) != CURLM_OK)
@@ -190,6 +195,8 @@ CURLcode Drive(CURLM* multi, const HttpSettings& settings, const TransferState& 
             break;
         if (ReadTimedOut(settings, state))
             throw HttpTimeoutError("Read timed out.");
+        if (TotalTimedOut(settings, started))
+            throw HttpTimeoutError("The request took too long.");
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(kPollSlice.count()), nullptr);
     }
     int queued = 0;

@@ -8,7 +8,9 @@
 //   does by default, so a 3xx status is then an HttpProtocolError with the status line as message.
 // - ReadTimeout bounds every wait for the peer once the connection is made: the request fails when
 //   nothing arrives for that long (not a limit on the whole transfer, so a slow but steady download
-//   goes on). ConnectTimeout bounds making the connection. Zero means no limit of our own.
+//   goes on). ConnectTimeout bounds making the connection; TotalTimeout bounds the whole request,
+//   for callers that must not be held by a peer that trickles bytes. Zero means no limit of our
+//   own.
 // - Only http and https addresses are served, also as redirect targets; an address without a
 //   scheme is refused, not guessed at.
 // - Bytes in the address that cannot travel in a request line (blanks, control characters, bytes
@@ -32,6 +34,7 @@ struct HttpSettings {
     std::string AcceptEncoding;   // the "Accept-Encoding" header of the request; none when empty
     std::chrono::milliseconds ConnectTimeout{0};
     std::chrono::milliseconds ReadTimeout{0};
+    std::chrono::milliseconds TotalTimeout{0};  // the whole request, redirects included
     bool HandleRedirects = false;
     int RedirectMaximum = 15;
     std::vector<std::pair<std::string, std::string>> CustomHeaders;

@@ -64,6 +64,19 @@ class ScrapeWebResultTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             response.set_content("<div id=result>too late</div>", "text/html");
         });
+        // Keeps the connection busy with a byte every 20 ms and only then sends the answer.
+        server_.Server().Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "text/html", [sent = 0](size_t, httplib::DataSink& sink) mutable {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    if (++sent < 150)
+                        return sink.write(" ", 1);
+                    const std::string answer = "<div id=result>too late</div>";
+                    sink.write(answer.data(), answer.size());
+                    sink.done();
+                    return true;
+                });
+        });
         server_.Start();
     }
 
@@ -96,6 +109,10 @@ TEST_F(ScrapeWebResultTest, NoElementOrNoPageGivesEmptyText) {
 
 TEST_F(ScrapeWebResultTest, PageThatDoesNotAnswerWithinTheBoundGivesEmptyText) {
     EXPECT_EQ(Scrape("/silent", std::chrono::milliseconds(100)), u"");
+}
+
+TEST_F(ScrapeWebResultTest, PageThatOnlyTricklesIsCutOff) {
+    EXPECT_EQ(Scrape("/trickle", std::chrono::milliseconds(100)), u"");
 }
 
 }  // namespace
