@@ -8,6 +8,7 @@
 #include "platform/word/application.h"
 #include "platform/word/docx_file.h"
 #include "platform/word/picture_size.h"
+#include "platform/word/web_page.h"
 #include "platform/word/word_error.h"
 
 namespace zudu::word {
@@ -214,6 +215,8 @@ void Document::WriteTo(const std::filesystem::path& file) {
         docx += ".docx";
         docx_->Save(docx, dirty, protection_);
         WriteFileAtomically(file, ReadWhole(ConvertWithOffice(docx, convertBackFormat_, back)));
+    } else if (format_ == DocumentFormat::WebPage) {
+        WriteWebPage(*docx_, *main_, file);
     } else {
         docx_->Save(file, dirty, protection_);
     }
@@ -267,16 +270,25 @@ void Document::SaveAs(const std::filesystem::path& file, int fileFormat) {
     std::filesystem::path target = file.is_relative() && !application_.FileOpenDirectory().empty()
                                        ? application_.FileOpenDirectory() / file
                                        : file;
+    const DocumentFormat previous = format_;
     if (fileFormat == wdFormatDocument || fileFormat == 12 || fileFormat == 16) {
         format_ = DocumentFormat::Docx;
         structureChanged_ = true;
     } else if (fileFormat == 2 || fileFormat == 7) {
         format_ = DocumentFormat::Text;
+    } else if (fileFormat == wdFormatHTML || fileFormat == wdFormatFilteredHTML) {
+        format_ = DocumentFormat::WebPage;
     } else {
         throw WordError("Saving in the file format " + std::to_string(fileFormat) +
                         " is not supported.");
     }
-    WriteTo(target);
+    try {
+        WriteTo(target);
+    } catch (...) {
+        // The document still lives in its old file: a later Save must write that file's format.
+        format_ = previous;
+        throw;
+    }
     file_ = target;
 }
 

@@ -85,8 +85,8 @@ class Shapes {
 };
 
 // Converted: a binary Word 97 document or an RTF file, edited as .docx and written back through
-// LibreOffice's converter.
-enum class DocumentFormat { Docx, Text, Converted };
+// LibreOffice's converter. WebPage: saved as a web page, and saved as one again.
+enum class DocumentFormat { Docx, Text, Converted, WebPage };
 
 class Document {
   public:
@@ -104,7 +104,8 @@ class Document {
     // Throws WordError when the password does not match; the document stays protected.
     void Unprotect(std::u16string_view password = u"");
     void Save();
-    // Format wdFormatDocument writes a .docx package; the document then lives in that file.
+    // Format wdFormatDocument writes a .docx package, wdFormatHTML and wdFormatFilteredHTML a web
+    // page with its pictures in a folder beside it; the document then lives in that file.
     void SaveAs(const std::filesystem::path& file, int fileFormat = wdFormatDocument);
 
     word::Range Range();

@@ -52,6 +52,8 @@ std::string MediaTypeOf(std::string_view partName) {
     return "image/" + extension;
 }
 
+}  // namespace
+
 std::string ExtensionOf(std::string_view mediaType) {
     if (mediaType == "image/jpeg") {
         return "jpeg";
@@ -64,8 +66,6 @@ std::string ExtensionOf(std::string_view mediaType) {
     }
     return extension;
 }
-
-}  // namespace
 
 std::string RelationshipsPartOf(std::string_view partName) {
     std::size_t slash = partName.rfind('/');

@@ -67,4 +67,7 @@ class DocxFile {
 std::string RelationshipsPartOf(std::string_view partName);
 std::string ResolveTarget(std::string_view sourcePart, std::string_view target);
 
+// The file extension for a picture's media type: "png" for "image/png", "emf" for "image/x-emf".
+std::string ExtensionOf(std::string_view mediaType);
+
 }  // namespace zudu::word

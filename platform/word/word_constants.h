@@ -49,6 +49,7 @@ inline constexpr int wdInlineShapePicture = 3;
 
 inline constexpr int wdFormatDocument = 0;
 inline constexpr int wdFormatHTML = 8;
+inline constexpr int wdFormatFilteredHTML = 10;
 
 inline constexpr int wdPrintView = 3;
 inline constexpr int wdWebView = 6;

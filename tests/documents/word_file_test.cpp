@@ -149,6 +149,25 @@ TEST_F(WordFileTest, SaveAsWritesIntoTheGivenFolder) {
               "Copy me");
 }
 
+TEST_F(WordFileTest, SaveAsWebViewWritesAPageIntoTheWorkingFolderAndShowsTheWebView) {
+    TWordFile& file = OpenParagraphs({u"A <web> page"});
+    const std::string original = word::testing::ReadBytes(file_);
+    file.SaveAsWebView();
+    const auto page = programFolder_.File("file") / "doc.docx.htm";
+    const std::string text = word::testing::RunPython(
+        "import sys\nfrom html.parser import HTMLParser\n"
+        "class P(HTMLParser):\n"
+        "    inside = False\n"
+        "    def handle_starttag(self, tag, attrs): self.inside = self.inside or tag == 'body'\n"
+        "    def handle_data(self, data):\n"
+        "        if self.inside and data.strip(): print(data, end='')\n"
+        "P().feed(open(sys.argv[1], encoding='utf-8').read())\n",
+        {page.string()});
+    EXPECT_EQ(text, "A <web> page");
+    EXPECT_EQ(file.FWordApp->ActiveWindow().View().Type(), word::wdWebView);
+    EXPECT_EQ(word::testing::ReadBytes(file_), original) << "the document file stays as it was";
+}
+
 TEST_F(WordFileTest, CollapseSelectionLeavesAnInsertionPointAtTheStart) {
     TWordFile& file = OpenParagraphs({u"Select some words"});
     word::Document& document = file.FWordApp->ActiveDocument();

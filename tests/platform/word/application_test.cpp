@@ -81,7 +81,9 @@ TEST(ApplicationSurface, SaveAsWritesTheNewFileAndLeavesTheOldOne) {
     EXPECT_TRUE(document.Saved());
     EXPECT_EQ(testing::ReadBytes(original), before);
     EXPECT_EQ(ReadWithPythonDocx(folder.File("copy.docx"))["paragraphs"][0]["text"], "new x");
-    EXPECT_THROW(document.SaveAs("page.htm", wdFormatHTML), WordError);
+    // A format the engine cannot write (PDF) fails and leaves the document where it was.
+    EXPECT_THROW(document.SaveAs("page.pdf", 17), WordError);
+    EXPECT_EQ(document.Name(), u"copy.docx");
 }
 
 }  // namespace
