@@ -129,13 +129,16 @@ void AddHighlightedText(const std::u16string& searchText, const std::u16string& 
     RegExpr hits(EscapeRegExpr(SearchForm(searchText)));
     const std::u16string form = SearchForm(text);
 
+    // Each style is derived when an item first needs it, so a set that lacks both gains them in
+    // the order the items ask for them.
+    auto plainStyle = [&] { return GetHighlightStyleNo(kBaseStyleNo, style, false, false, false); };
+    auto redStyle = [&] { return GetHighlightStyleNo(kBaseStyleNo, style, true, false, false); };
+
     auto match = hits.Find(form, 0);
-    const int plainStyle = GetHighlightStyleNo(kBaseStyleNo, style, false, false, false);
     if (!match) {
-        pane.Add(text, plainStyle);
+        pane.Add(text, plainStyle());
         return;
     }
-    const int redStyle = GetHighlightStyleNo(kBaseStyleNo, style, true, false, false);
     size_t rest = 0;
     for (; match; match = hits.Find(form, rest)) {
         auto [begin, end] = *match;
@@ -144,12 +147,12 @@ void AddHighlightedText(const std::u16string& searchText, const std::u16string& 
             ++end;
         if (begin > rest)
             pane.Add(ThroughCodePage(std::u16string_view(text).substr(rest, begin - rest)),
-                     plainStyle);
-        pane.Add(ThroughCodePage(std::u16string_view(text).substr(begin, end - begin)), redStyle);
+                     plainStyle());
+        pane.Add(ThroughCodePage(std::u16string_view(text).substr(begin, end - begin)), redStyle());
         rest = end;
     }
     if (rest < text.size())
-        pane.Add(text.substr(rest), plainStyle);
+        pane.Add(text.substr(rest), plainStyle());
 }
 
 }  // namespace zudu

@@ -194,6 +194,35 @@ TEST_F(AddHighlightedTextTest, EmptySearchTextIsRefusedBeforeAnythingIsAdded) {
     EXPECT_EQ(rvs.TextStyles.Count(), styles);
 }
 
+TEST(AddHighlightedTextStyles, StylesMissingFromTheSetAreAppendedAsTheItemsNeedThem) {
+    struct Case {
+        std::u16string text;
+        std::vector<int> itemStyles;  // style 1 is appended first, style 2 second
+    };
+    const Case cases[] = {
+        {u"abx", {1, 2}},  // the red hit comes first
+        {u"xab", {1, 2}},  // the plain text before the hit comes first
+        {u"ab", {1}},      // no plain style is needed
+        {u"xyz", {1}},     // no red style is needed
+        {u"abxab", {1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text::ToUtf8(c.text));
+        rich::TRVStyle set;
+        TextStyle& base = set.TextStyles.Add();
+        base.FontName = u"Arial";
+        base.Style = rich::fsBold;
+        rich::TRichViewEdit pane{set};
+        AddHighlightedText(u"ab", c.text, pane, set);
+        std::vector<int> itemStyles;
+        for (int i = 0; i < pane.ItemCount(); ++i)
+            itemStyles.push_back(pane.GetItemStyle(i));
+        EXPECT_EQ(itemStyles, c.itemStyles);
+        EXPECT_EQ(set.TextStyles.Count(),
+                  1 + std::set<int>(itemStyles.begin(), itemStyles.end()).size());
+    }
+}
+
 TEST_F(AddHighlightedTextTest, ItemsAreNoLinks) {
     AddHighlightedText(u"b", u"abc", pane, rvs);
     for (int i = 0; i < pane.ItemCount(); ++i)
