@@ -111,6 +111,9 @@ void CallDictionaryEngine(std::u16string name, const std::u16string& text, std::
         if (engine)
             engine->FMeanSecs.clear();
     } else {
+        // Released when the call ends, an error included: its senses have been copied out by
+        // then, and keeping every dictionary object for the rest of the run would leave engine
+        // objects behind with each look-up for nothing.
         ownEngine = TTransBase::Create(engineClass);
         engine = ownEngine.get();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string_view>
 
 #include "platform/net/html_element_text.h"
 #include "platform/net/http_client.h"
@@ -12,16 +13,44 @@
 namespace zudu {
 namespace {
 
-std::string Lowercase(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(),
+std::string Lowercase(std::string_view value) {
+    std::string lower(value);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return value;
+    return lower;
+}
+
+// The code page named after the first "charset=" in `text` (lower case), or nothing.
+std::optional<std::string> CharsetIn(std::string_view text) {
+    constexpr std::string_view kCharset = "charset=";
+    const std::string lower = Lowercase(text);
+    std::size_t at = lower.find(kCharset);
+    if (at == std::string::npos)
+        return std::nullopt;
+    at += kCharset.size();
+    while (at < lower.size() && (lower[at] == '"' || lower[at] == '\'' || lower[at] == ' '))
+        ++at;
+    std::size_t end = at;
+    while (end < lower.size() && (std::isalnum(static_cast<unsigned char>(lower[end])) ||
+                                  lower[end] == '-' || lower[end] == '_')) {
+        ++end;
+    }
+    return lower.substr(at, end - at);
+}
+
+// The code page of the page as a browser settles it: the header's, else a declaration in the
+// page's first 1024 bytes (<meta charset=...> or its http-equiv form), since many pages of the
+// Chinese engines name their code page only there.
+std::string DeclaredCharset(const net::HttpResponse& response) {
+    constexpr std::size_t kDeclarationScan = 1024;
+    if (std::optional<std::string> charset = CharsetIn(response.ContentType))
+        return *charset;
+    return CharsetIn(std::string_view(response.Body).substr(0, kDeclarationScan)).value_or("");
 }
 
 // Pages of the Chinese engines come in GBK as often as in UTF-8; the parser reads UTF-8.
 std::string PageAsUtf8(const net::HttpResponse& response) {
-    const std::string contentType = Lowercase(response.ContentType);
-    const bool chineseCodePage = contentType.find("charset=gb") != std::string::npos;
+    const bool chineseCodePage = DeclaredCharset(response).rfind("gb", 0) == 0;
     if (!chineseCodePage)
         return response.Body;
     return text::ToUtf8(text::AnsiToWide(response.Body));

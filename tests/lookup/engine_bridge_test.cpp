@@ -311,6 +311,16 @@ TEST_F(EngineBridgeTest, CorpusDictionaryObjectIsKeptAndEmptiedBeforeEachUse) {
     EXPECT_EQ(folder_.Calls("TransWenguo", "create").size(), 2u);
 }
 
+TEST_F(EngineBridgeTest, DictionaryObjectsOtherThanTheCorpusOneAreReleasedAfterTheirCall) {
+    folder_.SetBehaviour("[TransHaici]\nsense=n.|1|m||k\n[TransWenguo]\nfail=2:down\n");
+    CallDictionaryEngine(u"TransHaici", u"a", 1033, 2052);
+    CallDictionaryEngine(u"TransHaici", u"b", 1033, 2052);
+    EXPECT_EQ(folder_.Calls("TransHaici", "destroy").size(), 2u);
+    // Also when the engine fails.
+    EXPECT_THROW(CallDictionaryEngine(u"TransWenguo", u"a", 1033, 2052), EngineError);
+    EXPECT_EQ(folder_.Calls("TransWenguo", "destroy").size(), 1u);
+}
+
 TEST_F(EngineBridgeTest, PageAnswerWithoutPageLoaderRecordsNothing) {
     folder_.SetBehaviour("[TransYahoo]\nanswer=http://127.0.0.1:1/page\n");
     CallTranslateEngine(u"雅虎翻译", u"q", 1033, 2052);

@@ -7,6 +7,7 @@
 
 #include "platform/net/html_element_text.h"
 #include "platform/text/code_page.h"
+#include "platform/text/utf8.h"
 #include "tests/platform/net/support/local_http_server.h"
 
 namespace zudu {
@@ -50,6 +51,18 @@ class ScrapeWebResultTest : public ::testing::Test {
                 text::WideToAnsi(u"<html><body><div id=\"result\">简体</div></body></html>"),
                 "text/html; charset=GB2312");
         });
+        // Pages that name their code page only inside the page, as browsers also read it.
+        server_.Server().Get(
+            "/meta", [](const httplib::Request& request, httplib::Response& response) {
+                const std::string declaration = request.get_param_value("declaration");
+                const std::string contentType = request.get_param_value("type");
+                const std::u16string page =
+                    u"<html><head>" + text::FromUtf8(declaration) +
+                    u"</head><body><div id=\"result\">简体中文</div></body></html>";
+                const bool utf8 = request.get_param_value("bytes") == "utf8";
+                response.set_content(utf8 ? text::ToUtf8(page) : text::WideToAnsi(page),
+                                     contentType.empty() ? "text/html" : contentType);
+            });
         server_.Server().Get("/none", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("<html><body>nothing</body></html>", "text/html");
         });
@@ -96,6 +109,27 @@ TEST_F(ScrapeWebResultTest, TextOfTheResultElement) {
     EXPECT_EQ(Scrape("/moved"), u"中文 answer");
     // An error page is a page too.
     EXPECT_EQ(Scrape("/missing"), u"not found page");
+}
+
+TEST_F(ScrapeWebResultTest, CodePageDeclaredInsideThePage) {
+    struct Case {
+        const char* query;
+        const char* expected;  // UTF-8
+    } cases[] = {
+        {"declaration=%3Cmeta%20charset%3D%22gbk%22%3E", "简体中文"},
+        {"declaration=%3Cmeta%20charset%3Dgb2312%3E", "简体中文"},
+        {"declaration=%3Cmeta%20http-equiv%3D%22Content-Type%22%20content%3D%22text%2Fhtml%3B%20"
+         "charset%3DGB2312%22%3E",
+         "简体中文"},
+        // The header's code page wins over the page's own declaration.
+        {"declaration=%3Cmeta%20charset%3Dgbk%3E&bytes=utf8&type=text%2Fhtml%3B%20charset%3Dutf-8",
+         "简体中文"},
+        {"declaration=%3Cmeta%20charset%3Dutf-8%3E&bytes=utf8", "简体中文"},
+        {"bytes=utf8", "简体中文"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Scrape(std::string("/meta?") + c.query), text::FromUtf8(c.expected)) << c.query;
+    }
 }
 
 TEST_F(ScrapeWebResultTest, NoElementOrNoPageGivesEmptyText) {
