@@ -204,5 +204,26 @@ TEST_F(WordAnnotationTest, AnErrorInMarkingAWordReachesTheCallerWithHiddenTextSh
     EXPECT_TRUE(file.FWordApp->ActiveWindow().View().ShowHiddenText());
 }
 
+TEST_F(WordAnnotationTest, AnErrorInUnmarkingAParagraphIsShownAndKeepsTheDocument) {
+    testing::RecordingMessageBoxes boxes;
+    TWordFile& file = OpenParagraphs({u"Locked paragraph."});
+    file.MarkParagraph(u"Locked paragraph.", u"锁");
+    file.Protect(u"pw");
+    file.UnmarkParagraph(u"Locked paragraph.", u"锁");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, u"zudu");
+    EXPECT_EQ(StoryText(), u"Locked paragraph.\r锁\r");
+}
+
+TEST_F(WordAnnotationTest, ANoteThatCannotBeRemovedIsKeptQuietly) {
+    testing::RecordingMessageBoxes boxes;
+    TWordFile& file = OpenParagraphs({u"A bank here."});
+    file.MarkWord(u"bank", u"n");
+    file.Protect(u"pw");
+    EXPECT_NO_THROW(file.UnmarkWord(u"bank", u"n"));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(StoryText(), u"A bank(n) here.\r");
+}
+
 }  // namespace
 }  // namespace zudu
