@@ -55,6 +55,9 @@ bool LoadCaptureDll() {
         Resolve("GetHighlightText", GetHighlightText);
     if (!resolved)
         return false;
+    // The text must go back to the library that handed it over: a release function left from a
+    // library freed before would point into code that is gone.
+    FreeHighlightText = nullptr;
     Resolve("FreeHighlightText", FreeHighlightText);
     return true;
 }

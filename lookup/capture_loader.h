@@ -26,7 +26,7 @@ extern decltype(&::MouseEnableCap) MouseEnableCap;
 extern decltype(&::MouseSetDelay) MouseSetDelay;
 extern decltype(&::GetHighlightText) GetHighlightText;
 // How the text that GetHighlightText hands over is given back; looked up after the eleven and
-// not required of the library.
+// not required of the library (nullptr when the library last loaded has none).
 extern decltype(&::FreeHighlightText) FreeHighlightText;
 
 // Loads the library from the program folder and resolves the eleven entry points. False when the

@@ -19,6 +19,8 @@ using testing::TempProgramFolder;
 const fs::path kBuiltLibrary = fs::path(ZUDU_BUILD_PROGRAM_DIR) / capture::kCaptureLibraryFileName;
 const fs::path kLibraryWithoutMouseSetDelay =
     fs::path(ZUDU_TEST_BINARY_DIR) / "fixtures" / "capture_without_mouse_delay.so";
+const fs::path kLibraryWithoutReleaseFunction =
+    fs::path(ZUDU_TEST_BINARY_DIR) / "fixtures" / "capture_without_release.so";
 
 class CaptureLoaderTest : public ::testing::Test {
   protected:
@@ -109,6 +111,22 @@ TEST_F(CaptureLoaderTest, FreeingKeepsTheEntryPointVariables) {
     const auto getWord = GetWord;
     ASSERT_TRUE(FreeCaptureDll());
     EXPECT_EQ(GetWord, getWord);
+}
+
+TEST_F(CaptureLoaderTest, TheReleaseFunctionComesFromTheLibraryNowLoadedOrNotAtAll) {
+    Install(kBuiltLibrary);
+    ASSERT_TRUE(LoadCaptureDll());
+    ASSERT_NE(FreeHighlightText, nullptr);
+    ASSERT_TRUE(FreeCaptureDll());
+
+    // A library without a release function of its own must not have its text handed to the
+    // release function of the library that was freed before it.
+    Install(kLibraryWithoutReleaseFunction);
+    ASSERT_TRUE(LoadCaptureDll());
+    EXPECT_EQ(FreeHighlightText, nullptr);
+    std::u16string text;
+    EXPECT_TRUE(TakeHighlightText(0, text));
+    EXPECT_EQ(text, u"fixture");
 }
 
 // Stand-ins for the library's text hand-over, to see what TakeHighlightText does with each answer.
