@@ -4,9 +4,9 @@
 // stand-in for FindWindow, SendMessage(WM_CLOSE), SetParent, MoveWindow and the window-style bits
 // of the caption bar.
 //
-// Every call opens its own connection to the X server named by DISPLAY, so the calls may be made
-// from any thread. Without a display they find nothing and do nothing: the handle functions
-// return 0 and the others false.
+// Every call goes through its thread's own connection to the X server named by DISPLAY
+// (x_connection.h), so the calls may be made from any thread. Without a display they find nothing
+// and do nothing: the handle functions return 0 and the others false.
 
 #include <chrono>
 #include <string>
