@@ -116,6 +116,7 @@ bool TextBoxTranslation::CollectRecords(TArrLabInfo& records) {
 BoxCollection TextBoxTranslation::TranslateShapeText(TArrLabInfo& records, long shapeIndex) {
     word::Selection& selection = application_.Selection();
     selection.Collapse(word::wdCollapseStart);
+    const std::size_t firstOldSegment = records.size();
     for (;;) {
         if (StopFullText)
             return BoxCollection::Stopped;
@@ -126,6 +127,7 @@ BoxCollection TextBoxTranslation::TranslateShapeText(TArrLabInfo& records, long 
         if (!AppendRecord(records, source, u"", shapeIndex))
             return BoxCollection::NoTranslation;
     }
+    const std::size_t oldSegmentsEnd = records.size();
     DeleteSegments();
 
     ShapeAt(application_, shapeIndex).Select();
@@ -135,11 +137,26 @@ BoxCollection TextBoxTranslation::TranslateShapeText(TArrLabInfo& records, long 
         selection.Sentences().Item(j).Select();
         const std::u16string raw = selection.Text();
         const std::u16string source = TrimSentence(raw);
-        if (!source.empty() && !AppendRecord(records, source, raw, shapeIndex))
+        if (!source.empty() && !AppendRecord(records, source, raw, shapeIndex)) {
+            RetypeDeletedSegments(records, firstOldSegment, oldSegmentsEnd, shapeIndex);
             return BoxCollection::NoTranslation;
+        }
         ShapeAt(application_, shapeIndex).Select();
     }
     return BoxCollection::Complete;
+}
+
+void TextBoxTranslation::RetypeDeletedSegments(TArrLabInfo& records, std::size_t first,
+                                               std::size_t end, long shapeIndex) {
+    // The box is not rebuilt, yet its old segments are gone already: without them the sources
+    // they held would be lost. They go back in front of the box's remaining text, translated.
+    try {
+        PlaceAtBoxStart(application_, shapeIndex);
+        for (std::size_t k = first; k < end; ++k)
+            WriteNewSegment(records[k], true);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(error);
+    }
 }
 
 void TextBoxTranslation::DeleteSegments() {

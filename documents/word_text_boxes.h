@@ -9,8 +9,11 @@
 // A box is never left with less text than it had:
 // - a box whose collection a stop cut short is not rebuilt;
 // - a rebuilt box gets its new segments typed in front of its old text, which goes only once
-//   every segment of the box is written; an error in the middle leaves the old text in place.
+//   every segment of the box is written; an error in the middle leaves the old text in place;
+// - a box whose old segments were deleted before one of its remaining sentences got no
+//   translation gets those segments back, translated anew, in front of its remaining text.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,10 @@ class TextBoxTranslation {
     // Appends the record of the selected sentence (or match); false when it got no translation.
     bool AppendRecord(TArrLabInfo& records, const std::u16string& source,
                       const std::u16string& rawText, long shapeIndex);
+    // Writes records [first, end) of a box whose old segments were deleted as new segments at
+    // the box's start, when a later sentence of the box got no translation.
+    void RetypeDeletedSegments(TArrLabInfo& records, std::size_t first, std::size_t end,
+                               long shapeIndex);
     // Pass 2.
     void RebuildBoxes(TArrLabInfo& records);
     // Writes the record as a new segment and a paragraph of its own.

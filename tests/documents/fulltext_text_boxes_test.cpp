@@ -172,6 +172,20 @@ TEST_F(FullTextBoxesTest, NoTranslationInABoxEndsTheWalkBeforeAnythingIsRebuilt)
     EXPECT_EQ(StoryText(), mainBefore);
 }
 
+TEST_F(FullTextBoxesTest, NoTranslationAfterOldSegmentsWereDeletedKeepsTheirSources) {
+    SetBehaviour("[TransGoogle]\nanswer.Old one.=T1\n");
+    OpenNew(TextBoxDocument("'{0>Old one.<}百度翻译{>旧的 <0}Plain one.'"));
+    const std::u16string mainBefore = StoryText();
+    PlaceAtMainStart();
+
+    EXPECT_FALSE(Walk());
+
+    // The old segment comes back translated; the sentence that got no translation stays as it was.
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Old one.", "T1") + "Plain one.\r");
+    EXPECT_EQ(StoryText(), mainBefore);
+    EXPECT_TRUE(FullyTranslated);
+}
+
 TEST_F(FullTextBoxesTest, AStopWhileOldSegmentsAreCollectedLeavesTheBoxAsItWas) {
     OpenNew(TextBoxDocument("'{0>Old one. <}百度翻译{>旧的 <0}{0>Old two. <}百度翻译{>旧二 <0}'"));
     const std::u16string boxBefore = BoxText();
