@@ -111,7 +111,8 @@ Document::Document(Application& application, const std::filesystem::path& file)
                                 binary ? "a Word 97-2003 document" : "a rich text (RTF) document");
         }
         conversion_ = std::make_unique<ConversionFolder>();
-        docx_ = DocxFile::Load(ConvertWithOffice(file, "docx", conversion_->path()));
+        docx_ = DocxFile::Load(ConvertWithOffice(file, "docx", conversion_->path(),
+                                                 binary ? "MS Word 97" : "Rich Text Format"));
         format_ = DocumentFormat::Converted;
         convertBackFormat_ = binary ? "doc:MS Word 97" : "rtf";
         protection_ = docx_->LoadedProtection();

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/word/word_error.h"
@@ -16,6 +19,52 @@ namespace zudu::word {
 namespace {
 
 constexpr const char* kConverter = "soffice";
+
+// Runs the converter in a process group of its own, so that when it overruns the time limit the
+// office process it starts is stopped with it. Returns the wait status.
+int RunConverter(std::vector<std::string>& arguments, const std::filesystem::path& source,
+                 std::chrono::milliseconds timeLimit) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t child = 0;
+    int spawned = ::posix_spawnp(&child, kConverter, nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        throw WordError("The file \"" + source.filename().string() +
+                        "\" cannot be converted: LibreOffice (the program \"soffice\") cannot be "
+                        "started.");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    int status = 0;
+    while (true) {
+        pid_t finished = ::waitpid(child, &status, WNOHANG);
+        if (finished == child) {
+            return status;
+        }
+        if (finished == -1 && errno != EINTR) {
+            throw WordError("The file \"" + source.filename().string() +
+                            "\" cannot be converted: the converter was lost.");
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(-child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            throw WordError(
+                "The file \"" + source.filename().string() +
+                "\" cannot be converted: LibreOffice did not finish within " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count()) +
+                " seconds.");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 }  // namespace
 
@@ -40,24 +89,19 @@ bool OfficeConverterAvailable() {
 
 std::filesystem::path ConvertWithOffice(const std::filesystem::path& source,
                                         std::string_view format,
-                                        const std::filesystem::path& folder) {
+                                        const std::filesystem::path& folder,
+                                        std::string_view inputFilter,
+                                        std::chrono::milliseconds timeLimit) {
     // The file name goes to the converter as one argument of its own; no shell reads it.
-    std::vector<std::string> arguments = {kConverter,          "--headless", "--convert-to",
-                                          std::string(format), "--outdir",   folder.string(),
-                                          source.string()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
+    std::vector<std::string> arguments = {kConverter, "--headless"};
+    if (!inputFilter.empty()) {
+        arguments.push_back("--infilter=" + std::string(inputFilter));
     }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawnp(&child, kConverter, nullptr, nullptr, argv.data(), environ) != 0) {
-        throw WordError("The file \"" + source.filename().string() +
-                        "\" cannot be converted: LibreOffice (the program \"soffice\") cannot be "
-                        "started.");
+    for (std::string argument : {std::string("--convert-to"), std::string(format),
+                                 std::string("--outdir"), folder.string(), source.string()}) {
+        arguments.push_back(std::move(argument));
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    int status = RunConverter(arguments, source, timeLimit);
     std::string extension(format.substr(0, format.find(':')));
     std::filesystem::path result = folder / source.stem();
     result += "." + extension;

@@ -4,6 +4,7 @@
 // is installed: opened as .docx converted into a private folder, and written back by converting
 // the saved .docx into the file's own format.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,11 +14,19 @@ namespace zudu::word {
 // True when "soffice" can be found on the PATH.
 bool OfficeConverterAvailable();
 
+// The longest a conversion may take before the converter is stopped: a damaged file can keep
+// LibreOffice busy for many minutes.
+inline constexpr std::chrono::seconds kConversionTimeLimit{120};
+
 // Converts source into the folder with "soffice --headless --convert-to <format>" and returns
-// the converted file. Throws WordError naming the file when the conversion fails.
+// the converted file. inputFilter, when given, names the only format the source may be read as,
+// so that a damaged file fails instead of being imported as plain text. Throws WordError naming
+// the file when the conversion fails or does not finish within the time limit.
 std::filesystem::path ConvertWithOffice(const std::filesystem::path& source,
                                         std::string_view format,
-                                        const std::filesystem::path& folder);
+                                        const std::filesystem::path& folder,
+                                        std::string_view inputFilter = {},
+                                        std::chrono::milliseconds timeLimit = kConversionTimeLimit);
 
 // A private folder for the conversions of one document, removed with the object.
 class ConversionFolder {

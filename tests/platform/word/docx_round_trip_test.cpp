@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/word/application.h"
 #include "platform/word/word_error.h"
@@ -232,10 +233,10 @@ TEST(DocxReading, DocumentPartThatIsNotXmlIsReportedAsDamaged) {
 }
 
 TEST(DocxReading, BinaryWordAndRtfNeedTheConverter) {
-    if (std::system("command -v soffice >/dev/null 2>&1") == 0) {
-        GTEST_SKIP() << "soffice is installed; conversion is tested instead";
-    }
+    // A PATH without the converter, whether or not this machine has one.
     ScratchFolder folder;
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", folder.Path().c_str(), 1);
     std::filesystem::path binary = folder.Write(
         "old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     std::filesystem::path rtf = folder.Write("old.rtf", "{\\rtf1\\ansi Hello}");
@@ -248,6 +249,7 @@ TEST(DocxReading, BinaryWordAndRtfNeedTheConverter) {
             EXPECT_NE(std::string(error.what()).find("soffice"), std::string::npos) << error.what();
         }
     }
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Binary Word and RTF files go through the converter program: its arguments, where its output
 // is taken from, and that the saved file comes back from it. A small stand-in converter on the
-// PATH plays LibreOffice's part: it "converts" by copying, and logs how it was called.
+// PATH plays LibreOffice's part: it "converts" by copying, and logs how it was called. Where
+// LibreOffice itself is installed, real Word 97 and RTF files also make the whole trip through it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/word/application.h"
 #include "platform/word/office_converter.h"
@@ -28,7 +31,9 @@ class PathWithConverter {
             "echo \"$@\" >> '" +
             (folder.Path() / "calls.log").string() +
             "'\n"
-            "format=\"$3\"; out=\"$5\"; in=\"$6\"\n"
+            "while [ $# -gt 0 ]; do case \"$1\" in\n"
+            "  --convert-to) format=\"$2\"; shift ;; --outdir) out=\"$2\"; shift ;;\n"
+            "  --*) ;; *) in=\"$1\" ;; esac; shift; done\n"
             "name=$(basename \"$in\"); stem=\"${name%.*}\"; ext=\"${format%%:*}\"\n"
             "if [ \"$ext\" = docx ]; then cp '" +
             docx.string() +
@@ -47,9 +52,7 @@ class PathWithConverter {
 };
 
 TEST(OfficeConversion, BinaryWordOpensThroughTheConverterAndIsWrittenBackByIt) {
-    if (OfficeConverterAvailable()) {
-        GTEST_SKIP() << "a real soffice is installed";
-    }
+    // The stand-in comes first on the PATH, so it is the one called even beside a real soffice.
     ScratchFolder folder;
     std::filesystem::path docx = folder.CopyFixture("pydocx-test.docx", "source.docx");
     std::filesystem::path file =
@@ -62,7 +65,10 @@ TEST(OfficeConversion, BinaryWordOpensThroughTheConverterAndIsWrittenBackByIt) {
     word.Selection().TypeText(u"Edited ");
     document.Save();
     std::string log = ReadBytes(folder.File("calls.log"));
-    EXPECT_NE(log.find("--headless --convert-to docx --outdir"), std::string::npos) << log;
+    // Read only as Word 97: a damaged file must fail, not come in as plain text.
+    EXPECT_NE(log.find("--headless --infilter=MS Word 97 --convert-to docx --outdir"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("--convert-to doc:MS Word 97 --outdir"), std::string::npos) << log;
     // The stand-in copies the edited .docx back under the .doc name.
     auto read = testing::ReadWithPythonDocx(folder.File("old.doc"));
@@ -87,6 +93,154 @@ TEST(OfficeConversion, AFailedConversionLeavesTheFileAndSaysSo) {
     }
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(ReadBytes(file), "{\\rtf1 broken");
+}
+
+// Converts with the real LibreOffice, as an independent reader of what the engine saved.
+std::string TextByLibreOffice(const std::filesystem::path& file, const ScratchFolder& folder) {
+    std::filesystem::path out = folder.Path() / "as-text";
+    std::filesystem::create_directories(out);
+    return ReadBytes(ConvertWithOffice(file, "txt:Text (encoded):UTF8", out));
+}
+
+class RealOfficeConversion : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        if (!OfficeConverterAvailable()) {
+            GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+        }
+    }
+
+    // A file in the parameter's format, made by LibreOffice from a .docx.
+    std::filesystem::path MakeOldFormat(const std::filesystem::path& docx) {
+        std::filesystem::path out = folder_.Path() / "made";
+        std::filesystem::create_directories(out);
+        std::string format = GetParam();
+        std::filesystem::path converted = ConvertWithOffice(docx, format, out);
+        std::filesystem::path file = folder_.File("old." + format.substr(0, format.find(':')));
+        std::filesystem::rename(converted, file);
+        return file;
+    }
+
+    std::filesystem::path MakeOldFormatWith(const std::string& pythonDocxBody) {
+        return MakeOldFormat(testing::MakeDocx(folder_.File("made.docx"), pythonDocxBody));
+    }
+
+    bool KeepsItsFormat(const std::filesystem::path& file) {
+        std::string head = ReadBytes(file).substr(0, 8);
+        return std::string(GetParam()) == "rtf"
+                   ? head.rfind("{\\rtf", 0) == 0
+                   : head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    }
+
+    ScratchFolder folder_;
+};
+
+INSTANTIATE_TEST_SUITE_P(OldFormats, RealOfficeConversion,
+                         ::testing::Values("doc:MS Word 97", "rtf"));
+
+TEST_P(RealOfficeConversion, TheTextOpensAndAnEditIsWrittenBackInTheFilesOwnFormat) {
+    std::filesystem::path file = MakeOldFormatWith(
+        "d.add_paragraph('First sentence. Second one.')\n"
+        "d.add_paragraph(u'\u4e2d\u6587\u6bb5\u843d')");
+    Application word;
+    Document& document = word.Documents().Open(file);
+    EXPECT_EQ(document.Format(), DocumentFormat::Converted);
+    std::u16string text = document.Range().Text();
+    EXPECT_EQ(text.rfind(u"First sentence. Second one.\r中文段落\r", 0), 0u);
+
+    word.Selection().HomeKey(wdStory);
+    word.Selection().TypeText(u"Edited ");
+    document.Save();
+    EXPECT_TRUE(KeepsItsFormat(file));
+    std::string reread = TextByLibreOffice(file, folder_);
+    EXPECT_NE(reread.find("Edited First sentence."), std::string::npos) << reread;
+    EXPECT_NE(reread.find("\u4e2d\u6587\u6bb5\u843d"), std::string::npos) << reread;
+    document.Close(false);
+
+    Application again;
+    Document& reopened = again.Documents().Open(file);
+    EXPECT_EQ(reopened.Range().Text().rfind(u"Edited First sentence.", 0), 0u);
+}
+
+TEST_P(RealOfficeConversion, HiddenTextAndShadingSurviveTheTrip) {
+    std::filesystem::path file = MakeOldFormatWith("d.add_paragraph('word note')");
+    {
+        Application word;
+        Document& document = word.Documents().Open(file);
+        document.Range(0, 4).Select();
+        word.Selection().Font().Shading().SetBackgroundPatternColor(0x00FFFF);
+        document.Range(5, 9).Select();
+        word.Selection().Font().SetHidden(true);
+        document.Save();
+    }
+    Application word;
+    Document& document = word.Documents().Open(file);
+    document.Range(0, 4).Select();
+    EXPECT_EQ(word.Selection().Font().Shading().BackgroundPatternColor(), 0x00FFFF);
+    EXPECT_EQ(word.Selection().Font().Hidden(), 0);
+    document.Range(5, 9).Select();
+    EXPECT_EQ(word.Selection().Font().Hidden(), 1);
+    EXPECT_EQ(document.Range().Text(), u"word note\r");
+}
+
+TEST_P(RealOfficeConversion, TablesWrittenByWordKeepTheirCells) {
+    std::filesystem::path file = MakeOldFormat(folder_.CopyFixture("mammoth-tables.docx"));
+    Application word;
+    Document& document = word.Documents().Open(file);
+    EXPECT_NE(document.Range().Text().find(
+                  u"Top left\r\aTop right\r\a\r\aBottom left\r\aBottom right\r\a\r\a"),
+              std::u16string::npos);
+}
+
+TEST(RealOfficeConversionOfDamagedFiles, ADamagedWord97FileFailsWithItsNameAndIsLeftAlone) {
+    if (!OfficeConverterAvailable()) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
+    // Read without naming its format, LibreOffice would take this for plain text, and a later
+    // save would write that text over the file as a Word document.
+    ScratchFolder folder;
+    std::string bytes =
+        std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\x7F');
+    std::filesystem::path file = folder.Write("damaged.doc", bytes);
+    Application word;
+    try {
+        word.Documents().Open(file);
+        ADD_FAILURE() << "a damaged file opened";
+    } catch (const WordError& error) {
+        EXPECT_NE(std::string(error.what()).find("damaged.doc"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST(OfficeConversion, AConverterThatDoesNotFinishIsStoppedWithEverythingItStarted) {
+    // Some damaged RTF files keep LibreOffice busy for many minutes; the converter and the office
+    // process it starts must both go when the time is up.
+    ScratchFolder folder;
+    std::filesystem::path bin = folder.Path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::path started = folder.File("started.pid");
+    std::filesystem::path converter = folder.Write(
+        "bin/soffice", "#!/bin/sh\nsleep 300 &\necho $! > '" + started.string() + "'\nwait\n");
+    ::chmod(converter.c_str(), 0755);
+    std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
+    std::filesystem::path file = folder.Write("slow.rtf", "{\\rtf1 slow}");
+    try {
+        ConvertWithOffice(file, "docx", folder.Path(), "Rich Text Format",
+                          std::chrono::milliseconds(500));
+        ADD_FAILURE() << "the conversion came back";
+    } catch (const WordError& error) {
+        EXPECT_NE(std::string(error.what()).find("slow.rtf"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("did not finish"), std::string::npos)
+            << error.what();
+    }
+    ::setenv("PATH", saved.c_str(), 1);
+    const pid_t sleeper = std::stoi(ReadBytes(started));
+    // Killed and reaped by init; a zombie for an instant at most, so wait for it to vanish.
+    for (int attempt = 0; attempt < 500 && ::kill(sleeper, 0) == 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(::kill(sleeper, 0), 0) << "the converter's child still runs";
 }
 
 }  // namespace
