@@ -69,6 +69,16 @@ TEST_F(WordAnnotationTest, UnmarkingFindsAnAsciiWordOnlyAsAWholeWord) {
     EXPECT_EQ(CloseAndReadParagraphs(), Paragraphs{"e-mail  and xe-mail(n) end"});
 }
 
+// Chinese text has no blanks between its words: a word with characters beyond ASCII is found
+// inside longer text, both when it is marked and when its note is removed.
+TEST_F(WordAnnotationTest, AChineseWordIsFoundInsideLongerText) {
+    TWordFile& file = OpenParagraphs({u"我的银行很好。"});
+    file.MarkWord(u"银行", u"bank");
+    EXPECT_EQ(StoryText(), u"我的银行(bank)很好。\r");
+    file.UnmarkWord(u"银行", u"bank");
+    EXPECT_EQ(StoryText(), u"我的银行 很好。\r");
+}
+
 TEST_F(WordAnnotationTest, MarkingAgainWithTheSameNoteAddsNoSecondNote) {
     TWordFile& file = OpenParagraphs({u"A bank here, a bank there."});
     file.MarkWord(u"bank", u"n");
