@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -171,17 +172,35 @@ void EnumerateEverySentence(benchmark::State& state) {
 }
 BENCHMARK(EnumerateEverySentence)->Unit(benchmark::kMillisecond);
 
-// The same open + save by other programs, for comparison.
+// The same open + save by other programs, for comparison. Their peak memory comes from
+// /usr/bin/time (the largest resident size of the program and the processes it waited for).
 void ExternalProgram(benchmark::State& state, const std::string& command) {
+    const bool canMeasureMemory = ::access("/usr/bin/time", X_OK) == 0;
+    const std::filesystem::path peakFile = Folder() / "peak.txt";
+    double peakMiB = 0;
     for (auto _ : state) {
         auto file = FreshCopy();
+        std::string line = command + " '" + file.string() + "'";
+        if (canMeasureMemory) {
+            line = "/usr/bin/time -f %M -o '" + peakFile.string() + "' " + line;
+        }
         auto started = std::chrono::steady_clock::now();
-        int status = std::system((command + " '" + file.string() + "' >/dev/null 2>&1").c_str());
+        int status = std::system((line + " >/dev/null 2>&1").c_str());
         auto elapsed = std::chrono::steady_clock::now() - started;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
         if (status != 0) {
             state.SkipWithError("the program failed");
         }
+        if (std::FILE* in = canMeasureMemory ? std::fopen(peakFile.c_str(), "r") : nullptr) {
+            long kib = 0;
+            if (std::fscanf(in, "%ld", &kib) == 1) {
+                peakMiB = std::max(peakMiB, static_cast<double>(kib) / 1024.0);
+            }
+            std::fclose(in);
+        }
+    }
+    if (peakMiB > 0) {
+        state.counters["peak_MiB"] = peakMiB;
     }
 }
 
@@ -197,12 +216,11 @@ void LibreOfficeConversion(benchmark::State& state) {
         state.SkipWithError("soffice is not installed");
         return;
     }
-    ExternalProgram(state, "cd '" + Folder().string() + "/lo' 2>/dev/null || mkdir -p '" +
-                               Folder().string() +
-                               "/lo'; soffice --headless --convert-to docx --outdir '" +
-                               Folder().string() + "/lo'");
+    std::filesystem::create_directories(Folder() / "lo");
+    ExternalProgram(state, "soffice --headless --convert-to docx --outdir '" +
+                               (Folder() / "lo").string() + "'");
 }
-BENCHMARK(LibreOfficeConversion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LibreOfficeConversion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
