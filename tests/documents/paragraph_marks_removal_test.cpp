@@ -107,5 +107,18 @@ TEST_F(ParagraphMarksRemovalTest, AQuoteInTheTextIsFoundAgain) {
     EXPECT_TRUE(StoredRows().empty());
 }
 
+// The row counts as removed even when its paragraph is no longer in the document: the row goes,
+// and the selection goes to the start of the document.
+TEST_F(ParagraphMarksRemovalTest, ARowWhoseParagraphIsGoneIsRemovedAllTheSame) {
+    TWordFile& file = OpenParagraphs({u"Still here.", u"End"});
+    InsertLabEntry(u"Edited away.", u"", u"已删");
+    file.FWordApp->ActiveDocument().Range(3, 5).Select();
+    RemoveParagraphMarks();
+    EXPECT_EQ(StoryText(), u"Still here.\rEnd\r");
+    EXPECT_TRUE(StoredRows().empty());
+    EXPECT_EQ(file.FWordApp->Selection().Start(), 0);
+    EXPECT_EQ(file.FWordApp->Selection().End(), 0);
+}
+
 }  // namespace
 }  // namespace zudu
