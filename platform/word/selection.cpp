@@ -224,15 +224,16 @@ long Selection::Move(int unit, long count, int extend, bool forward) {
     return moved;
 }
 
-long Selection::HomeKey(int unit, int extend) {
-    document_->RequireOpen();
-    std::size_t from = endActive_ ? end_ : start_;
-    std::size_t target = 0;
-    if (unit == wdLine || unit == wdParagraph) {
-        target = story_->ParagraphStart(extend == wdExtend ? from : start_);
-    } else if (unit != wdStory) {
-        throw WordError("The unit " + std::to_string(unit) + " cannot be used with HomeKey.");
+// Home and End know lines (paragraphs here) and the story, nothing else.
+void Selection::RequireKeyUnit(int unit, std::string_view key) {
+    if (unit != wdLine && unit != wdParagraph && unit != wdStory) {
+        throw WordError("The unit " + std::to_string(unit) + " cannot be used with " +
+                        std::string(key) + ".");
     }
+}
+
+long Selection::MoveKeyTo(std::size_t target, int extend) {
+    std::size_t from = endActive_ ? end_ : start_;
     bool moves = extend == wdExtend ? target != from : !(Collapsed() && start_ == target);
     if (extend == wdExtend) {
         PlaceActiveEnd(target, true);
@@ -242,33 +243,36 @@ long Selection::HomeKey(int unit, int extend) {
     return moves ? 1 : 0;
 }
 
+long Selection::HomeKey(int unit, int extend) {
+    document_->RequireOpen();
+    RequireKeyUnit(unit, "HomeKey");
+    std::size_t from = endActive_ ? end_ : start_;
+    std::size_t target = 0;
+    if (unit != wdStory) {
+        target = story_->ParagraphStart(extend == wdExtend ? from : start_);
+    }
+    return MoveKeyTo(target, extend);
+}
+
 long Selection::EndKey(int unit, int extend) {
     document_->RequireOpen();
+    RequireKeyUnit(unit, "EndKey");
     std::size_t from = endActive_ ? end_ : start_;
     std::size_t target = CaretLimit();
-    if (unit == wdLine || unit == wdParagraph) {
+    if (unit != wdStory) {
         std::size_t pos = extend == wdExtend ? from : end_;
         if (pos > start_ && extend != wdExtend) {
             --pos;
         }
         const std::u16string& text = story_->text();
-        std::size_t paragraphEnd = story_->ParagraphEnd(pos);
-        target = paragraphEnd;
+        target = story_->ParagraphEnd(pos);
         if (target >= 2 && text[target - 1] == u'\a' && text[target - 2] == u'\r') {
             target -= 2;
         } else if (target >= 1 && text[target - 1] == u'\r') {
             target -= 1;
         }
-    } else if (unit != wdStory) {
-        throw WordError("The unit " + std::to_string(unit) + " cannot be used with EndKey.");
     }
-    bool moves = extend == wdExtend ? target != from : !(Collapsed() && start_ == target);
-    if (extend == wdExtend) {
-        PlaceActiveEnd(target, true);
-    } else {
-        CollapseTo(target);
-    }
-    return moves ? 1 : 0;
+    return MoveKeyTo(target, extend);
 }
 
 void Selection::Collapse(int direction) {

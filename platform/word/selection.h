@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/word/char_format.h"
 #include "platform/word/find.h"
@@ -80,6 +81,9 @@ class Selection {
     void PlaceActiveEnd(std::size_t active, bool extend);
     void ReplaceSelection(std::u16string_view text);
     void CollapseTo(std::size_t pos);
+    static void RequireKeyUnit(int unit, std::string_view key);
+    // Moves the active end (extend) or the insertion point to target; 1 when anything moved.
+    long MoveKeyTo(std::size_t target, int extend);
 
     Document* document_;
     Story* story_;

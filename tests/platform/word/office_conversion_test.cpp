@@ -21,35 +21,38 @@ namespace {
 using testing::ReadBytes;
 using testing::ScratchFolder;
 
-class PathWithConverter {
+// A stand-in "soffice" running the shell script, first on the PATH while the object lives.
+class StandInConverter {
   public:
-    explicit PathWithConverter(const ScratchFolder& folder, const std::filesystem::path& docx) {
-        std::filesystem::path bin = folder.Path() / "bin";
-        std::filesystem::create_directories(bin);
-        std::string script =
-            "#!/bin/sh\n"
-            "echo \"$@\" >> '" +
-            (folder.Path() / "calls.log").string() +
-            "'\n"
-            "while [ $# -gt 0 ]; do case \"$1\" in\n"
-            "  --convert-to) format=\"$2\"; shift ;; --outdir) out=\"$2\"; shift ;;\n"
-            "  --*) ;; *) in=\"$1\" ;; esac; shift; done\n"
-            "name=$(basename \"$in\"); stem=\"${name%.*}\"; ext=\"${format%%:*}\"\n"
-            "if [ \"$ext\" = docx ]; then cp '" +
-            docx.string() +
-            "' \"$out/$stem.docx\";\n"
-            "else cp \"$in\" \"$out/$stem.$ext\"; fi\n";
-        std::filesystem::path converter = folder.Write("bin/soffice", script);
+    StandInConverter(const ScratchFolder& folder, const std::string& script) {
+        std::filesystem::create_directories(folder.Path() / "bin");
+        std::filesystem::path converter = folder.Write("bin/soffice", "#!/bin/sh\n" + script);
         ::chmod(converter.c_str(), 0755);
         const char* old = std::getenv("PATH");
         saved_ = old ? old : "";
-        ::setenv("PATH", (bin.string() + ":" + saved_).c_str(), 1);
+        ::setenv("PATH", (converter.parent_path().string() + ":" + saved_).c_str(), 1);
     }
-    ~PathWithConverter() { ::setenv("PATH", saved_.c_str(), 1); }
+    ~StandInConverter() { ::setenv("PATH", saved_.c_str(), 1); }
+    StandInConverter(const StandInConverter&) = delete;
+    StandInConverter& operator=(const StandInConverter&) = delete;
 
   private:
     std::string saved_;
 };
+
+// Logs its arguments; "converts" to .docx by copying the given document, and back by copying.
+std::string CopyingConverterScript(const ScratchFolder& folder, const std::filesystem::path& docx) {
+    return "echo \"$@\" >> '" + (folder.Path() / "calls.log").string() +
+           "'\n"
+           "while [ $# -gt 0 ]; do case \"$1\" in\n"
+           "  --convert-to) format=\"$2\"; shift ;; --outdir) out=\"$2\"; shift ;;\n"
+           "  --*) ;; *) in=\"$1\" ;; esac; shift; done\n"
+           "name=$(basename \"$in\"); stem=\"${name%.*}\"; ext=\"${format%%:*}\"\n"
+           "if [ \"$ext\" = docx ]; then cp '" +
+           docx.string() +
+           "' \"$out/$stem.docx\";\n"
+           "else cp \"$in\" \"$out/$stem.$ext\"; fi\n";
+}
 
 TEST(OfficeConversion, BinaryWordOpensThroughTheConverterAndIsWrittenBackByIt) {
     // The stand-in comes first on the PATH, so it is the one called even beside a real soffice.
@@ -57,7 +60,7 @@ TEST(OfficeConversion, BinaryWordOpensThroughTheConverterAndIsWrittenBackByIt) {
     std::filesystem::path docx = folder.CopyFixture("pydocx-test.docx", "source.docx");
     std::filesystem::path file =
         folder.Write("old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
-    PathWithConverter path(folder, docx);
+    StandInConverter converter(folder, CopyingConverterScript(folder, docx));
     ASSERT_TRUE(OfficeConverterAvailable());
     Application word;
     Document& document = word.Documents().Open(file);
@@ -78,20 +81,16 @@ TEST(OfficeConversion, BinaryWordOpensThroughTheConverterAndIsWrittenBackByIt) {
 TEST(OfficeConversion, AFailedConversionLeavesTheFileAndSaysSo) {
     ScratchFolder folder;
     std::filesystem::path file = folder.Write("broken.rtf", "{\\rtf1 broken");
-    std::filesystem::path bin = folder.Path() / "bin";
-    std::filesystem::create_directories(bin);
-    std::filesystem::path converter = folder.Write("bin/soffice", "#!/bin/sh\nexit 1\n");
-    ::chmod(converter.c_str(), 0755);
-    std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
-    Application word;
-    try {
-        word.Documents().Open(file);
-        ADD_FAILURE() << "opened";
-    } catch (const WordError& error) {
-        EXPECT_NE(std::string(error.what()).find("broken.rtf"), std::string::npos);
+    {
+        StandInConverter converter(folder, "exit 1\n");
+        Application word;
+        try {
+            word.Documents().Open(file);
+            ADD_FAILURE() << "opened";
+        } catch (const WordError& error) {
+            EXPECT_NE(std::string(error.what()).find("broken.rtf"), std::string::npos);
+        }
     }
-    ::setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(ReadBytes(file), "{\\rtf1 broken");
 }
 
@@ -216,25 +215,22 @@ TEST(OfficeConversion, AConverterThatDoesNotFinishIsStoppedWithEverythingItStart
     // Some damaged RTF files keep LibreOffice busy for many minutes; the converter and the office
     // process it starts must both go when the time is up.
     ScratchFolder folder;
-    std::filesystem::path bin = folder.Path() / "bin";
-    std::filesystem::create_directories(bin);
     std::filesystem::path started = folder.File("started.pid");
-    std::filesystem::path converter = folder.Write(
-        "bin/soffice", "#!/bin/sh\nsleep 300 &\necho $! > '" + started.string() + "'\nwait\n");
-    ::chmod(converter.c_str(), 0755);
-    std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
     std::filesystem::path file = folder.Write("slow.rtf", "{\\rtf1 slow}");
-    try {
-        ConvertWithOffice(file, "docx", folder.Path(), "Rich Text Format",
-                          std::chrono::milliseconds(500));
-        ADD_FAILURE() << "the conversion came back";
-    } catch (const WordError& error) {
-        EXPECT_NE(std::string(error.what()).find("slow.rtf"), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("did not finish"), std::string::npos)
-            << error.what();
+    {
+        StandInConverter converter(folder,
+                                   "sleep 300 &\necho $! > '" + started.string() + "'\nwait\n");
+        try {
+            ConvertWithOffice(file, "docx", folder.Path(), "Rich Text Format",
+                              std::chrono::milliseconds(500));
+            ADD_FAILURE() << "the conversion came back";
+        } catch (const WordError& error) {
+            EXPECT_NE(std::string(error.what()).find("slow.rtf"), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("did not finish"), std::string::npos)
+                << error.what();
+        }
     }
-    ::setenv("PATH", saved.c_str(), 1);
     const pid_t sleeper = std::stoi(ReadBytes(started));
     // Killed and reaped by init; a zombie for an instant at most, so wait for it to vanish.
     for (int attempt = 0; attempt < 500 && ::kill(sleeper, 0) == 0; ++attempt) {
