@@ -34,11 +34,19 @@ void DropRecordsOfBox(TArrLabInfo& records, long shapeIndex) {
     });
 }
 
+std::u16string WithoutPictures(std::u16string source) {
+    return RemoveAll(std::move(source), std::u16string_view(&kPicturePlaceholder, 1));
+}
+
+long BoxTextEnd(word::Application& application, long shapeIndex) {
+    return ShapeAt(application, shapeIndex).TextFrame().TextRange().End();
+}
+
 // Deletes what stands between the insertion point and the box's last paragraph mark: the text
 // the box had before it was rebuilt.
 void RemoveOldText(word::Application& application, long shapeIndex) {
     word::Selection& selection = application.Selection();
-    const long oldTextEnd = ShapeAt(application, shapeIndex).TextFrame().TextRange().End() - 1;
+    const long oldTextEnd = BoxTextEnd(application, shapeIndex) - 1;
     if (oldTextEnd <= selection.Start())
         return;
     selection.SetEnd(oldTextEnd);
@@ -76,6 +84,21 @@ bool TextBoxTranslation::AppendRecord(TArrLabInfo& records, const std::u16string
 }
 
 bool TextBoxTranslation::CollectRecords(TArrLabInfo& records) {
+    // Boxes collected so far had their old segments deleted; pass 2, which would type them back,
+    // does not run after a failure here.
+    bool complete = false;
+    try {
+        complete = CollectBoxes(records);
+    } catch (const std::exception&) {
+        RetypeDeletedSegments(records, 0, false);
+        throw;
+    }
+    if (!complete)
+        RetypeDeletedSegments(records, 0, false);
+    return complete;
+}
+
+bool TextBoxTranslation::CollectBoxes(TArrLabInfo& records) {
     word::Selection& selection = application_.Selection();
     const long shapeCount = application_.ActiveDocument().Shapes().Count();
     for (long i = 1; i <= shapeCount; ++i) {
@@ -124,12 +147,34 @@ BoxCollection TextBoxTranslation::TranslateShapeText(TArrLabInfo& records, long 
             break;
         const std::u16string source =
             RemoveAll(RemoveAll(TrimSentence(selection.Text()), kOpenMark), kMiddleMarkStart);
-        if (!AppendRecord(records, source, u"", shapeIndex))
+        if (!AppendRecord(records, source, u"", shapeIndex)) {
+            // Nothing is deleted yet: the box keeps its old segments.
+            records.resize(firstOldSegment);
             return BoxCollection::NoTranslation;
+        }
     }
-    const std::size_t oldSegmentsEnd = records.size();
     DeleteSegments();
 
+    // From here on the box's old segments live only in its records. Should the box not be
+    // collected whole, they go back in front of its remaining text and leave the list, which
+    // then holds nothing more of this box.
+    bool complete = false;
+    try {
+        complete = CollectRemainingSentences(records, shapeIndex);
+    } catch (const std::exception&) {
+        RetypeDeletedSegments(records, firstOldSegment, false);
+        records.resize(firstOldSegment);
+        throw;
+    }
+    if (complete)
+        return BoxCollection::Complete;
+    RetypeDeletedSegments(records, firstOldSegment, false);
+    records.resize(firstOldSegment);
+    return BoxCollection::NoTranslation;
+}
+
+bool TextBoxTranslation::CollectRemainingSentences(TArrLabInfo& records, long shapeIndex) {
+    word::Selection& selection = application_.Selection();
     ShapeAt(application_, shapeIndex).Select();
     const long sentenceCount = selection.Sentences().Count();
     for (long j = 1; j <= sentenceCount; ++j) {
@@ -137,25 +182,78 @@ BoxCollection TextBoxTranslation::TranslateShapeText(TArrLabInfo& records, long 
         selection.Sentences().Item(j).Select();
         const std::u16string raw = selection.Text();
         const std::u16string source = TrimSentence(raw);
-        if (!source.empty() && !AppendRecord(records, source, raw, shapeIndex)) {
-            RetypeDeletedSegments(records, firstOldSegment, oldSegmentsEnd, shapeIndex);
-            return BoxCollection::NoTranslation;
-        }
+        if (!source.empty() && !AppendRecord(records, source, raw, shapeIndex))
+            return false;
         ShapeAt(application_, shapeIndex).Select();
     }
-    return BoxCollection::Complete;
+    return true;
 }
 
-void TextBoxTranslation::RetypeDeletedSegments(TArrLabInfo& records, std::size_t first,
-                                               std::size_t end, long shapeIndex) {
-    // The box is not rebuilt, yet its old segments are gone already: without them the sources
-    // they held would be lost. They go back in front of the box's remaining text, translated.
+void TextBoxTranslation::RetypeDeletedSegments(TArrLabInfo& records, std::size_t from,
+                                               bool firstBoxAtInsertionPoint) {
+    long placedInBox =
+        firstBoxAtInsertionPoint && from < records.size() ? records[from].ShapeIndex : 0;
+    for (std::size_t k = from; k < records.size(); ++k) {
+        TRecLabInfo& record = records[k];
+        // A record with raw text came from a sentence that is still in its box.
+        if (!record.RawText.empty())
+            continue;
+        // Each record is on its own: one that cannot be typed back costs no other its place.
+        try {
+            if (record.ShapeIndex != placedInBox) {
+                PlaceAtBoxStart(application_, record.ShapeIndex);
+                placedInBox = record.ShapeIndex;
+            }
+            RetypeDeletedSegment(record);
+        } catch (const std::exception& error) {
+            ShowErrorMessage(error);
+        }
+    }
+}
+
+void TextBoxTranslation::RetypeDeletedSegment(TRecLabInfo& record) {
+    if (TryWholeSegment(record))
+        return;
+    if (!record.Pictures.empty()) {
+        // A picture file that went missing or cannot be read fails the segment; its source and
+        // translation are worth more than the pictures they can no longer carry.
+        record.Source = WithoutPictures(std::move(record.Source));
+        record.Pictures.clear();
+        if (TryWholeSegment(record))
+            return;
+    }
+    word::Selection& selection = application_.Selection();
+    selection.TypeText(WithoutPictures(record.Source));
+    selection.TypeParagraph();
+}
+
+bool TextBoxTranslation::TryWholeSegment(TRecLabInfo& record) {
+    // The failure is not shown: it is the error that ended the step, which is shown anyway, or
+    // one of a picture that the next, simpler try does without.
     try {
-        PlaceAtBoxStart(application_, shapeIndex);
-        for (std::size_t k = first; k < end; ++k)
-            WriteNewSegment(records[k], true);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(error);
+        WriteWholeSegment(record, true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TextBoxTranslation::WriteWholeSegment(TRecLabInfo& record, bool rebuilding) {
+    word::Selection& selection = application_.Selection();
+    const long segmentStart = selection.Start();
+    const long boxEndBefore = BoxTextEnd(application_, record.ShapeIndex);
+    try {
+        WriteNewSegment(record, rebuilding);
+    } catch (const std::exception&) {
+        // Everything is typed at the insertion point, so what grew the box is the part typed;
+        // without it the record can be typed again, and the box shows no half segment.
+        const long typed = BoxTextEnd(application_, record.ShapeIndex) - boxEndBefore;
+        selection.SetStart(segmentStart);
+        selection.SetEnd(segmentStart + std::max(typed, 0L));
+        if (typed > 0)
+            selection.Delete();
+        selection.Collapse(word::wdCollapseStart);
+        throw;
     }
 }
 
@@ -165,22 +263,33 @@ void TextBoxTranslation::DeleteSegments() {
 
 void TextBoxTranslation::RebuildBoxes(TArrLabInfo& records) {
     bool rebuilding = false;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        TRecLabInfo& record = records[k];
-        if (k == 0 || record.ShapeIndex != records[k - 1].ShapeIndex) {
-            if (rebuilding)
-                RemoveOldText(application_, records[k - 1].ShapeIndex);
-            PlaceAtBoxStart(application_, record.ShapeIndex);
-            rebuilding = !Contains(record.RawText, kOpenMark);
+    std::size_t k = 0;
+    bool cutInsideSegment = false;
+    try {
+        for (; k < records.size(); ++k) {
+            TRecLabInfo& record = records[k];
+            if (k == 0 || record.ShapeIndex != records[k - 1].ShapeIndex) {
+                if (rebuilding)
+                    RemoveOldText(application_, records[k - 1].ShapeIndex);
+                PlaceAtBoxStart(application_, record.ShapeIndex);
+                rebuilding = !Contains(record.RawText, kOpenMark);
+            }
+            // In a box being rebuilt nothing behind the insertion point is new: an old tail
+            // found there would belong to the text that is about to go.
+            if (!rebuilding && Contains(record.RawText, kOpenMark) && ReplaceOldTail(record))
+                continue;
+            cutInsideSegment = true;
+            WriteWholeSegment(record, rebuilding);
+            cutInsideSegment = false;
         }
-        // In a box being rebuilt nothing behind the insertion point is new: an old tail found
-        // there would belong to the text that is about to go.
-        if (!rebuilding && Contains(record.RawText, kOpenMark) && ReplaceOldTail(record))
-            continue;
-        WriteNewSegment(record, rebuilding);
+        if (rebuilding)
+            RemoveOldText(application_, records.back().ShapeIndex);
+    } catch (const std::exception&) {
+        // The old segments not yet typed exist nowhere but in their records. Those of a box cut
+        // short inside a segment go where its rebuild stopped, so they keep their order.
+        RetypeDeletedSegments(records, k, cutInsideSegment);
+        throw;
     }
-    if (rebuilding)
-        RemoveOldText(application_, records.back().ShapeIndex);
 }
 
 bool TextBoxTranslation::ReplaceOldTail(const TRecLabInfo& record) {

@@ -10,7 +10,7 @@ namespace zudu::testing {
 namespace {
 
 // A python-docx body that opens the text-box document, puts `boxText` into its text box and adds
-// the main-text paragraphs.
+// the main-text paragraphs. With a picture, the picture stands in place of the "#" of `boxText`.
 std::string TextBoxDocument(const std::string& boxText, const std::string& mainText = "Main one.",
                             const std::string& picture = "") {
     std::string body =
@@ -23,7 +23,7 @@ std::string TextBoxDocument(const std::string& boxText, const std::string& mainT
         "        t.text = " +
         boxText + "\n";
     if (!picture.empty()) {
-        // The picture goes in after the box's first word, in the run that holds the text.
+        // The picture takes the place of the "#" in the box's text, in the run that holds it.
         body +=
             "import copy\n"
             "holder = d.add_paragraph().add_run()\n"
@@ -32,16 +32,17 @@ std::string TextBoxDocument(const std::string& boxText, const std::string& mainT
             "')\n"
             "drawing = holder._r.find(qn('w:drawing'))\n"
             "for t in list(d.element.body.iter(qn('w:t'))):\n"
-            "    if t.text.startswith('Look '):\n"
+            "    if '#' in t.text:\n"
             "        r = t.getparent()\n"
-            "        t.text = 'Look '\n"
+            "        head, tail = t.text.split('#', 1)\n"
+            "        t.text = head\n"
             "        t.set('{http://www.w3.org/XML/1998/namespace}space', 'preserve')\n"
             "        pic = copy.deepcopy(r)\n"
             "        for c in list(pic):\n"
             "            if c.tag == qn('w:t'): pic.remove(c)\n"
             "        pic.append(copy.deepcopy(drawing))\n"
             "        rest = copy.deepcopy(r)\n"
-            "        rest.find(qn('w:t')).text = ' here. Second one.'\n"
+            "        rest.find(qn('w:t')).text = tail\n"
             "        rest.find(qn('w:t')).set('{http://www.w3.org/XML/1998/namespace}space', "
             "'preserve')\n"
             "        r.addnext(pic)\n"
@@ -206,7 +207,7 @@ TEST_F(FullTextBoxesTest, AStopWhileOldSegmentsAreCollectedLeavesTheBoxAsItWas) 
 
 TEST_F(FullTextBoxesTest, PictureIsTypedBackInTheSourceAndPastedBehindTheMiddleMark) {
     SetBehaviour("[TransGoogle]\nanswer=Translated\n");
-    OpenNew(TextBoxDocument("'Look here. Second one.'", "", PicturePath()));
+    OpenNew(TextBoxDocument("'Look # here. Second one.'", "", PicturePath()));
     ASSERT_EQ(Utf8(BoxText()), "Look \x01 here. Second one.\r");
     PlaceAtMainStart();
 
@@ -219,7 +220,7 @@ TEST_F(FullTextBoxesTest, PictureIsTypedBackInTheSourceAndPastedBehindTheMiddleM
 
 TEST_F(FullTextBoxesTest, AnErrorWhileABoxIsRebuiltLeavesItsOldText) {
     SetBehaviour("[TransGoogle]\nanswer=Translated\n");
-    OpenNew(TextBoxDocument("'Look here. Second one.'", "", PicturePath()));
+    OpenNew(TextBoxDocument("'Look # here. Second one.'", "", PicturePath()));
     PlaceAtMainStart();
     // The saved picture goes missing before the box is rebuilt, so retyping its source fails.
     win::SetMessagePump([this] {
@@ -234,6 +235,29 @@ TEST_F(FullTextBoxesTest, AnErrorWhileABoxIsRebuiltLeavesItsOldText) {
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     const std::u16string box = BoxText();
     EXPECT_NE(box.find(u"Look \x01 here. Second one."), std::u16string::npos) << Utf8(box);
+}
+
+TEST_F(FullTextBoxesTest, AnErrorBeforeADeletedOldSegmentIsRetypedGivesItBackOnce) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxDocument("'{0>Look # here. <}百度翻译{>旧的 <0}Plain one.'", "", PicturePath()));
+    ASSERT_EQ(Utf8(BoxText()), "{0>Look \x01 here. <}百度翻译{>旧的 <0}Plain one.\r");
+    PlaceAtMainStart();
+    // The old segment's picture goes missing while the plain sentence is translated: after the
+    // old segment was deleted, before it is typed back.
+    win::SetMessagePump([this] {
+        for (const auto& picture : WorkingFolderPictures())
+            std::filesystem::remove(picture);
+    });
+
+    const bool result = Walk();
+    win::SetMessagePump(nullptr);
+
+    EXPECT_TRUE(result);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    // The segment comes back once, without the picture whose file is gone, and nothing of the
+    // attempt that failed is left; the plain sentence stays as it was.
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Look  here. ", "Translated") + "Plain one.\r");
+    EXPECT_TRUE(FullyTranslated);
 }
 
 TEST_F(FullTextBoxesTest, TranslateTextBoxesWithoutBoxesChangesNothing) {
