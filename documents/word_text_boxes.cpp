@@ -122,8 +122,6 @@ bool TextBoxTranslation::CollectBoxes(TArrLabInfo& records) {
                 const BoxCollection collection = TranslateShapeText(records, i);
                 if (collection == BoxCollection::NoTranslation)
                     return false;
-                if (collection == BoxCollection::Stopped)
-                    DropRecordsOfBox(records, i);
                 break;
             }
             const std::u16string source = TrimSentence(raw);
@@ -141,8 +139,11 @@ BoxCollection TextBoxTranslation::TranslateShapeText(TArrLabInfo& records, long 
     selection.Collapse(word::wdCollapseStart);
     const std::size_t firstOldSegment = records.size();
     for (;;) {
-        if (StopFullText)
+        // A box collected in part would be rebuilt with less text than it has.
+        if (StopFullText) {
+            records.resize(firstOldSegment);
             return BoxCollection::Stopped;
+        }
         if (!FindSegmentPart(application_, kMarkedSourcePattern, true, word::wdFindStop))
             break;
         const std::u16string source =
@@ -228,8 +229,8 @@ void TextBoxTranslation::RetypeDeletedSegment(TRecLabInfo& record) {
 }
 
 bool TextBoxTranslation::TryWholeSegment(TRecLabInfo& record) {
-    // The failure is not shown: it is the error that ended the step, which is shown anyway, or
-    // one of a picture that the next, simpler try does without.
+    // Not shown: the next try, with less, still brings the text back, and the error that ended
+    // the step, when there was one, is shown anyway.
     try {
         WriteWholeSegment(record, true);
         return true;

@@ -9,23 +9,39 @@
 namespace zudu::testing {
 namespace {
 
-// A python-docx body that opens the text-box document, puts `boxText` into its text box and adds
-// the main-text paragraphs. With a picture, the picture stands in place of the "#" of `boxText`.
-std::string TextBoxDocument(const std::string& boxText, const std::string& mainText = "Main one.",
-                            const std::string& picture = "") {
+// A python-docx body that opens the text-box document, puts each of `boxTexts` into a text box of
+// its own, in that order, and adds the main-text paragraphs. With a picture, the picture stands in
+// place of the "#" in a box's text.
+std::string TextBoxesDocument(const std::vector<std::string>& boxTexts,
+                              const std::string& mainText = "Main one.",
+                              const std::string& picture = "") {
+    std::string texts;
+    for (const std::string& text : boxTexts)
+        texts += text + ", ";
     std::string body =
         "from docx.oxml.ns import qn\n"
+        "import copy\n"
         "d = docx.Document(r'" +
         (TestDataFolder() / "docx" / "mammoth-text-box.docx").string() +
         "')\n"
-        "for t in list(d.element.body.iter(qn('w:t'))):\n"
-        "    if t.text == 'Datum plane':\n"
-        "        t.text = " +
-        boxText + "\n";
+        "boxes = [" +
+        texts +
+        "]\n"
+        "holders = [d.element.body[0]]\n"
+        "for n in range(1, len(boxes)):\n"
+        "    p = copy.deepcopy(holders[0])\n"
+        "    for e in p.iter(qn('wp:docPr')): e.set('id', str(400 + n))\n"
+        "    for b in list(p.iter(qn('w:bookmarkStart'))) + list(p.iter(qn('w:bookmarkEnd'))):\n"
+        "        b.getparent().remove(b)\n"
+        "    holders[-1].addnext(p)\n"
+        "    holders.append(p)\n"
+        "for p, text in zip(holders, boxes):\n"
+        "    for t in list(p.iter(qn('w:t'))):\n"
+        "        if t.text == 'Datum plane':\n"
+        "            t.text = text\n";
     if (!picture.empty()) {
         // The picture takes the place of the "#" in the box's text, in the run that holds it.
         body +=
-            "import copy\n"
             "holder = d.add_paragraph().add_run()\n"
             "holder.add_picture(r'" +
             picture +
@@ -54,19 +70,25 @@ std::string TextBoxDocument(const std::string& boxText, const std::string& mainT
     return body;
 }
 
+std::string TextBoxDocument(const std::string& boxText, const std::string& mainText = "Main one.",
+                            const std::string& picture = "") {
+    return TextBoxesDocument({boxText}, mainText, picture);
+}
+
 class FullTextBoxesTest : public FullTextTest {
   protected:
-    // The text of the first text box, as the engine reads it.
-    std::u16string BoxText() {
-        return App().ActiveDocument().Shapes().Item(FirstBox()).TextFrame().TextRange().Text();
+    // The text of a text box, the first by default, as the engine reads it.
+    std::u16string BoxText(int box = 0) {
+        return App().ActiveDocument().Shapes().Item(BoxShape(box)).TextFrame().TextRange().Text();
     }
-    long FirstBox() {
+    // The shape index of a text box, counted from 0 among the text boxes.
+    long BoxShape(int box) {
         word::Shapes shapes = App().ActiveDocument().Shapes();
         for (long i = 1; i <= shapes.Count(); ++i) {
-            if (shapes.Item(i).Type() == word::msoTextBox)
+            if (shapes.Item(i).Type() == word::msoTextBox && box-- == 0)
                 return i;
         }
-        ADD_FAILURE() << "no text box";
+        ADD_FAILURE() << "no such text box";
         return 1;
     }
     void PlaceAtMainStart() { PlaceInsertionPoint(0); }
@@ -235,6 +257,8 @@ TEST_F(FullTextBoxesTest, AnErrorWhileABoxIsRebuiltLeavesItsOldText) {
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     const std::u16string box = BoxText();
     EXPECT_NE(box.find(u"Look \x01 here. Second one."), std::u16string::npos) << Utf8(box);
+    // Nothing of the segment that failed halfway stays in front of it.
+    EXPECT_EQ(Utf8(box), "Look \x01 here. Second one.\r");
 }
 
 TEST_F(FullTextBoxesTest, AnErrorBeforeADeletedOldSegmentIsRetypedGivesItBackOnce) {
@@ -258,6 +282,72 @@ TEST_F(FullTextBoxesTest, AnErrorBeforeADeletedOldSegmentIsRetypedGivesItBackOnc
     // attempt that failed is left; the plain sentence stays as it was.
     EXPECT_EQ(Utf8(BoxText()), BoxSegment("Look  here. ", "Translated") + "Plain one.\r");
     EXPECT_TRUE(FullyTranslated);
+}
+
+TEST_F(FullTextBoxesTest, NoTranslationInALaterBoxGivesTheEarlierBoxItsDeletedSegments) {
+    SetBehaviour("[TransGoogle]\nanswer.Old one.=T1\nanswer.Plain one.=T2\n");
+    OpenNew(TextBoxesDocument({"'{0>Old one.<}百度翻译{>旧的 <0}Plain one.'", "'Stuck two.'"}));
+    ASSERT_EQ(Utf8(BoxText(1)), "Stuck two.\r");
+    const std::u16string mainBefore = StoryText();
+    PlaceAtMainStart();
+
+    EXPECT_FALSE(Walk());
+
+    // The first box was collected whole, its old segment deleted, before the second box failed.
+    EXPECT_EQ(Utf8(BoxText(0)), BoxSegment("Old one.", "T1") + "Plain one.\r");
+    EXPECT_EQ(Utf8(BoxText(1)), "Stuck two.\r");
+    EXPECT_EQ(StoryText(), mainBefore);
+}
+
+TEST_F(FullTextBoxesTest, AnErrorInOneBoxGivesALaterBoxItsDeletedSegments) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxesDocument(
+        {"'Look # here.'",
+         "'{0>Old two. <}百度翻译{>旧二 <0}{0>Old three. <}百度翻译{>旧三 <0}Plain two.'"},
+        "", PicturePath()));
+    ASSERT_EQ(Utf8(BoxText(0)), "Look \x01 here.\r");
+    PlaceAtMainStart();
+    // The first box's picture goes missing while the second box is collected, so the first box's
+    // rebuild fails before the second one's begins.
+    win::SetMessagePump([this] {
+        for (const auto& picture : WorkingFolderPictures())
+            std::filesystem::remove(picture);
+    });
+
+    const bool result = Walk();
+    win::SetMessagePump(nullptr);
+
+    EXPECT_TRUE(result);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(Utf8(BoxText(0)), "Look \x01 here.\r");
+    EXPECT_EQ(Utf8(BoxText(1)), BoxSegment("Old two. ", "Translated") +
+                                    BoxSegment("Old three. ", "Translated") + "Plain two.\r");
+}
+
+TEST_F(FullTextBoxesTest, AnErrorWhileALaterBoxIsCollectedGivesTheEarlierBoxItsDeletedSegments) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxesDocument({"'{0>Old one. <}百度翻译{>旧的 <0}Plain one.'", "'Look # here.'"},
+                              "", PicturePath()));
+    PlaceAtMainStart();
+    // While the second box's sentence is translated, the working folder becomes a plain file, so
+    // its picture cannot be saved and collecting fails after the first box lost its old segment.
+    win::SetMessagePump([this] {
+        if (Asked("TransGoogle").size() < 3)
+            return;
+        const std::filesystem::path folder = programFolder_.File("file");
+        if (std::filesystem::is_directory(folder)) {
+            std::filesystem::remove_all(folder);
+            programFolder_.WriteFile("file", "not a folder");
+        }
+    });
+
+    const bool result = Walk();
+    win::SetMessagePump(nullptr);
+
+    EXPECT_TRUE(result);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(Utf8(BoxText(0)), BoxSegment("Old one. ", "Translated") + "Plain one.\r");
+    EXPECT_EQ(Utf8(BoxText(1)), "Look \x01 here.\r");
 }
 
 TEST_F(FullTextBoxesTest, TranslateTextBoxesWithoutBoxesChangesNothing) {
