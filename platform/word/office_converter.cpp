@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,13 +89,39 @@ bool OfficeConverterAvailable() {
     return false;
 }
 
+namespace {
+
+// A file: address for LibreOffice's settings folder; bytes that may not stand in an address
+// are percent-encoded.
+std::string FileUrl(const std::filesystem::path& folder) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : folder.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 0xF];
+        }
+    }
+    return url;
+}
+
+}  // namespace
+
 std::filesystem::path ConvertWithOffice(const std::filesystem::path& source,
                                         std::string_view format,
                                         const std::filesystem::path& folder,
                                         std::string_view inputFilter,
                                         std::chrono::milliseconds timeLimit) {
+    // Every conversion runs with a settings folder of its own: LibreOffice hands a conversion
+    // to any copy already running on the same settings (the user's own, or a conversion going on
+    // in parallel), which then fails or waits for it.
+    ConversionFolder profile;
     // The file name goes to the converter as one argument of its own; no shell reads it.
-    std::vector<std::string> arguments = {kConverter, "--headless"};
+    std::vector<std::string> arguments = {kConverter, "--headless",
+                                          "-env:UserInstallation=" + FileUrl(profile.path())};
     if (!inputFilter.empty()) {
         arguments.push_back("--infilter=" + std::string(inputFilter));
     }

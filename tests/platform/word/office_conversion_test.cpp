@@ -69,8 +69,14 @@ TEST(OfficeConversion, BinaryWordOpensThroughTheConverterAndIsWrittenBackByIt) {
     document.Save();
     std::string log = ReadBytes(folder.File("calls.log"));
     // Read only as Word 97: a damaged file must fail, not come in as plain text.
-    EXPECT_NE(log.find("--headless --infilter=MS Word 97 --convert-to docx --outdir"),
-              std::string::npos)
+    EXPECT_NE(log.find("--infilter=MS Word 97 --convert-to docx --outdir"), std::string::npos)
+        << log;
+    // Each conversion has a settings folder of its own, so it never meets another LibreOffice.
+    EXPECT_EQ(log.find("--headless -env:UserInstallation=file:///"), 0u) << log;
+    const auto second = log.find("\n--headless -env:UserInstallation=file:///");
+    ASSERT_NE(second, std::string::npos) << log;
+    EXPECT_NE(log.substr(0, log.find(' ', 12)),
+              log.substr(second + 1, log.find(' ', second + 13) - second - 1))
         << log;
     EXPECT_NE(log.find("--convert-to doc:MS Word 97 --outdir"), std::string::npos) << log;
     // The stand-in copies the edited .docx back under the .doc name.
