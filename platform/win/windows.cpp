@@ -148,18 +148,25 @@ std::string WindowClassName(WindowHandle window) {
     return rest.substr(0, rest.find('\0'));
 }
 
+namespace {
+
+// The window's attributes, when the connection works and the window exists.
+bool ReadAttributes(XConnection& x, WindowHandle window, XWindowAttributes& attributes) {
+    return x.Ok() && window != 0 && XGetWindowAttributes(x.Get(), window, &attributes) != 0;
+}
+
+}  // namespace
+
 bool WindowExists(WindowHandle window) {
     XConnection x;
     XWindowAttributes attributes;
-    return x.Ok() && window != 0 && XGetWindowAttributes(x.Get(), window, &attributes) != 0;
+    return ReadAttributes(x, window, attributes);
 }
 
 bool CloseWindow(WindowHandle window, std::chrono::milliseconds bound) {
     XConnection x;
-    if (!x.Ok() || window == 0)
-        return false;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(x.Get(), window, &attributes) == 0)
+    if (!ReadAttributes(x, window, attributes))
         return false;
     const Atom deleteWindow = x.Intern("WM_DELETE_WINDOW");
     if (!TakesCloseRequests(x, window, deleteWindow))
@@ -185,7 +192,7 @@ bool CloseWindow(WindowHandle window, std::chrono::milliseconds bound) {
 bool RemoveWindowDecorations(WindowHandle window) {
     XConnection x;
     XWindowAttributes attributes;
-    if (!x.Ok() || window == 0 || XGetWindowAttributes(x.Get(), window, &attributes) == 0)
+    if (!ReadAttributes(x, window, attributes))
         return false;
     // The Motif window-manager hints that every common window manager reads: the decorations
     // field alone, with no decoration in it.
@@ -199,10 +206,8 @@ bool RemoveWindowDecorations(WindowHandle window) {
 
 bool SetWindowParent(WindowHandle window, WindowHandle parent) {
     XConnection x;
-    if (!x.Ok() || window == 0)
-        return false;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(x.Get(), window, &attributes) == 0)
+    if (!ReadAttributes(x, window, attributes))
         return false;
     const ::Window newParent = parent != 0 ? parent : x.Root();
     // A window manager lets go of a window only when it is withdrawn; reparenting a managed

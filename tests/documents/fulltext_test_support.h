@@ -18,6 +18,7 @@
 #include "foundation/shared_state.h"
 #include "lookup/post_full.h"
 #include "platform/text/utf8.h"
+#include "platform/win/message_pump.h"
 #include "platform/word/application.h"
 #include "tests/documents/support/word_documents.h"
 #include "tests/support/recording_message_box.h"
@@ -104,6 +105,15 @@ class FullTextTest : public WordDocumentTest {
         for (const auto& entry : std::filesystem::directory_iterator(programFolder_.File("file")))
             files.push_back(entry.path());
         return files;
+    }
+
+    // While the walk lets messages run, the pictures saved into the working folder disappear, as
+    // if something removed them between the walk's steps.
+    void RemovePicturesWhileTheWalkRuns() {
+        win::SetMessagePump([this] {
+            for (const auto& picture : WorkingFolderPictures())
+                std::filesystem::remove(picture);
+        });
     }
 
     RecordingMessageBoxes boxes_;

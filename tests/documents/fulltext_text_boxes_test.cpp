@@ -245,10 +245,7 @@ TEST_F(FullTextBoxesTest, AnErrorWhileABoxIsRebuiltLeavesItsOldText) {
     OpenNew(TextBoxDocument("'Look # here. Second one.'", "", PicturePath()));
     PlaceAtMainStart();
     // The saved picture goes missing before the box is rebuilt, so retyping its source fails.
-    win::SetMessagePump([this] {
-        for (const auto& picture : WorkingFolderPictures())
-            std::filesystem::remove(picture);
-    });
+    RemovePicturesWhileTheWalkRuns();
 
     const bool result = Walk();
     win::SetMessagePump(nullptr);
@@ -268,10 +265,7 @@ TEST_F(FullTextBoxesTest, AnErrorBeforeADeletedOldSegmentIsRetypedGivesItBackOnc
     PlaceAtMainStart();
     // The old segment's picture goes missing while the plain sentence is translated: after the
     // old segment was deleted, before it is typed back.
-    win::SetMessagePump([this] {
-        for (const auto& picture : WorkingFolderPictures())
-            std::filesystem::remove(picture);
-    });
+    RemovePicturesWhileTheWalkRuns();
 
     const bool result = Walk();
     win::SetMessagePump(nullptr);
@@ -309,10 +303,7 @@ TEST_F(FullTextBoxesTest, AnErrorInOneBoxGivesALaterBoxItsDeletedSegments) {
     PlaceAtMainStart();
     // The first box's picture goes missing while the second box is collected, so the first box's
     // rebuild fails before the second one's begins.
-    win::SetMessagePump([this] {
-        for (const auto& picture : WorkingFolderPictures())
-            std::filesystem::remove(picture);
-    });
+    RemovePicturesWhileTheWalkRuns();
 
     const bool result = Walk();
     win::SetMessagePump(nullptr);
