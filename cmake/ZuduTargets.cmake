@@ -9,13 +9,18 @@ include(GoogleTest)
 
 set(ZUDU_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# zudu_add_library(<name> [DIR <folder>] [LINK <libs>...] [EXCLUDE <regex>])
+# zudu_add_library(<name> [RECURSE] [DIR <folder>] [LINK <libs>...] [EXCLUDE <regex>]): RECURSE
+# takes the .cpp files of the folder's sub-folders too (a layer split into folders by job).
 function(zudu_add_library name)
-  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "DIR;EXCLUDE" "LINK" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  endif()
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()

@@ -3,8 +3,8 @@
 #include <array>
 #include <exception>
 
-#include "documents/pdf_file.h"
-#include "documents/word_file.h"
+#include "documents/pdf/pdf_file.h"
+#include "documents/word/word_file.h"
 #include "platform/text/code_page.h"
 #include "platform/text/trim.h"
 

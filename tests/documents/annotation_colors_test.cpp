@@ -1,7 +1,7 @@
 // The annotation colours as the settings dialog leaves them in "config.ini": read at every use,
 // with the default for a key that is missing or holds no number.
 
-#include "documents/annotation_colors.h"
+#include "documents/word/annotation_colors.h"
 
 #include <gtest/gtest.h>
 

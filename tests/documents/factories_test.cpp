@@ -8,8 +8,8 @@
 
 #include "documents/file_convs_factory.h"
 #include "documents/open_document.h"
-#include "documents/pdf_file.h"
-#include "documents/word_file.h"
+#include "documents/pdf/pdf_file.h"
+#include "documents/word/word_file.h"
 #include "foundation/shared_state.h"
 #include "tests/documents/support/current_document_scope.h"
 

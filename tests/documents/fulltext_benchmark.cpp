@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "documents/fulltext_walk.h"
+#include "documents/fulltext/fulltext_walk.h"
 #include "foundation/shared_state.h"
 #include "lookup/post_full.h"
 #include "platform/word/application.h"

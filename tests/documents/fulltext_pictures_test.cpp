@@ -6,7 +6,7 @@
 #include <regex>
 #include <set>
 
-#include "documents/word_inline_pictures.h"
+#include "documents/fulltext/word_inline_pictures.h"
 #include "tests/documents/fulltext_test_support.h"
 
 namespace zudu::testing {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/word_file.h"
+#include "documents/word/word_file.h"
 #include "foundation/shared_state.h"
 #include "lookup/post_full.h"
 #include "platform/text/utf8.h"

@@ -1,7 +1,7 @@
 // The text rules of the full-text walk: what is sent for translation, the segment marks and the
 // two full-stop tests.
 
-#include "documents/fulltext_text.h"
+#include "documents/fulltext/fulltext_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Removing the recorded paragraph annotations: LabTable rows as the click handlers store them, a
 // real database file, and the document read back by the engine and by python-docx.
 
-#include "documents/paragraph_marks_removal.h"
+#include "documents/word/paragraph_marks_removal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "documents/word_file.h"
+#include "documents/word/word_file.h"
 #include "foundation/data_module.h"
 #include "foundation/lab_table.h"
 #include "platform/word/application.h"

@@ -2,7 +2,7 @@
 // the viewer opens the file, its window is found by its caption, another "Foxit Reader" window is
 // closed, Close closes the document window; without a viewer Open ends within its bound.
 
-#include "documents/pdf_file.h"
+#include "documents/pdf/pdf_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

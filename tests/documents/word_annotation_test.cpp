@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/word_file.h"
+#include "documents/word/word_file.h"
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
 #include "tests/documents/support/word_documents.h"

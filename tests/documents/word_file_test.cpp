@@ -1,14 +1,14 @@
 // The Word back-end's life: opening through OpenDocument, the engine that cannot start,
 // protection with the document password, and closing, which saves into the working copy.
 
-#include "documents/word_file.h"
+#include "documents/word/word_file.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 
-#include "documents/document_password.h"
+#include "documents/word/document_password.h"
 #include "documents/open_document.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/word_file.h"
+#include "documents/word/word_file.h"
 #include "tests/documents/support/current_document_scope.h"
 #include "tests/platform/word/support/word_fixtures.h"
 #include "tests/support/temp_program_folder.h"

@@ -1,4 +1,4 @@
-#include "documents/fulltext_word_steps.h"
+#include "documents/fulltext/fulltext_word_steps.h"
 
 #include "platform/word/application.h"
 

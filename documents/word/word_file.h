@@ -9,8 +9,8 @@
 #include <string>
 
 #include "documents/file.h"
-#include "documents/fulltext_sentence_translation.h"
-#include "documents/word_text_boxes.h"
+#include "documents/fulltext/fulltext_sentence_translation.h"
+#include "documents/fulltext/word_text_boxes.h"
 
 namespace zudu::word {
 class Selection;

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/word_inline_pictures.h"
+#include "documents/fulltext/word_inline_pictures.h"
 
 namespace zudu::word {
 class Application;

@@ -1,4 +1,4 @@
-#include "documents/pdf_file.h"
+#include "documents/pdf/pdf_file.h"
 
 #include <thread>
 

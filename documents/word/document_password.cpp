@@ -1,4 +1,4 @@
-#include "documents/document_password.h"
+#include "documents/word/document_password.h"
 
 #include "platform/ini/ini_file.h"
 #include "platform/win/program_folder.h"

@@ -1,6 +1,6 @@
-#include "documents/word_segments.h"
+#include "documents/fulltext/word_segments.h"
 
-#include "documents/fulltext_text.h"
+#include "documents/fulltext/fulltext_text.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/code_page.h"
 #include "platform/text/utf8.h"

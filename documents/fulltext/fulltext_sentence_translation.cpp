@@ -1,8 +1,8 @@
-#include "documents/fulltext_sentence_translation.h"
+#include "documents/fulltext/fulltext_sentence_translation.h"
 
 #include <utility>
 
-#include "documents/fulltext_text.h"
+#include "documents/fulltext/fulltext_text.h"
 #include "foundation/shared_state.h"
 #include "lookup/post_full.h"
 #include "platform/win/message_pump.h"

@@ -1,4 +1,4 @@
-#include "documents/paragraph_marks_removal.h"
+#include "documents/word/paragraph_marks_removal.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,12 +2,12 @@
 // text-box step and its picture routines live in classes of their own over the engine's
 // application; these members hand them this document's application.
 
-#include "documents/fulltext_walk.h"
-#include "documents/fulltext_word_steps.h"
-#include "documents/word_file.h"
-#include "documents/word_inline_pictures.h"
-#include "documents/word_segments.h"
-#include "documents/word_text_boxes.h"
+#include "documents/fulltext/fulltext_walk.h"
+#include "documents/fulltext/fulltext_word_steps.h"
+#include "documents/word/word_file.h"
+#include "documents/fulltext/word_inline_pictures.h"
+#include "documents/fulltext/word_segments.h"
+#include "documents/fulltext/word_text_boxes.h"
 
 namespace zudu {
 

@@ -1,4 +1,4 @@
-#include "documents/word_inline_pictures.h"
+#include "documents/fulltext/word_inline_pictures.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -7,7 +7,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "documents/fulltext_text.h"
+#include "documents/fulltext/fulltext_text.h"
 #include "platform/win/program_folder.h"
 #include "platform/word/application.h"
 

@@ -1,4 +1,4 @@
-#include "documents/annotation_search.h"
+#include "documents/word/annotation_search.h"
 
 #include "foundation/text_routines.h"
 #include "platform/text/code_page.h"

@@ -1,13 +1,13 @@
-#include "documents/fulltext_walk.h"
+#include "documents/fulltext/fulltext_walk.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "documents/fulltext_text.h"
-#include "documents/fulltext_word_steps.h"
-#include "documents/word_inline_pictures.h"
-#include "documents/word_segments.h"
-#include "documents/word_text_boxes.h"
+#include "documents/fulltext/fulltext_text.h"
+#include "documents/fulltext/fulltext_word_steps.h"
+#include "documents/fulltext/word_inline_pictures.h"
+#include "documents/fulltext/word_segments.h"
+#include "documents/fulltext/word_text_boxes.h"
 #include "foundation/data_module.h"
 #include "foundation/shared_state.h"
 #include "platform/data/sqlite_db.h"

@@ -1,11 +1,11 @@
-#include "documents/word_text_boxes.h"
+#include "documents/fulltext/word_text_boxes.h"
 
 #include <algorithm>
 
-#include "documents/fulltext_sentence_translation.h"
-#include "documents/fulltext_text.h"
-#include "documents/fulltext_word_steps.h"
-#include "documents/word_segments.h"
+#include "documents/fulltext/fulltext_sentence_translation.h"
+#include "documents/fulltext/fulltext_text.h"
+#include "documents/fulltext/fulltext_word_steps.h"
+#include "documents/fulltext/word_segments.h"
 #include "foundation/shared_state.h"
 #include "platform/text/code_page.h"
 #include "platform/word/application.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/fulltext_sentence_translation.h"
+#include "documents/fulltext/fulltext_sentence_translation.h"
 
 namespace zudu::word {
 class Application;

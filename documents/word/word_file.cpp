@@ -1,4 +1,4 @@
-#include "documents/word_file.h"
+#include "documents/word/word_file.h"
 
 #include <exception>
 #include <filesystem>

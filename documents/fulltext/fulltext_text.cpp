@@ -1,4 +1,4 @@
-#include "documents/fulltext_text.h"
+#include "documents/fulltext/fulltext_text.h"
 
 #include <algorithm>
 #include <array>

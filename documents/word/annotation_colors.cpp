@@ -1,4 +1,4 @@
-#include "documents/annotation_colors.h"
+#include "documents/word/annotation_colors.h"
 
 #include "platform/ini/ini_file.h"
 #include "platform/win/program_folder.h"

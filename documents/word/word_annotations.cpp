@@ -3,9 +3,9 @@
 
 #include <exception>
 
-#include "documents/annotation_colors.h"
-#include "documents/annotation_search.h"
-#include "documents/word_file.h"
+#include "documents/word/annotation_colors.h"
+#include "documents/word/annotation_search.h"
+#include "documents/word/word_file.h"
 #include "foundation/text_routines.h"
 #include "platform/text/code_page.h"
 #include "platform/word/application.h"
