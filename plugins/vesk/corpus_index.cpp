@@ -41,11 +41,19 @@ struct FolderFile {
     std::int64_t Modified = 0;
 };
 
-bool IsCorpusFile(const fs::path& path) {
+std::string LowerExtension(const fs::path& path) {
     auto extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".tmx" || extension == ".tbx";
+    return extension;
+}
+
+bool IsMemoryFile(const fs::path& path) {
+    return LowerExtension(path) == ".tmx";
+}
+
+bool IsCorpusFile(const fs::path& path) {
+    return IsMemoryFile(path) || LowerExtension(path) == ".tbx";
 }
 
 std::vector<FolderFile> FolderFiles(const fs::path& folder) {
@@ -269,9 +277,7 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
 
     database_.Execute("SAVEPOINT corpus_file");
     try {
-        auto extension = file.extension().string();
-        if (extension.size() == 4 && (extension[1] == 't' || extension[1] == 'T') &&
-            (extension[2] == 'm' || extension[2] == 'M')) {
+        if (IsMemoryFile(file)) {
             SqliteStatement addUnit(
                 database_,
                 "INSERT INTO units (file_id, author, date, industry) VALUES (?1, ?2, ?3, ?4)");
