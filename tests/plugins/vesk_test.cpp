@@ -70,8 +70,9 @@ TEST_F(VeskTest, SentenceOfTheMemoryIsAFullMatchWithItsTranslationAndProvenance)
     EXPECT_TRUE(Holds(Terms(hits), u"document => 文档"));
     for (const auto& hit : hits) {
         EXPECT_EQ(hit.Kind, u"企业语料");
-        if (!hit.TermSrc.empty() && hit.TermSrc == u"document")
+        if (hit.TermSrc == u"document") {
             EXPECT_EQ(hit.TermIndustry, u"文档处理");
+        }
     }
 }
 
