@@ -10,6 +10,7 @@
 #include "lookup/engine_bridge.h"
 #include "platform/text/utf8.h"
 #include "tests/lookup/support/recording_window.h"
+#include "tests/plugins/online/support/engine_calls.h"
 #include "tests/plugins/online/support/online_program_folder.h"
 #include "tests/support/recording_message_box.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 using testing::FakeMode;
 using testing::FakeService;
+using testing::IsBusyAnswer;
+using testing::IsErrorAnswer;
 
 enum class Account { Good, Wrong, Missing };
 
@@ -105,13 +108,7 @@ class OnlineEngineTest : public ::testing::TestWithParam<EngineCase> {
     // The engine's answer to one translation, none when it gave no record.
     std::optional<std::u16string> Translate(const std::u16string& text, std::int32_t src = 1033,
                                             std::int32_t tar = 2052) {
-        testing::ResetLookupState();
-        CallTranslateEngine(text::FromUtf8(GetParam().library), text, src, tar);
-        if (WebTranResults.empty())
-            return std::nullopt;
-        EXPECT_EQ(WebTranResults.size(), 1u);
-        EXPECT_EQ(WebTranResults[0].Engine, text::FromUtf8(GetParam().library));
-        return WebTranResults[0].Translation;
+        return testing::TranslateOnce(GetParam().library, text, src, tar);
     }
 
     std::size_t TranslateRequests() const {
@@ -122,14 +119,6 @@ class OnlineEngineTest : public ::testing::TestWithParam<EngineCase> {
     FakeService service_;
     testing::RecordingMessageBoxes boxes_;
 };
-
-bool IsErrorAnswer(const std::optional<std::u16string>& answer) {
-    return answer && answer->rfind(u"翻译时发生错误: ", 0) == 0;
-}
-
-bool IsBusyAnswer(const std::optional<std::u16string>& answer) {
-    return answer && answer->find(u"翻译时发生错误: 翻译服务器繁忙") != std::u16string::npos;
-}
 
 TEST_P(OnlineEngineTest, TranslatesThroughTheService) {
     EXPECT_EQ(Translate(u"apple"), u"苹果");
