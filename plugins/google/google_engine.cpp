@@ -47,7 +47,7 @@ class GoogleEngine final : public OnlineEngine {
         const nlohmann::json answer = ParseJsonAnswer(response.Body);
         const auto translation = JsonText(answer, "/data/translations/0/translatedText");
         if (!translation)
-            throw TranslationError("the translation server's answer holds no translation");
+            throw TranslationError("翻译服务器的回答中没有译文");
         return text::FromUtf8(*translation);
     }
 

@@ -8,7 +8,7 @@ namespace zudu::plugin::web {
 nlohmann::json ParseJsonAnswer(const std::string& body) {
     nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
     if (answer.is_discarded() || !answer.is_object())
-        throw TranslationError("the translation server's answer could not be read");
+        throw TranslationError("无法读取翻译服务器的回答");
     return answer;
 }
 
@@ -28,7 +28,7 @@ std::string JoinedLines(const nlohmann::json& answer, const char* arrayPointer,
                         const char* itemPointer) {
     const nlohmann::json::json_pointer where(arrayPointer);
     if (!answer.contains(where) || !answer.at(where).is_array() || answer.at(where).empty())
-        throw TranslationError("the translation server's answer holds no translation");
+        throw TranslationError("翻译服务器的回答中没有译文");
     std::string joined;
     for (const nlohmann::json& line : answer.at(where)) {
         if (!joined.empty())

@@ -30,7 +30,7 @@ void OnlineEngine::Translate(const Request& request, const Results& results) {
 std::string OnlineEngine::CodeOf(std::int32_t lcid) const {
     if (auto code = ServiceCode(Languages(), lcid))
         return *code;
-    throw TranslationError("the service has no language for LCID " + std::to_string(lcid));
+    throw TranslationError("翻译服务不支持语言 LCID " + std::to_string(lcid));
 }
 
 }  // namespace zudu::plugin::web

@@ -33,10 +33,9 @@ net::HttpResponse SendOnce(const ServiceSettings& settings, const ServiceRequest
         return client.Send(request.method, request.url, hasBody ? &request.body : nullptr,
                            request.contentType);
     } catch (const net::HttpTimeoutError&) {
-        throw TranslationError("the translation server did not answer in time");
+        throw TranslationError("翻译服务器超时未回答");
     } catch (const net::HttpError& error) {
-        throw TranslationError(std::string("no answer from the translation server: ") +
-                               error.what());
+        throw TranslationError(std::string("无法连接翻译服务器: ") + error.what());
     }
 }
 

@@ -12,8 +12,8 @@ std::u16string ErrorAnswer(const TranslationError& error) {
 }
 
 TranslationError MissingSetting(std::u16string_view section, std::u16string_view key) {
-    return TranslationError("\"config.ini\" [" + text::ToUtf8(section) + "] " + text::ToUtf8(key) +
-                            " is not set");
+    return TranslationError("未设置 \"config.ini\" [" + text::ToUtf8(section) + "] " +
+                            text::ToUtf8(key));
 }
 
 std::string WithoutSecret(std::string text, std::string_view secret) {

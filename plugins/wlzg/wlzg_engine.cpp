@@ -103,7 +103,7 @@ class WlzgEngine final : public OnlineEngine {
             throw TranslationError(WithoutSecret(ErrorMessageOf(response, "/error"), apiKey));
         const auto translation = JsonText(ParseJsonAnswer(response.Body), "/translatedText");
         if (!translation)
-            throw TranslationError("the translation server's answer holds no translation");
+            throw TranslationError("翻译服务器的回答中没有译文");
         return text::FromUtf8(*translation);
     }
 

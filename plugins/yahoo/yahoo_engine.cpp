@@ -35,7 +35,7 @@ class YahooEngine final : public OnlineEngine {
         std::string address =
             text::ToUtf8(EngineSettings(std::u16string(kSection)).String(u"Url", u""));
         if (address.empty()) {
-            Diagnostic(u"雅虎翻译: \"config.ini\" [TransYahoo] Url is not set");
+            Diagnostic(u"雅虎翻译: 未设置 \"config.ini\" [TransYahoo] Url");
             return;
         }
         Fill(address, "{from}", CodeOf(request.SrcLcid));

@@ -79,7 +79,7 @@ class YoudaoEngine final : public OnlineEngine {
         const nlohmann::json answer = ParseJsonAnswer(response.Body);
         const std::string code = JsonText(answer, "/errorCode").value_or("");
         if (code != "0") {
-            const std::string message = "error code " + (code.empty() ? "missing" : code);
+            const std::string message = "错误码 " + (code.empty() ? "?" : code);
             if (IsBusyCode(code))
                 throw ServiceBusyError(message);
             throw TranslationError(message);

@@ -115,6 +115,24 @@ TEST_F(HttpClientTest, TheAnswerKeepsItsHeaders) {
     EXPECT_EQ(moved.Header("Location"), "");
 }
 
+TEST_F(HttpClientTest, TheEnvironmentsProxyIsUsedOnlyWhenAskedFor) {
+    LocalHttpServer proxy;
+    proxy.Start();
+    setenv("http_proxy", proxy.BaseUrl().c_str(), 1);
+    setenv("no_proxy", "", 1);
+    HttpClient direct;
+    EXPECT_EQ(direct.Get(Url("/text")), "hello");
+
+    HttpClient proxied;
+    proxied.Settings().UseEnvironmentProxy = true;
+    EXPECT_THROW(proxied.Get(Url("/text")), HttpProtocolError);  // the proxy knows no such page
+    unsetenv("http_proxy");
+    unsetenv("no_proxy");
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].target, Url("/text"));
+    EXPECT_EQ(server_.Requests().size(), 1u);
+}
+
 TEST_F(HttpClientTest, PostSendsBodyAndContentTypeWithoutWaitingForContinue) {
     HttpClient client;
     const std::string body(5000, 'x');  // large enough for a client to ask for 100-continue
