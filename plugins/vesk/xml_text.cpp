@@ -7,7 +7,9 @@ namespace zudu::vesk {
 pugi::xml_document LoadXml(const std::filesystem::path& file) {
     pugi::xml_document document;
     // No DTD is read and no outside entity is fetched: the files are data, never instructions.
-    const auto result = document.load_file(file.c_str(), pugi::parse_default, pugi::encoding_auto);
+    // Blanks between inline codes are text ("<ept/> <bpt/>"), so white-space-only text is kept.
+    const auto result = document.load_file(
+        file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_auto);
     if (!result)
         throw CorpusFileError(std::string(result.description()) + " at byte " +
                               std::to_string(result.offset));

@@ -137,16 +137,25 @@ int StatusOf(const std::string& line) {
     return std::stoi(line.substr(0, 3));
 }
 
-// A word as a quoted string: the protocol's escapes for quote and backslash; line breaks and
-// other control characters cannot be part of a command and become blanks.
+// A word as the server reads it: in double quotes, or in single quotes when it holds a double
+// quote, or with every special character escaped when it holds both (servers differ in how they
+// read escapes inside quotes, and all read these forms alike). Line breaks and other control
+// characters cannot be part of a command and become blanks.
 std::string Quoted(const std::string& word) {
-    std::string quoted = "\"";
-    for (char c : word) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    std::string clean;
+    for (char c : word)
+        clean += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    if (clean.find('"') == std::string::npos && clean.find('\\') == std::string::npos)
+        return "\"" + clean + "\"";
+    if (clean.find('\'') == std::string::npos && clean.find('\\') == std::string::npos)
+        return "'" + clean + "'";
+    std::string escaped;
+    for (char c : clean) {
+        if (c == '"' || c == '\'' || c == '\\' || c == ' ')
+            escaped += '\\';
+        escaped += c;
     }
-    return quoted + "\"";
+    return escaped;
 }
 
 // The fields of a "151 word database description" line; quoted fields lose their quotes.

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "plugins/haici/builder/pinyin_marks.h"
+#include "plugins/haici/pinyin_marks.h"
 #include "plugins/haici/english_key.h"
 #include "plugins/support/sqlite_database.h"
 

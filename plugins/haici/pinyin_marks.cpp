@@ -1,4 +1,4 @@
-#include "plugins/haici/builder/pinyin_marks.h"
+#include "plugins/haici/pinyin_marks.h"
 
 #include <array>
 #include <cctype>
