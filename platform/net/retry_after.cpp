@@ -23,7 +23,10 @@ std::optional<std::chrono::milliseconds> RetryAfterDelay(
             std::from_chars(value.data(), value.data() + value.size(), seconds);
         if (error != std::errc() || end != value.data() + value.size())
             return std::nullopt;  // too large to be meant
-        return std::chrono::seconds(seconds);
+        // A year stands for any longer wait, which no caller sits out, and keeps the sum with a
+        // time point in range.
+        constexpr long long kYear = 365LL * 24 * 3600;
+        return std::chrono::seconds(std::min(seconds, kYear));
     }
 
     // libcurl reads the date forms HTTP allows.
