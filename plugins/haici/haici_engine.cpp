@@ -45,7 +45,7 @@ class HaiciEngine : public plugin::Engine {
 
     void LookUp(const plugin::Request& request, const plugin::Results& results) override {
         const auto word = text::TrimWhiteAndControl(request.Text);
-        if (word.empty())
+        if (word.empty() || !SupportsPair(request.SrcLcid, request.TarLcid))
             return;
         if (request.SrcLcid == kChinese)
             ChineseToEnglish(request.Text, word, results);

@@ -22,11 +22,13 @@ using plugin::SqliteStatement;
 namespace {
 
 // Raised whenever the tables below change; an index of another version is rebuilt.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
-// The rarest trigrams of a query that select the candidate segments, and how many candidates
-// are compared with it in full.
-constexpr std::size_t kSelectingTrigrams = 8;
+// Candidate segments are those that hold one of the query's pieces whole; a piece found in more
+// segments than kPieceLimit says too little to count. The candidates that hold the most pieces
+// are compared with the query in full.
+constexpr std::size_t kPieces = 6;
+constexpr std::size_t kPieceLimit = 300;
 constexpr std::size_t kCandidates = 300;
 // Term candidates in a query: spans of at most this many words (or CJK characters) and units.
 constexpr std::size_t kTermWords = 8;
@@ -39,11 +41,19 @@ struct FolderFile {
     std::int64_t Modified = 0;
 };
 
-bool IsCorpusFile(const fs::path& path) {
+std::string LowerExtension(const fs::path& path) {
     auto extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".tmx" || extension == ".tbx";
+    return extension;
+}
+
+bool IsMemoryFile(const fs::path& path) {
+    return LowerExtension(path) == ".tmx";
+}
+
+bool IsCorpusFile(const fs::path& path) {
+    return IsMemoryFile(path) || LowerExtension(path) == ".tbx";
 }
 
 std::vector<FolderFile> FolderFiles(const fs::path& folder) {
@@ -65,19 +75,32 @@ std::string TermKey(std::u16string_view text) {
     return text::ToUtf8(Folded(text));
 }
 
-// The code-point trigrams of a folded text, as FTS5's trigram tokenizer makes them.
-std::vector<std::string> Trigrams(const std::u16string& folded) {
+// The code points of a text, each as its UTF-16 units.
+std::vector<std::u16string> CodePoints(const std::u16string& text) {
     std::vector<std::u16string> points;
-    for (std::size_t i = 0; i < folded.size(); ++i) {
-        const bool pair = i + 1 < folded.size() && folded[i] >= 0xD800 && folded[i] <= 0xDBFF;
-        points.push_back(folded.substr(i, pair ? 2 : 1));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        points.push_back(text.substr(i, pair ? 2 : 1));
         if (pair)
             ++i;
     }
-    std::set<std::string> unique;
-    for (std::size_t i = 0; i + 3 <= points.size(); ++i)
-        unique.insert(text::ToUtf8(points[i] + points[i + 1] + points[i + 2]));
-    return {unique.begin(), unique.end()};
+    return points;
+}
+
+// The query cut into about kPieces pieces of at least three code points (the shortest text the
+// trigram index can find), in UTF-8.
+std::vector<std::string> Pieces(const std::u16string& folded) {
+    const auto points = CodePoints(folded);
+    const std::size_t size = std::max<std::size_t>(3, (points.size() + kPieces - 1) / kPieces);
+    std::vector<std::string> pieces;
+    for (std::size_t start = 0; start < points.size(); start += size) {
+        const std::size_t from = std::min(start, points.size() - 3);
+        std::u16string piece;
+        for (std::size_t i = from; i < std::min(points.size(), start + size); ++i)
+            piece += points[i];
+        pieces.push_back(text::ToUtf8(piece));
+    }
+    return pieces;
 }
 
 std::string Phrase(const std::string& text) {
@@ -124,7 +147,8 @@ struct CorpusIndex::StoredFile {
 
 CorpusIndex::CorpusIndex(const fs::path& indexFile)
     : database_(indexFile, plugin::SqliteDatabase::Mode::ReadWrite) {
-    database_.Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    database_.Execute(
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
     CreateSchema();
 }
 
@@ -158,14 +182,6 @@ void CorpusIndex::CreateSchema() {
                 CREATE INDEX variants_by_unit ON variants (unit_id, lang);
                 CREATE VIRTUAL TABLE variants_fts USING fts5 (text, content = 'variants',
                     content_rowid = 'id', tokenize = 'trigram');
-                CREATE VIRTUAL TABLE variants_vocab USING fts5vocab (variants_fts, 'row');
-                CREATE TRIGGER variants_added AFTER INSERT ON variants BEGIN
-                    INSERT INTO variants_fts (rowid, text) VALUES (new.id, new.text);
-                END;
-                CREATE TRIGGER variants_removed AFTER DELETE ON variants BEGIN
-                    INSERT INTO variants_fts (variants_fts, rowid, text)
-                        VALUES ('delete', old.id, old.text);
-                END;
                 CREATE TABLE terms (id INTEGER PRIMARY KEY, file_id INTEGER NOT NULL,
                     entry INTEGER NOT NULL, lang TEXT NOT NULL, term TEXT NOT NULL,
                     term_key TEXT NOT NULL, author TEXT, date TEXT, industry TEXT,
@@ -242,7 +258,9 @@ int CorpusIndex::Synchronise(const fs::path& folder) {
 
 void CorpusIndex::ForgetFile(std::int64_t fileId) {
     for (const char* sql :
-         {"DELETE FROM variants WHERE unit_id IN (SELECT id FROM units WHERE file_id = ?1)",
+         {"INSERT INTO variants_fts (variants_fts, rowid, text) SELECT 'delete', v.id, v.text"
+          " FROM variants v JOIN units u ON u.id = v.unit_id WHERE u.file_id = ?1",
+          "DELETE FROM variants WHERE unit_id IN (SELECT id FROM units WHERE file_id = ?1)",
           "DELETE FROM units WHERE file_id = ?1", "DELETE FROM terms WHERE file_id = ?1",
           "DELETE FROM files WHERE id = ?1"}) {
         SqliteStatement statement(database_, sql);
@@ -259,9 +277,7 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
 
     database_.Execute("SAVEPOINT corpus_file");
     try {
-        auto extension = file.extension().string();
-        if (extension.size() == 4 && (extension[1] == 't' || extension[1] == 'T') &&
-            (extension[2] == 'm' || extension[2] == 'M')) {
+        if (IsMemoryFile(file)) {
             SqliteStatement addUnit(
                 database_,
                 "INSERT INTO units (file_id, author, date, industry) VALUES (?1, ?2, ?3, ?4)");
@@ -280,6 +296,13 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
                         .Bind(3, variant.Text)
                         .Run();
             });
+            // The text index takes the whole file in one statement, several times faster than
+            // segment by segment.
+            SqliteStatement addText(database_,
+                                    "INSERT INTO variants_fts (rowid, text) SELECT v.id, v.text"
+                                    " FROM variants v JOIN units u ON u.id = v.unit_id"
+                                    " WHERE u.file_id = ?1");
+            addText.Bind(1, fileId).Run();
         } else {
             SqliteStatement addTerm(database_,
                                     "INSERT INTO terms (file_id, entry, lang, term, term_key, "
@@ -313,6 +336,59 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
     }
 }
 
+std::vector<std::int64_t> CorpusIndex::Candidates(const std::u16string& folded, bool concordance) {
+    const auto points = CodePoints(folded).size();
+    std::vector<std::int64_t> chosen;
+    if (points < 3) {
+        // Too short for the trigram index (one or two characters): segments that hold it.
+        SqliteStatement holding(
+            database_, "SELECT id FROM variants WHERE instr(lower(text), lower(?1)) > 0 LIMIT ?2");
+        holding.Bind(1, text::ToUtf8(folded)).Bind(2, static_cast<std::int64_t>(kCandidates));
+        while (holding.Step())
+            chosen.push_back(holding.Integer(0));
+        return chosen;
+    }
+    SqliteStatement match(database_,
+                          "SELECT rowid FROM variants_fts WHERE variants_fts MATCH ?1 LIMIT ?2");
+    std::map<std::int64_t, std::size_t> score;
+    // Segments that hold the whole query first (a phrase of many common trigrams is slow to
+    // find, so only for short texts; a long text found whole holds every piece anyway), then
+    // those holding the most pieces.
+    const auto pieces = Pieces(folded);
+    if (concordance) {
+        match.Bind(1, Phrase(text::ToUtf8(folded))).Bind(2, static_cast<std::int64_t>(kCandidates));
+        while (match.Step())
+            score[match.Integer(0)] = pieces.size() + 1;
+        match.Reset();
+    }
+    for (const auto& piece : pieces) {
+        std::vector<std::int64_t> found;
+        match.Bind(1, Phrase(piece)).Bind(2, static_cast<std::int64_t>(kPieceLimit + 1));
+        while (match.Step())
+            found.push_back(match.Integer(0));
+        match.Reset();
+        if (found.size() <= kPieceLimit)
+            for (auto rowid : found)
+                ++score[rowid];
+    }
+    if (score.empty()) {
+        // Every piece is common: the segments that hold them all.
+        std::string all;
+        for (const auto& piece : pieces)
+            all += (all.empty() ? "" : " AND ") + Phrase(piece);
+        match.Bind(1, all).Bind(2, static_cast<std::int64_t>(kCandidates));
+        while (match.Step())
+            score[match.Integer(0)] = 1;
+    }
+    std::vector<std::pair<std::size_t, std::int64_t>> ranked;
+    for (const auto& [rowid, count] : score)
+        ranked.emplace_back(count, rowid);
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+    for (std::size_t i = 0; i < ranked.size() && i < kCandidates; ++i)
+        chosen.push_back(ranked[i].second);
+    return chosen;
+}
+
 std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
                                                   const std::string& srcLang,
                                                   const std::string& tarLang, std::size_t limit,
@@ -320,55 +396,30 @@ std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
     const auto folded = Folded(query);
     if (folded.empty())
         return {};
-    const std::string pairing =
-        " JOIN variants t ON t.unit_id = s.unit_id AND t.lang = ?3"
-        " JOIN units u ON u.id = s.unit_id";
-    const std::string columns = "SELECT s.text, t.text, u.author, u.date, u.industry";
-    std::unique_ptr<SqliteStatement> select;
-
-    const auto trigrams = Trigrams(folded);
-    if (trigrams.empty()) {
-        // Too short for trigrams (one or two characters): segments that hold it.
-        select = std::make_unique<SqliteStatement>(
-            database_, columns + " FROM variants s" + pairing +
-                           " WHERE s.lang = ?2 AND instr(lower(s.text), lower(?1)) > 0 LIMIT ?4");
-        select->Bind(1, text::ToUtf8(folded)).Bind(4, static_cast<std::int64_t>(kCandidates));
-    } else {
-        // The rarest trigrams select the candidates: a similar segment shares most of them, and
-        // their short lists keep the search fast on large memories.
-        SqliteStatement frequency(database_, "SELECT doc FROM variants_vocab WHERE term = ?1");
-        std::vector<std::pair<std::int64_t, std::string>> ranked;
-        for (const auto& trigram : trigrams) {
-            frequency.Bind(1, trigram);
-            if (frequency.Step() && frequency.Integer(0) > 0)
-                ranked.emplace_back(frequency.Integer(0), trigram);
-            frequency.Reset();
-        }
-        if (ranked.empty())
-            return {};
-        std::sort(ranked.begin(), ranked.end());
-        std::string match;
-        for (std::size_t i = 0; i < ranked.size() && i < kSelectingTrigrams; ++i)
-            match += (match.empty() ? "" : " OR ") + Phrase(ranked[i].second);
-        select = std::make_unique<SqliteStatement>(
-            database_, columns +
-                           " FROM (SELECT rowid FROM variants_fts WHERE variants_fts MATCH ?1"
-                           " ORDER BY rank LIMIT ?4) m JOIN variants s ON s.id = m.rowid"
-                           " AND s.lang = ?2" +
-                           pairing);
-        select->Bind(1, match).Bind(4, static_cast<std::int64_t>(kCandidates));
-    }
-    select->Bind(2, srcLang).Bind(3, tarLang);
-
+    SqliteStatement pair(database_,
+                         "SELECT s.text, t.text, u.author, u.date, u.industry FROM variants s"
+                         " JOIN variants t ON t.unit_id = s.unit_id AND t.lang = ?3"
+                         " JOIN units u ON u.id = s.unit_id WHERE s.id = ?1 AND s.lang = ?2"
+                         " ORDER BY t.id");
     std::vector<SentenceMatch> matches;
-    while (select->Step()) {
-        SentenceMatch match{select->Text16(0), select->Text16(1), 0,
-                            Provenance{select->Text(2), select->Text(3), select->Text(4)}};
-        const auto segment = Folded(match.Source);
-        match.Rate = MatchRate(folded, segment);
-        if (match.Rate >= minimumRate ||
-            (concordance && segment.find(folded) != std::u16string::npos))
-            matches.push_back(std::move(match));
+    for (const auto candidate : Candidates(folded, concordance)) {
+        pair.Bind(1, candidate).Bind(2, srcLang).Bind(3, tarLang);
+        while (pair.Step()) {
+            SentenceMatch match{pair.Text16(0), pair.Text16(1), 0,
+                                Provenance{pair.Text(2), pair.Text(3), pair.Text(4)}};
+            const auto segment = Folded(match.Source);
+            const bool holds = concordance && segment.find(folded) != std::u16string::npos;
+            // Lengths alone may already rule a segment out: the distance is at least their
+            // difference.
+            const auto longer = std::max(segment.size(), folded.size());
+            const auto shorter = std::min(segment.size(), folded.size());
+            if (!holds && (longer - shorter) * 100 > longer * (100 - std::max(0, minimumRate)))
+                continue;
+            match.Rate = MatchRate(folded, segment);
+            if (match.Rate >= minimumRate || holds)
+                matches.push_back(std::move(match));
+        }
+        pair.Reset();
     }
     std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
         return a.Rate != b.Rate ? a.Rate > b.Rate : a.Source.size() < b.Source.size();

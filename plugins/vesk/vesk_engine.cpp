@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
@@ -101,7 +102,12 @@ class VeskEngine : public plugin::Engine {
     }
 
   private:
+    // Objects of several threads (a look-up and the full-text walk) open the index at once. One
+    // at a time sets it up and brings it up to date, however long the indexing takes; the
+    // searches then run side by side.
     static std::unique_ptr<CorpusIndex> OpenIndex(const plugin::EngineSettings& settings) {
+        static std::mutex updating;
+        std::lock_guard lock(updating);
         auto index = std::make_unique<CorpusIndex>(settings.Path(u"index", u"vesk-corpus.sqlite"));
         index->Synchronise(settings.Path(u"folder", u"corpus"));
         return index;

@@ -49,7 +49,7 @@ class WenguoEngine : public plugin::Engine {
 
     void LookUp(const plugin::Request& request, const plugin::Results& results) override {
         const auto word = text::TrimWhiteAndControl(request.Text);
-        if (word.empty())
+        if (word.empty() || !SupportsPair(request.SrcLcid, request.TarLcid))
             return;
         const plugin::EngineSettings settings(u"Wenguo");
         DictServer server;
