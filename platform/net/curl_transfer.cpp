@@ -59,11 +59,14 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         state.response.StatusLine = std::string(line);
         state.response.ContentType.clear();
         state.response.Body.clear();
-    } else if (StartsWithNoCase(line, "content-type:")) {
-        std::string_view value = line.substr(13);
+        state.response.Headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
             value.remove_prefix(1);
-        state.response.ContentType = std::string(value);
+        state.response.Headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+        if (StartsWithNoCase(line, "content-type:"))
+            state.response.ContentType = std::string(value);
     }
     return size * count;
 }
@@ -142,8 +145,9 @@ void Configure(CURL* easy, const HttpSettings& settings, const TransferRequest& 
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    // Like TIdHTTP, no proxy unless one is configured: the environment's proxy is not used.
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    // Like TIdHTTP, no proxy unless asked for: then libcurl reads the environment's.
+    if (!settings.UseEnvironmentProxy)
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, settings.HandleRedirects ? 1L : 0L);

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct HttpSettings {
     std::chrono::milliseconds TotalTimeout{0};  // the whole request, redirects included
     bool HandleRedirects = false;
     int RedirectMaximum = 15;
+    // The proxy named by the usual environment variables (http_proxy, https_proxy, no_proxy) is
+    // used only when this is set; TIdHTTP knows no such variables, so the program's own requests
+    // go direct.
+    bool UseEnvironmentProxy = false;
     std::vector<std::pair<std::string, std::string>> CustomHeaders;
 };
 
@@ -46,6 +51,11 @@ struct HttpResponse {
     std::string ContentType;
     std::string Url;   // the address that answered, after any redirects
     std::string Body;  // the raw bytes of the body, undecoded
+    // The header lines of the answer (after any redirects), names as the server spelled them.
+    std::vector<std::pair<std::string, std::string>> Headers;
+
+    // The value of the first header of that name (without regard to case), empty when none.
+    std::string Header(std::string_view name) const;
 };
 
 class HttpClient {

@@ -33,6 +33,11 @@ class HttpClientTest : public ::testing::Test {
             response.status = 404;
             response.set_content("no such page", "text/plain");
         });
+        server_.Server().Get("/busy", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 429;
+            response.set_header("Retry-After", "7");
+            response.set_content("slow down", "text/plain");
+        });
         server_.Server().Get("/moved",
                              [this](const httplib::Request&, httplib::Response& response) {
                                  response.set_redirect(server_.BaseUrl() + "/text");
@@ -94,6 +99,38 @@ TEST_F(HttpClientTest, SendsTheConfiguredHeadersVerbatim) {
     EXPECT_EQ(requests[0].Header("Content-Encoding"), "UTF-8");
     EXPECT_EQ(requests[0].Header("Accept-Encoding"), "UTF-8");
     EXPECT_EQ(requests[0].Header("X-Extra"), "1");
+}
+
+TEST_F(HttpClientTest, TheAnswerKeepsItsHeaders) {
+    HttpClient client;
+    const HttpResponse busy = client.Send("GET", Url("/busy"));
+    EXPECT_EQ(busy.Code, 429);
+    EXPECT_EQ(busy.Header("retry-after"), "7");
+    EXPECT_EQ(busy.Header("Content-Type"), busy.ContentType);
+    EXPECT_EQ(busy.Header("X-Missing"), "");
+
+    // After a redirect, only the last answer's headers count.
+    client.Settings().HandleRedirects = true;
+    const HttpResponse moved = client.Send("GET", Url("/moved"));
+    EXPECT_EQ(moved.Header("Location"), "");
+}
+
+TEST_F(HttpClientTest, TheEnvironmentsProxyIsUsedOnlyWhenAskedFor) {
+    LocalHttpServer proxy;
+    proxy.Start();
+    setenv("http_proxy", proxy.BaseUrl().c_str(), 1);
+    setenv("no_proxy", "", 1);
+    HttpClient direct;
+    EXPECT_EQ(direct.Get(Url("/text")), "hello");
+
+    HttpClient proxied;
+    proxied.Settings().UseEnvironmentProxy = true;
+    EXPECT_THROW(proxied.Get(Url("/text")), HttpProtocolError);  // the proxy knows no such page
+    unsetenv("http_proxy");
+    unsetenv("no_proxy");
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].target, Url("/text"));
+    EXPECT_EQ(server_.Requests().size(), 1u);
 }
 
 TEST_F(HttpClientTest, PostSendsBodyAndContentTypeWithoutWaitingForContinue) {

@@ -1,0 +1,56 @@
+#pragma once
+
+// One call of an online translation service: its address and time-outs from the engine's section
+// of "config.ini", and the request sent within them. Proxies come from the usual environment
+// variables (https_proxy, no_proxy, ...), certificates are verified.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/net/http_client.h"
+#include "plugins/support/plugin_folder.h"
+
+namespace zudu::plugin::web {
+
+struct ServiceSettings {
+    std::string url;
+    std::chrono::milliseconds connectTimeout{4000};
+    // The whole call, a wait asked for by the service included. Below the full-text walk's
+    // 10-second wait, so the walk sees an error answer rather than nothing.
+    std::chrono::milliseconds timeout{8000};
+};
+
+// Keys "Url" (`defaultUrl` when missing), "ConnectTimeout" and "Timeout" (milliseconds).
+ServiceSettings ReadServiceSettings(const EngineSettings& settings, std::u16string_view defaultUrl);
+
+// A key, secret or address the engine cannot work without (UTF-8): when it is missing or empty,
+// the error that says which setting to fill in, raised before anything is sent.
+std::string RequiredSetting(const EngineSettings& settings, std::u16string_view section,
+                            std::u16string_view key);
+
+struct ServiceRequest {
+    std::string method = "POST";
+    std::string url;
+    std::string body;
+    std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// Sends the request and returns the service's answer unless it is 429 or a 5xx status. Such an
+// answer is waited out once when its Retry-After fits into the time left; otherwise, or when the
+// second answer is busy too, ServiceBusyError. No answer at all: TranslationError.
+net::HttpResponse CallService(const ServiceSettings& settings, const ServiceRequest& request);
+
+// The answer's status line ("HTTP/1.1 429 Too Many Requests").
+std::string StatusText(const net::HttpResponse& response);
+
+// Every byte but letters, digits and "-._~" percent-encoded (UTF-8 text in, ASCII out).
+std::string PercentEncoded(std::string_view value);
+
+// "name=value&..." with both sides percent-encoded as an HTML form sends them (UTF-8 bytes).
+std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fields);
+
+}  // namespace zudu::plugin::web

@@ -1,0 +1,142 @@
+// 网络中国: a machine-translation server of the user's own that speaks the LibreTranslate HTTP API.
+// Which languages it serves depends on the models installed there, so the pair is checked
+// against its "/languages" list; its codes for Chinese differ between versions ("zh" and "zt",
+// later "zh-Hans" and "zh-Hant"), so the code it lists is the one sent.
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/text/utf8.h"
+#include "plugins/web/json_answer.h"
+#include "plugins/web/online_engine.h"
+#include "plugins/web/service_call.h"
+#include "plugins/web/translation_error.h"
+
+namespace zudu::plugin::web {
+
+namespace {
+
+constexpr std::u16string_view kSection = u"TransWlzg";
+
+// In order of preference; a server lists one code per language.
+constexpr LanguageCode kLibreLanguages[] = {
+    {Language::Chinese, "zh"},
+    {Language::Chinese, "zh-Hans"},
+    {Language::TraditionalChinese, "zt"},
+    {Language::TraditionalChinese, "zh-Hant"},
+    {Language::English, "en"},
+    {Language::Russian, "ru"},
+    {Language::Japanese, "ja"},
+    {Language::Korean, "ko"},
+    {Language::French, "fr"},
+    {Language::German, "de"},
+    {Language::Spanish, "es"},
+    {Language::Italian, "it"},
+    {Language::Portuguese, "pt"},
+    {Language::Arabic, "ar"},
+};
+
+std::string Endpoint(const ServiceSettings& service, std::string_view path) {
+    std::string url = service.url;
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
+    return url + std::string(path);
+}
+
+class WlzgEngine final : public OnlineEngine {
+  public:
+    // Without a server address, or when the server cannot be asked, the pair counts as served:
+    // the translation then gives the error that says why.
+    bool SupportsPair(std::int32_t srcLcid, std::int32_t tarLcid) override {
+        if (!OnlineEngine::SupportsPair(srcLcid, tarLcid))
+            return false;
+        const EngineSettings settings{std::u16string(kSection)};
+        const ServiceSettings service = ReadServiceSettings(settings, u"");
+        if (service.url.empty())
+            return true;
+        nlohmann::json served;
+        try {
+            ServiceRequest request;
+            request.method = "GET";
+            request.url = Endpoint(service, "/languages");
+            const auto response = CallService(service, request);
+            served = nlohmann::json::parse(response.Body, nullptr, false);
+            if (response.Code != 200 || !served.is_array())
+                return true;
+        } catch (const TranslationError&) {
+            return true;
+        }
+        const auto source = ServedCode(served, srcLcid, nullptr);
+        if (!source)
+            return false;
+        sourceCode_ = source->first;
+        const auto target = ServedCode(served, tarLcid, source->second);
+        if (!target)
+            return false;
+        targetCode_ = target->first;
+        return true;
+    }
+
+  protected:
+    std::span<const LanguageCode> Languages() const override { return kLibreLanguages; }
+
+    std::u16string TranslateText(const Request& request) override {
+        const EngineSettings settings{std::u16string(kSection)};
+        const ServiceSettings service = ReadServiceSettings(settings, u"");
+        if (service.url.empty())
+            throw MissingSetting(kSection, u"Url");
+        const std::string apiKey = text::ToUtf8(settings.String(u"ApiKey", u""));
+
+        nlohmann::json body = {{"q", text::ToUtf8(request.Text)},
+                               {"source", sourceCode_.value_or(CodeOf(request.SrcLcid))},
+                               {"target", targetCode_.value_or(CodeOf(request.TarLcid))},
+                               {"format", "text"}};
+        if (!apiKey.empty())
+            body["api_key"] = apiKey;
+        ServiceRequest call;
+        call.url = Endpoint(service, "/translate");
+        call.contentType = "application/json";
+        call.body = body.dump();
+
+        const auto response = CallService(service, call);
+        if (response.Code != 200)
+            throw TranslationError(WithoutSecret(ErrorMessageOf(response, "/error"), apiKey));
+        const auto translation = JsonText(ParseJsonAnswer(response.Body), "/translatedText");
+        if (!translation)
+            throw TranslationError("翻译服务器的回答中没有译文");
+        return text::FromUtf8(*translation);
+    }
+
+  private:
+    // The server's code for the language of `lcid` and its entry, when it lists one; a target
+    // must also be among the source entry's "targets" when the server gives them.
+    std::optional<std::pair<std::string, const nlohmann::json*>> ServedCode(
+        const nlohmann::json& served, std::int32_t lcid, const nlohmann::json* source) const {
+        const auto language = LanguageOfLcid(lcid);
+        for (const LanguageCode& candidate : kLibreLanguages) {
+            if (!language || candidate.language != *language)
+                continue;
+            for (const nlohmann::json& entry : served) {
+                if (JsonText(entry, "/code") != candidate.code)
+                    continue;
+                if (source != nullptr && source->contains("targets")) {
+                    const nlohmann::json& targets = source->at("targets");
+                    if (!targets.is_array() ||
+                        std::find(targets.begin(), targets.end(), candidate.code) == targets.end())
+                        continue;
+                }
+                return std::make_pair(std::string(candidate.code), &entry);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> sourceCode_;
+    std::optional<std::string> targetCode_;
+};
+
+}  // namespace
+
+}  // namespace zudu::plugin::web
+
+ZUDU_EXPORT_ENGINE(zudu::plugin::web::WlzgEngine)

@@ -1,0 +1,56 @@
+// 雅虎翻译: the answer is not the translation but the address of a page whose element "result"
+// holds it; the program reads that page itself. The address comes from a template in the settings
+// ("Url"), in which {text}, {from} and {to} stand for the text and the two language codes, each
+// percent-encoded. The service works between Chinese and English and between the two Chinese
+// scripts.
+
+#include "platform/text/utf8.h"
+#include "plugins/web/online_engine.h"
+#include "plugins/web/service_call.h"
+
+namespace zudu::plugin::web {
+
+namespace {
+
+constexpr std::u16string_view kSection = u"TransYahoo";
+
+constexpr LanguageCode kYahooLanguages[] = {
+    {Language::Chinese, "zh"},
+    {Language::TraditionalChinese, "zt"},
+    {Language::English, "en"},
+};
+
+void Fill(std::string& address, std::string_view placeholder, const std::string& value) {
+    const std::string encoded = PercentEncoded(value);
+    for (auto at = address.find(placeholder); at != std::string::npos;
+         at = address.find(placeholder, at + encoded.size()))
+        address.replace(at, placeholder.size(), encoded);
+}
+
+class YahooEngine final : public OnlineEngine {
+  public:
+    // Without a template there is no page to name: the answer stays empty (the program then has
+    // nothing to show and moves on at once) and a diagnostic line says what is missing.
+    void Translate(const Request& request, const Results& results) override {
+        std::string address =
+            text::ToUtf8(EngineSettings(std::u16string(kSection)).String(u"Url", u""));
+        if (address.empty()) {
+            Diagnostic(u"雅虎翻译: 未设置 \"config.ini\" [TransYahoo] Url");
+            return;
+        }
+        Fill(address, "{from}", CodeOf(request.SrcLcid));
+        Fill(address, "{to}", CodeOf(request.TarLcid));
+        Fill(address, "{text}", text::ToUtf8(request.Text));
+        results.SetAnswer(text::FromUtf8(address));
+    }
+
+  protected:
+    std::span<const LanguageCode> Languages() const override { return kYahooLanguages; }
+    std::u16string TranslateText(const Request&) override { return {}; }
+};
+
+}  // namespace
+
+}  // namespace zudu::plugin::web
+
+ZUDU_EXPORT_ENGINE(zudu::plugin::web::YahooEngine)

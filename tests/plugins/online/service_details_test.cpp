@@ -1,0 +1,187 @@
+// What each online service asks beyond a plain translation: Baidu's dictionary resource and its
+// own busy code, Youdao's signature over long texts, the Google key kept out of the address, the
+// language codes a LibreTranslate server lists, and Yahoo's page addresses.
+
+#include <gtest/gtest.h>
+
+#include "foundation/shared_state.h"
+#include "lookup/engine_bridge.h"
+#include "lookup/trans_base.h"
+#include "lookup/web_result.h"
+#include "platform/text/code_page.h"
+#include "platform/text/utf8.h"
+#include "tests/lookup/support/recording_window.h"
+#include "tests/plugins/online/support/engine_calls.h"
+#include "tests/plugins/online/support/online_program_folder.h"
+#include "tests/support/recording_message_box.h"
+
+namespace zudu {
+namespace {
+
+using testing::FakeService;
+using testing::IsBusyAnswer;
+using testing::TranslateOnce;
+
+class ServiceDetailsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testing::ResetLookupState(); }
+    void TearDown() override { testing::ResetLookupState(); }
+
+    testing::OnlineProgramFolder folder_;
+    FakeService service_;
+    testing::RecordingMessageBoxes boxes_;
+};
+
+class BaiduTest : public ServiceDetailsTest {
+  protected:
+    void SetUp() override {
+        ServiceDetailsTest::SetUp();
+        testing::ServeBaidu(service_, testing::kBaiduAppId, testing::kBaiduSecret);
+        service_.Start();
+        Configure(testing::kBaiduSecret);
+    }
+    void Configure(const std::string& secret) {
+        folder_.SetConfig("[TransBaidu]\nUrl=" + service_.BaseUrl() +
+                          "/api/trans/vip/translate\nAppId=" + testing::kBaiduAppId +
+                          "\nSecret=" + secret + "\n");
+    }
+    void LookUp(const std::u16string& text, std::int32_t src, std::int32_t tar) {
+        testing::ResetLookupState();
+        CallDictionaryEngine(u"TransBaidu", text, src, tar);
+    }
+};
+
+TEST_F(BaiduTest, DictionarySensesOfAnEnglishAndAChineseWord) {
+    LookUp(u"apple", 1033, 2052);
+    ASSERT_EQ(MeanSecs.size(), 1u);
+    EXPECT_EQ(MeanSecs[0].Query, u"apple");
+    EXPECT_EQ(MeanSecs[0].PartOfSpeech, u"n.");
+    EXPECT_EQ(MeanSecs[0].Number, 1);
+    ASSERT_EQ(MeanSecs[0].Senses.size(), 1u);
+    EXPECT_EQ(MeanSecs[0].Senses[0].SenseText, u"苹果;苹果树;苹果公司");
+    EXPECT_EQ(MeanSecs[0].Senses[0].ExtraLine, u"英 [ˈæpl] 美 [ˈæpəl]");
+    EXPECT_EQ(service_.Requests()[0].params.find("dict")->second, "1");
+
+    LookUp(u"苹果", 2052, 1033);
+    ASSERT_EQ(MeanSecs.size(), 1u);
+    EXPECT_EQ(MeanSecs[0].PartOfSpeech, u"名");
+    EXPECT_EQ(MeanSecs[0].Senses[0].SenseText, u"apple");
+    EXPECT_EQ(MeanSecs[0].Senses[0].ExtraLine, u"[píng guǒ]");
+}
+
+TEST_F(BaiduTest, WordsWithoutDictionaryResourceGiveNoSenses) {
+    LookUp(u"good morning", 1033, 2052);  // the service knows no entry
+    EXPECT_TRUE(MeanSecs.empty());
+    LookUp(u"りんご", 1041, 2052);  // the service has dictionaries only from English and Chinese
+    EXPECT_TRUE(MeanSecs.empty());
+    EXPECT_EQ(service_.Requests().size(), 1u);
+}
+
+TEST_F(BaiduTest, DictionaryErrorsAreTheCallsErrorWithoutTheSecret) {
+    Configure("wrongSecretValue99");
+    try {
+        LookUp(u"apple", 1033, 2052);
+        FAIL() << "no error";
+    } catch (const EngineError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("54001"), std::string::npos) << message;
+        EXPECT_EQ(message.find("wrongSecretValue99"), std::string::npos);
+    }
+}
+
+TEST_F(BaiduTest, AccessLimitIsABusyAnswer) {
+    EXPECT_TRUE(IsBusyAnswer(TranslateOnce("TransBaidu", u"busy")));
+}
+
+TEST_F(ServiceDetailsTest, YoudaoSignsLongTextsWithTheirShortenedInput) {
+    testing::ServeYoudao(service_, testing::kYoudaoAppKey, testing::kYoudaoSecret);
+    service_.Start();
+    folder_.SetConfig("[TransYoudao]\nUrl=" + service_.BaseUrl() + "/api\nAppKey=" +
+                      testing::kYoudaoAppKey + "\nAppSecret=" + testing::kYoudaoSecret + "\n");
+    // Exactly 20 characters, 21, and a long text with characters of three and four bytes.
+    for (const std::u16string& text :
+         {std::u16string(u"abcdefghijklmnopqrst"), std::u16string(u"abcdefghijklmnopqrstu"),
+          std::u16string(u"这是一个很长的句子，里面有𠀀和😀，用来检查签名的输入规则是否正确。")}) {
+        SCOPED_TRACE(text::ToUtf8(text));
+        const auto answer = TranslateOnce("TransYoudao", text, 2052, 1033);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, u"[en] " + text);
+    }
+    EXPECT_TRUE(IsBusyAnswer(TranslateOnce("TransYoudao", u"busy")));
+}
+
+TEST_F(ServiceDetailsTest, GoogleKeyTravelsInAHeaderOnly) {
+    testing::ServeGoogle(service_, testing::kGoogleKey);
+    service_.Start();
+    folder_.SetConfig("[TransGoogle]\nUrl=" + service_.BaseUrl() +
+                      "/language/translate/v2\nKey=" + testing::kGoogleKey + "\n");
+    EXPECT_EQ(TranslateOnce("TransGoogle", u"apple"), u"苹果");
+    const auto request = service_.Requests().at(0);
+    EXPECT_EQ(request.headers.find("X-Goog-Api-Key")->second, testing::kGoogleKey);
+    EXPECT_EQ(request.body.find(testing::kGoogleKey), std::string::npos);
+    EXPECT_EQ(request.params.count("key"), 0u);
+}
+
+TEST_F(ServiceDetailsTest, WlzgSendsTheCodesItsServerLists) {
+    testing::ServeLibreTranslate(service_, "", testing::LibreLanguagesNew());
+    service_.Start();
+    folder_.SetConfig("[TransWlzg]\nUrl=" + service_.BaseUrl() + "/\n");
+    EXPECT_EQ(TranslateOnce("TransWlzg", u"apple"), u"苹果");
+    EXPECT_EQ(TranslateOnce("TransWlzg", u"apple", 1033, 1028), std::nullopt);  // not a direction
+    EXPECT_EQ(TranslateOnce("TransWlzg", u"早", 2052, 1028), u"[zh-Hant] 早");
+    // No Korean model on this server: the pair is not served, nothing is sent.
+    EXPECT_EQ(TranslateOnce("TransWlzg", u"早", 2052, 1042), std::nullopt);
+    const auto sent = service_.Requests("/translate");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[0].body.find(R"("target":"zh-Hans")"), std::string::npos) << sent[0].body;
+    EXPECT_EQ(sent[0].body.find("api_key"), std::string::npos);
+}
+
+class YahooTest : public ServiceDetailsTest {
+  protected:
+    void SetUp() override {
+        ServiceDetailsTest::SetUp();
+        testing::ServeYahooPages(service_);
+        service_.Start();
+        folder_.SetConfig("[TransYahoo]\nUrl=" + service_.BaseUrl() +
+                          "/page?text={text}&from={from}&to={to}\n");
+    }
+    // The main window's page fetch: the page's "result" text as 8-bit text.
+    static std::string FetchWebPage(const std::string& address) {
+        std::u16string text;
+        ScrapeWebResult(address, text);
+        return text::WideToAnsi(text);
+    }
+    // The address the engine answers with, as the page loader receives it.
+    std::string AnswerAddress(const std::u16string& text, std::int32_t src, std::int32_t tar) {
+        std::string address;
+        TranslateOnce("TransYahoo", text, src, tar, [&address](const std::string& given) {
+            address = given;
+            return std::string();
+        });
+        return address;
+    }
+};
+
+TEST_F(YahooTest, AnswersWithThePageOfTheTranslation) {
+    EXPECT_EQ(AnswerAddress(u"a&b c/苹果", 1033, 2052),
+              service_.BaseUrl() + "/page?text=a%26b%20c%2F%E8%8B%B9%E6%9E%9C&from=en&to=zh");
+    EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052, FetchWebPage), u"苹果");
+    EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 2052, 1028, FetchWebPage), u"[zt] apple");
+}
+
+TEST_F(YahooTest, ServesChineseWithEnglishAndBetweenItsScriptsOnly) {
+    EXPECT_EQ(AnswerAddress(u"りんご", 1041, 2052), "");
+    EXPECT_EQ(AnswerAddress(u"苹果", 2052, 1036), "");
+    EXPECT_NE(AnswerAddress(u"苹果", 2052, 1033), "");
+}
+
+TEST_F(YahooTest, WithoutATemplateThereIsNoAnswerAndNoWait) {
+    folder_.SetConfig("[TransYahoo]\n");
+    EXPECT_EQ(AnswerAddress(u"apple", 1033, 2052), "");
+    EXPECT_TRUE(WebTranResults.empty());
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+}  // namespace
+}  // namespace zudu
