@@ -15,6 +15,19 @@
 
 namespace zudu::word {
 
+// What a part's XML has around its root element (declaration, white space), kept as read.
+struct XmlFrame {
+    std::string prefix;
+    std::string suffix;
+};
+XmlFrame FrameOf(pugi::xml_node root, const std::string& originalBytes);
+// The part's bytes: the frame around the root element as printed.
+std::string PartXml(pugi::xml_node root, const XmlFrame& frame);
+
+// Parses a part; returns "" or what is wrong with it. A part declaring a document type is
+// refused: its entities are never expanded.
+std::string ParsePartXml(pugi::xml_document& document, const std::string& bytes);
+
 class DocxFile {
   public:
     // Throws WordError with a message naming the file when it is not a readable Word package.
@@ -46,10 +59,10 @@ class DocxFile {
 
   private:
     void LoadRelationships();
-    std::string PartXml(pugi::xml_node root, const std::string& originalBytes) const;
 
     ZipPackage package_;
     std::string mainPart_;
+    XmlFrame mainFrame_;
     pugi::xml_document document_;
     WordNames names_;
     pugi::xml_document relationships_;
