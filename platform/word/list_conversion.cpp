@@ -207,7 +207,9 @@ void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t
         return;
     }
     pugi::xml_document numberingXml;
-    if (!numberingXml.load_buffer(numberingBytes->data(), numberingBytes->size())) {
+    // A numbering part that cannot be read (or that declares a document type, whose entities
+    // are never expanded) numbers nothing.
+    if (!ParsePartXml(numberingXml, *numberingBytes).empty()) {
         return;
     }
     Numbering numbering;
@@ -216,7 +218,7 @@ void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t
     pugi::xml_document stylesXml;
     std::string stylesPart = docx->RelatedPart("/styles");
     if (const std::string* styles = stylesPart.empty() ? nullptr : docx->PartBytes(stylesPart)) {
-        if (stylesXml.load_buffer(styles->data(), styles->size())) {
+        if (ParsePartXml(stylesXml, *styles).empty()) {
             ReadStyles(stylesXml.document_element(), numbering,
                        WordNames::ForRoot(stylesXml.document_element()));
         }
