@@ -24,14 +24,30 @@ bool ParseXml(pugi::xml_document& document, const std::string& bytes) {
     return ParsePartXml(document, bytes).empty();
 }
 
-// Parses a part the engine needs to open the document, or throws naming what is wrong with it.
-void ParseNeededPart(pugi::xml_document& document, const std::string& bytes,
-                     const std::filesystem::path& file, std::string_view what) {
-    std::string error = ParsePartXml(document, bytes);
+// A part the engine needs to open the document must be readable.
+void RequireReadable(const std::string& error, const std::filesystem::path& file,
+                     std::string_view what) {
     if (!error.empty()) {
         throw WordError("The file " + Quoted(file) + " is damaged: its " + std::string(what) +
                         " cannot be read (" + error + ").");
     }
+}
+
+// The declaration is kept so that it can be refused: Word refuses such parts, and their
+// entities would otherwise read as literal text and be saved escaped.
+constexpr unsigned kPartFlags = kParseFlags | pugi::parse_doctype;
+
+std::string CheckParsed(pugi::xml_document& document, const pugi::xml_parse_result& parsed) {
+    if (!parsed) {
+        return std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+    }
+    for (pugi::xml_node node : document.children()) {
+        if (node.type() == pugi::node_doctype) {
+            document.reset();
+            return "it declares a document type, which Word documents may not do";
+        }
+    }
+    return {};
 }
 
 std::string AttributeByLocalName(pugi::xml_node node, std::string_view local) {
@@ -65,20 +81,12 @@ std::string MediaTypeOf(std::string_view partName) {
 }  // namespace
 
 std::string ParsePartXml(pugi::xml_document& document, const std::string& bytes) {
-    // The declaration is kept so that it can be refused: Word refuses such parts, and their
-    // entities would otherwise read as literal text and be saved escaped.
-    pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.data(), bytes.size(), kParseFlags | pugi::parse_doctype);
-    if (!parsed) {
-        return std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
-    }
-    for (pugi::xml_node node : document.children()) {
-        if (node.type() == pugi::node_doctype) {
-            document.reset();
-            return "it declares a document type, which Word documents may not do";
-        }
-    }
-    return {};
+    return CheckParsed(document, document.load_buffer(bytes.data(), bytes.size(), kPartFlags));
+}
+
+std::string ParsePartXmlInPlace(pugi::xml_document& document, std::string& bytes) {
+    return CheckParsed(document,
+                       document.load_buffer_inplace(bytes.data(), bytes.size(), kPartFlags));
 }
 
 std::string ExtensionOf(std::string_view mediaType) {
@@ -130,11 +138,11 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
         throw WordError("The file " + Quoted(file) +
                         " is not a Word document: it has no list of content types.");
     }
-    ParseNeededPart(docx->contentTypes_, *types, file, "list of content types");
+    RequireReadable(ParsePartXml(docx->contentTypes_, *types), file, "list of content types");
     docx->mainPart_ = "word/document.xml";
     if (const std::string* rootRels = docx->package_.Content("_rels/.rels")) {
         pugi::xml_document rels;
-        ParseNeededPart(rels, *rootRels, file, "package relationships");
+        RequireReadable(ParsePartXml(rels, *rootRels), file, "package relationships");
         for (pugi::xml_node relationship : rels.document_element().children()) {
             std::string_view type = relationship.attribute("Type").value();
             if (type.size() >= 15 && type.substr(type.size() - 15) == "/officeDocument") {
@@ -143,16 +151,16 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
             }
         }
     }
-    const std::string* main = docx->package_.Content(docx->mainPart_);
+    // The parsed tree is the document part from now on: it is parsed in place in the inflated
+    // text, which the package does not keep (an unchanged save copies the stored entry).
+    std::optional<std::string> main = docx->package_.TakeContent(docx->mainPart_);
     if (!main) {
         throw WordError("The file " + Quoted(file) +
                         " is not a Word document: it has no document part.");
     }
-    ParseNeededPart(docx->document_, *main, file, "document part");
-    docx->mainFrame_ = FrameOf(docx->document_.document_element(), *main);
-    // The parsed tree is the document part from now on; an unchanged save copies the stored
-    // entry, so the inflated text need not be kept.
-    docx->package_.Forget(docx->mainPart_);
+    docx->mainXml_ = std::move(*main);
+    docx->mainFrame_ = FrameOf(docx->mainXml_);
+    RequireReadable(ParsePartXmlInPlace(docx->document_, docx->mainXml_), file, "document part");
     docx->names_ = WordNames::ForRoot(docx->document_.document_element());
     if (!docx->body()) {
         throw WordError("The file " + Quoted(file) + " is damaged: its document has no body.");
@@ -160,7 +168,7 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
     std::string settingsPart = docx->RelatedPart("/settings");
     if (const std::string* settings = docx->package_.Content(settingsPart)) {
         pugi::xml_document settingsXml;
-        ParseNeededPart(settingsXml, *settings, file, "settings");
+        RequireReadable(ParsePartXml(settingsXml, *settings), file, "settings");
         WordNames settingsNames = WordNames::ForRoot(settingsXml.document_element());
         docx->loadedProtection_ = ReadProtection(settingsXml.document_element(), settingsNames);
     }
@@ -193,7 +201,7 @@ std::unique_ptr<DocxFile> DocxFile::CreateEmpty() {
         "<w:body><w:p/></w:body></w:document>";
     docx->package_.Put("word/document.xml", main);
     ParseXml(docx->document_, main);
-    docx->mainFrame_ = FrameOf(docx->document_.document_element(), main);
+    docx->mainFrame_ = FrameOf(main);
     ParseXml(docx->contentTypes_, *docx->package_.Content("[Content_Types].xml"));
     docx->names_ = WordNames::ForRoot(docx->document_.document_element());
     return docx;
@@ -203,9 +211,17 @@ pugi::xml_node DocxFile::body() {
     return document_.document_element().child(names_.body.c_str());
 }
 
-XmlFrame FrameOf(pugi::xml_node root, const std::string& originalBytes) {
+XmlFrame FrameOf(const std::string& originalBytes) {
+    // The root element is the first tag that is not a declaration, processing instruction,
+    // comment or document type.
+    std::size_t rootStart = originalBytes.find('<');
+    while (rootStart != std::string::npos && rootStart + 1 < originalBytes.size() &&
+           (originalBytes[rootStart + 1] == '?' || originalBytes[rootStart + 1] == '!')) {
+        std::string_view close = originalBytes.compare(rootStart, 4, "<!--") == 0 ? "-->" : ">";
+        std::size_t end = originalBytes.find(close, rootStart);
+        rootStart = end == std::string::npos ? end : originalBytes.find('<', end);
+    }
     XmlFrame frame;
-    std::size_t rootStart = originalBytes.find(std::string("<") + root.name());
     frame.prefix = rootStart == std::string::npos
                        ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
                        : originalBytes.substr(0, rootStart);
@@ -354,15 +370,13 @@ void DocxFile::Save(const std::filesystem::path& file, bool documentChanged,
     if (relationshipsChanged_) {
         std::string name = RelationshipsPartOf(mainPart_);
         const std::string* old = package_.Content(name);
-        package_.Put(name, PartXml(relationships_.document_element(),
-                                   FrameOf(relationships_.document_element(), old ? *old : "")));
+        package_.Put(name, PartXml(relationships_.document_element(), FrameOf(old ? *old : "")));
         relationshipsChanged_ = false;
     }
     if (contentTypesChanged_) {
         const std::string* old = package_.Content("[Content_Types].xml");
         package_.Put("[Content_Types].xml",
-                     PartXml(contentTypes_.document_element(),
-                             FrameOf(contentTypes_.document_element(), old ? *old : "")));
+                     PartXml(contentTypes_.document_element(), FrameOf(old ? *old : "")));
         contentTypesChanged_ = false;
     }
     if (!(protection == savedProtection_)) {
@@ -372,8 +386,7 @@ void DocxFile::Save(const std::filesystem::path& file, bool documentChanged,
         if (old && ParseXml(settings, *old)) {
             WordNames settingsNames = WordNames::ForRoot(settings.document_element());
             WriteProtection(settings.document_element(), protection, settingsNames);
-            package_.Put(settingsPart, PartXml(settings.document_element(),
-                                               FrameOf(settings.document_element(), *old)));
+            package_.Put(settingsPart, PartXml(settings.document_element(), FrameOf(*old)));
         } else if (protection.type != wdNoProtection) {
             throw WordError("The protection cannot be saved: the document has no settings part.");
         }

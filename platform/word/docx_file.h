@@ -20,13 +20,15 @@ struct XmlFrame {
     std::string prefix;
     std::string suffix;
 };
-XmlFrame FrameOf(pugi::xml_node root, const std::string& originalBytes);
+XmlFrame FrameOf(const std::string& originalBytes);
 // The part's bytes: the frame around the root element as printed.
 std::string PartXml(pugi::xml_node root, const XmlFrame& frame);
 
 // Parses a part; returns "" or what is wrong with it. A part declaring a document type is
 // refused: its entities are never expanded.
 std::string ParsePartXml(pugi::xml_document& document, const std::string& bytes);
+// The same in place: the document then lives in (and changes) the bytes, which must outlive it.
+std::string ParsePartXmlInPlace(pugi::xml_document& document, std::string& bytes);
 
 class DocxFile {
   public:
@@ -63,6 +65,8 @@ class DocxFile {
     ZipPackage package_;
     std::string mainPart_;
     XmlFrame mainFrame_;
+    // The document part's text, which the parsed document lives in.
+    std::string mainXml_;
     pugi::xml_document document_;
     WordNames names_;
     pugi::xml_document relationships_;

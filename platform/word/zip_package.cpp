@@ -377,11 +377,18 @@ void ZipPackage::Put(std::string name, std::string bytes) {
     parts_.push_back(std::move(part));
 }
 
-void ZipPackage::Forget(std::string_view name) {
-    const PackagePart* part = Find(name);
-    if (part && part->record && !part->changed) {
-        part->content.reset();
+std::optional<std::string> ZipPackage::TakeContent(std::string_view name) {
+    const std::string* content = Content(name);
+    if (!content) {
+        return std::nullopt;
     }
+    const PackagePart& part = *Find(name);
+    if (!part.record || part.changed) {
+        return *content;
+    }
+    std::string taken = std::move(*part.content);
+    part.content.reset();
+    return taken;
 }
 
 std::vector<std::string> ZipPackage::Names() const {

@@ -59,8 +59,9 @@ class ZipPackage {
     // Throws WordError when the part is damaged or inflates beyond the bounds.
     const std::string* Content(std::string_view name) const;
     void Put(std::string name, std::string bytes);
-    // Frees the content kept of an unchanged part; it is inflated again when asked for.
-    void Forget(std::string_view name);
+    // Hands over the content of an unchanged part instead of keeping it (it is inflated again
+    // when asked for); nullopt when there is no such part.
+    std::optional<std::string> TakeContent(std::string_view name);
     std::vector<std::string> Names() const;
     const PackagePart* Find(std::string_view name) const;
 

@@ -207,13 +207,19 @@ int MarkOccurrences(Application& word, int limit) {
     return found;
 }
 
-void MarkAndSave(benchmark::State& state, int limit) {
+// With timedOpen the open is part of what is timed.
+void MarkAndSave(benchmark::State& state, int limit, bool timedOpen) {
     for (auto _ : state) {
         state.PauseTiming();
         auto file = FreshCopy();
+        if (timedOpen) {
+            state.ResumeTiming();
+        }
         Application word;
         Document& document = word.Documents().Open(file);
-        state.ResumeTiming();
+        if (!timedOpen) {
+            state.ResumeTiming();
+        }
         state.counters["occurrences"] = MarkOccurrences(word, limit);
         document.Save();
     }
@@ -221,22 +227,13 @@ void MarkAndSave(benchmark::State& state, int limit) {
 }
 
 void AnnotateEveryOccurrenceAndSave(benchmark::State& state) {
-    MarkAndSave(state, std::numeric_limits<int>::max());
+    MarkAndSave(state, std::numeric_limits<int>::max(), false);
 }
 BENCHMARK(AnnotateEveryOccurrenceAndSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A mark that touches few paragraphs should cost little more than an unchanged save.
 void OpenMarkTwentyFourAndSave(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto file = FreshCopy();
-        state.ResumeTiming();
-        Application word;
-        Document& document = word.Documents().Open(file);
-        state.counters["occurrences"] = MarkOccurrences(word, 24);
-        document.Save();
-    }
-    ReportPeakMemory(state);
+    MarkAndSave(state, 24, true);
 }
 BENCHMARK(OpenMarkTwentyFourAndSave)->Unit(benchmark::kMillisecond);
 
