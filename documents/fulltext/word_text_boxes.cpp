@@ -124,7 +124,7 @@ bool TextBoxTranslation::CollectBoxes(TArrLabInfo& records) {
                     return false;
                 break;
             }
-            const std::u16string source = TrimSentence(raw);
+            const std::u16string source = TrimBoxSentence(raw);
             if (!source.empty() && !AppendRecord(records, source, raw, i))
                 return false;
             ShapeAt(application_, i).Select();
@@ -182,7 +182,7 @@ bool TextBoxTranslation::CollectRemainingSentences(TArrLabInfo& records, long sh
         ForgetSentenceResults();
         selection.Sentences().Item(j).Select();
         const std::u16string raw = selection.Text();
-        const std::u16string source = TrimSentence(raw);
+        const std::u16string source = TrimBoxSentence(raw);
         if (!source.empty() && !AppendRecord(records, source, raw, shapeIndex))
             return false;
         ShapeAt(application_, shapeIndex).Select();

@@ -157,6 +157,17 @@ TEST_F(FullTextBoxesTest, PictureIsTypedBackInTheSourceAndPastedBehindTheMiddleM
     EXPECT_EQ(Asked("TransGoogle").front(), "Look \x01 here.");
 }
 
+TEST_F(FullTextBoxesTest, APictureAtTheStartOfASentenceStaysWhereItWas) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxDocument("'# A # B.'", "", PicturePath()));
+    ASSERT_EQ(Utf8(BoxText()), "\x01 A \x01 B.\r");
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("\x01 A \x01 B.", "\x01\x01Translated") + "\r");
+}
+
 TEST_F(FullTextBoxesTest, AnErrorWhileABoxIsRebuiltLeavesItsOldText) {
     SetBehaviour("[TransGoogle]\nanswer=Translated\n");
     OpenNew(TextBoxDocument("'Look # here. Second one.'", "", PicturePath()));
