@@ -95,6 +95,9 @@ class TWordFile : public TFile {
     word::Selection& Selection();
 
   private:
+    // UnmarkParagraph for the occurrences that hidden word notes inside them hide from Find.
+    void UnmarkOccurrencesHoldingNotes(const std::u16string& source,
+                                       const std::u16string& translation);
     // The walk of UnmarkParagraph for one occurrence of the source.
     void RemoveTranslationAfterOccurrence(const std::u16string& translation);
 };
