@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/word/word_error.h"
+#include "platform/word/xml_depth.h"
 
 namespace zudu::word {
 namespace {
@@ -122,6 +123,10 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
         throw WordError("The file " + Quoted(file) +
                         " is damaged: its document part cannot be read (" + parsed.description() +
                         " at byte " + std::to_string(parsed.offset) + ").");
+    }
+    if (NestsDeeperThan(docx->document_, kMaxElementDepth)) {
+        throw WordError("The file " + Quoted(file) + " cannot be opened: its document part nests " +
+                        "elements more than " + std::to_string(kMaxElementDepth) + " levels deep.");
     }
     docx->names_ = WordNames::ForRoot(docx->document_.document_element());
     if (!docx->body()) {
