@@ -3,6 +3,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/word/text_space.h"
 #include "platform/word/word_error.h"
 #include "platform/word/xml_depth.h"
 
@@ -129,6 +130,7 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
                         "elements more than " + std::to_string(kMaxElementDepth) + " levels deep.");
     }
     docx->names_ = WordNames::ForRoot(docx->document_.document_element());
+    DropUnpreservedEdgeSpace(docx->document_, docx->names_);
     if (!docx->body()) {
         throw WordError("The file " + Quoted(file) + " is damaged: its document has no body.");
     }

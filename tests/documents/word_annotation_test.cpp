@@ -239,13 +239,7 @@ TEST_F(WordAnnotationTest, ANoteThatCannotBeRemovedIsKeptQuietly) {
 // Rows and cells that Word wraps in content controls or custom XML: their text is text like any
 // other, for the annotations as for every other reader of the story.
 class WrappedTableTest : public testing::WordDocumentTest,
-                         public ::testing::WithParamInterface<const char*> {
-  protected:
-    TWordFile& OpenFixture(const std::string& fixture) {
-        return OpenNew("d = docx.Document(r'" +
-                       (testing::TestDataFolder() / "docx" / fixture).string() + "')\n");
-    }
-};
+                         public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WrappedTableTest, EveryOccurrenceInTheTableIsMarked) {
     TWordFile& file = OpenFixture(GetParam());
@@ -273,6 +267,25 @@ TEST_F(WrappedTableTest, ACoverPageWithControlsInItsCellsShowsItsText) {
     const std::u16string story = StoryText();
     for (const std::u16string& text : {u"Test\r", u"Test Subtitle\r", u"Test User\r"})
         EXPECT_NE(story.find(text), std::u16string::npos) << text::ToUtf8(story);
+}
+
+// " The Author" in a w:t without xml:space="preserve": Word shows no blank there, and a word
+// marked in that run must not make one appear.
+TEST_F(WordAnnotationTest, BlanksThatReadersDoNotShowStayHiddenAfterAnEdit) {
+    TWordFile& file = OpenFixture("made-edge-space-no-preserve.docx");
+    EXPECT_EQ(StoryText(), u"Accepted 2012The Author\r");
+
+    file.MarkWord(u"Author", u"作者");
+
+    EXPECT_EQ(CloseAndReadParagraphs(), Paragraphs{"Accepted 2012The Author(作者)"});
+}
+
+TEST_F(WordAnnotationTest, BlanksThatReadersDoNotShowStayInTheFileUntilAnEdit) {
+    OpenFixture("made-edge-space-no-preserve.docx");
+    const std::string before = word::testing::PackageParts(file_)["word/document.xml"];
+    ASSERT_NE(before.find("<w:t> The Author</w:t>"), std::string::npos);
+    Current().Close();
+    EXPECT_EQ(word::testing::PackageParts(file_)["word/document.xml"], before);
 }
 
 }  // namespace
