@@ -67,13 +67,14 @@ void TWordFile::MarkParagraph(const std::u16string& source, const std::u16string
         selection.HomeKey(word::wdStory);
         AnnotationSearch search(WordApp(), source, WholeWordForAscii(source),
                                 AnnotationSearch::LongText::ByItsEdges);
-        while (search.Next()) {
+        for (std::size_t index = 0; search.Next(); ++index) {
             const long start = selection.Range().Start();
             const long end = selection.Range().End();
+            word::Document& document = WordApp().ActiveDocument();
+            occurrenceShadings_.Keep(document, source, index, start, end);
             InsertParagraphNote(translation);
             const long afterStart = selection.Range().Start();
             const long afterEnd = selection.Range().End();
-            word::Document& document = WordApp().ActiveDocument();
             document.Range(start, end).Select();
             selection.Font().Shading().SetBackgroundPatternColor(color);
             // The next search goes on behind the translation.
@@ -109,11 +110,13 @@ void TWordFile::UnmarkParagraph(const std::u16string& source, const std::u16stri
         selection.HomeKey(word::wdStory);
         AnnotationSearch search(WordApp(), source, WholeWordForAscii(source),
                                 AnnotationSearch::LongText::ByItsEdges);
-        while (search.Next()) {
-            selection.Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
+        for (std::size_t index = 0; search.Next(); ++index) {
+            occurrenceShadings_.Restore(WordApp().ActiveDocument(), source, index,
+                                        selection.Start(), selection.End());
             RemoveTranslationAfterOccurrence(translation);
         }
         UnmarkOccurrencesHoldingNotes(source, translation);
+        occurrenceShadings_.Forget(source);
     } catch (const std::exception& error) {
         ShowErrorText(error);
     }

@@ -11,6 +11,7 @@
 #include "documents/file.h"
 #include "documents/fulltext/fulltext_sentence_translation.h"
 #include "documents/fulltext/word_text_boxes.h"
+#include "documents/word/occurrence_shading.h"
 
 namespace zudu::word {
 class Selection;
@@ -100,6 +101,8 @@ class TWordFile : public TFile {
                                        const std::u16string& translation);
     // The walk of UnmarkParagraph for one occurrence of the source.
     void RemoveTranslationAfterOccurrence(const std::u16string& translation);
+
+    OccurrenceShadings occurrenceShadings_;
 };
 
 }  // namespace zudu

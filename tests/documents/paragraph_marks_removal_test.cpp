@@ -126,6 +126,21 @@ TEST_F(ParagraphMarksRemovalTest, WordNotesInsideTheParagraphOrItsTranslationDoN
     EXPECT_EQ(CloseAndReadParagraphs(), (std::vector<std::string>{"A bank(银行) here.", "End"}));
 }
 
+TEST_F(ParagraphMarksRemovalTest, AParagraphKeepsItsOwnShading) {
+    TWordFile& file = OpenFixture("made-shaded-paragraph.docx");
+    file.MarkParagraph(u"Shaded source paragraph.", u"有底纹的段落");
+    InsertLabEntry(u"Shaded source paragraph.", u"", u"有底纹的段落");
+
+    RemoveParagraphMarks();
+
+    const nlohmann::json read = CloseAndRead();
+    const std::vector<nlohmann::json> runs = testing::RunsOf(read, "Shaded source paragraph.");
+    ASSERT_FALSE(runs.empty());
+    for (const nlohmann::json& run : runs)
+        EXPECT_EQ(run["fill"], "FFFF00") << run.dump();
+    EXPECT_EQ(testing::RunsOf(read, "Next.").front()["fill"], nullptr);
+}
+
 // The row counts as removed even when its paragraph is no longer in the document: the row goes,
 // and the selection goes to the start of the document.
 TEST_F(ParagraphMarksRemovalTest, ARowWhoseParagraphIsGoneIsRemovedAllTheSame) {
