@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "documents/fulltext/word_text_boxes.h"
 #include "platform/win/message_pump.h"
 #include "tests/documents/fulltext_test_support.h"
 #include "tests/documents/support/text_box_documents.h"
@@ -273,7 +274,8 @@ TEST_F(FullTextBoxesTest, TranslateTextBoxesWithoutBoxesChangesNothing) {
     OpenParagraphs({u"Only main text."});
     const std::u16string before = StoryText();
 
-    EXPECT_TRUE(Current().TranslateTextBoxes(kGoogle, nullptr, nullptr, kEnglish, kChinese));
+    SentenceTranslator translator(kGoogle, nullptr, nullptr, kEnglish, kChinese, ProgramTimedTry());
+    EXPECT_TRUE(TextBoxTranslation(App(), translator).TranslateTextBoxes());
 
     EXPECT_EQ(StoryText(), before);
     EXPECT_TRUE(Asked("TransVesk").empty());
