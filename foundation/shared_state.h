@@ -7,9 +7,10 @@
 //
 // The variables are read and written directly. What crosses threads is kept safe by two rules:
 // - Writers of the result lists on worker threads hold a result generation of their channel and
-//   write only through WriteSharedResults(): a new query raises the look-up's generation, every
-//   attempt of the full-text walk the walk's, so a worker of an earlier query or sentence never
-//   changes what a later one fills, and neither kind of worker cuts the other short.
+//   write only through their ResultScope (result_scope.h): a new query raises the look-up's
+//   generation, every attempt of the full-text walk the walk's, so a worker of an earlier query
+//   or sentence never changes what a later one fills, and neither kind of worker cuts the other
+//   short.
 //   Readers on the user-interface thread read while the current writer waits for them (inside its
 //   blocking notification), or through ReadSharedResults() after they have raised the generation.
 // - Diagnostic lines are written through WriteDiagnosticLine(), from any thread.
@@ -121,16 +122,6 @@ ResultGeneration CurrentResultGeneration(ResultChannel channel = ResultChannel::
 // The lock that guards the result lists, the notification values and DiagnosticLine. It is
 // recursive, so a writer may write a diagnostic line while it holds it.
 std::recursive_mutex& SharedResultsMutex();
-
-// Runs `write` under the lock when `generation` is still the current one; returns whether it ran.
-template <typename Write>
-bool WriteSharedResults(ResultGeneration generation, Write&& write) {
-    std::lock_guard lock(SharedResultsMutex());
-    if (generation != CurrentResultGeneration())
-        return false;
-    write();
-    return true;
-}
 
 // Runs `read` under the lock.
 template <typename Read>

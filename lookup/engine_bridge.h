@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "lookup/result_scope.h"
+#include "foundation/result_scope.h"
 
 namespace zudu {
 

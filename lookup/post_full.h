@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "lookup/result_scope.h"
+#include "foundation/result_scope.h"
 
 namespace zudu {
 
