@@ -169,6 +169,20 @@ TEST_F(FullTextBoxesTest, APictureAtTheStartOfASentenceStaysWhereItWas) {
     EXPECT_EQ(Utf8(BoxText()), BoxSegment("\x01 A \x01 B.", "\x01\x01Translated") + "\r");
 }
 
+// Behind the last sentence a picture is a sentence of its own, with nothing to translate; the
+// rebuilt box keeps it in a paragraph of its own.
+TEST_F(FullTextBoxesTest, APictureAfterTheLastSentenceStaysInTheBox) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxDocument("'A B. #'", "", PicturePath()));
+    ASSERT_EQ(Utf8(BoxText()), "A B. \x01\r");
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("A B.", "Translated") + "\x01\r\r");
+    EXPECT_EQ(Asked("TransGoogle").size(), 1u);
+}
+
 TEST_F(FullTextBoxesTest, AnErrorWhileABoxIsRebuiltLeavesItsOldText) {
     SetBehaviour("[TransGoogle]\nanswer=Translated\n");
     OpenNew(TextBoxDocument("'Look # here. Second one.'", "", PicturePath()));
