@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, WrappedTableTest,
 TEST_F(WrappedTableTest, ACoverPageWithControlsInItsCellsShowsItsText) {
     OpenFixture("poi-Bug54771b.docx");
     const std::u16string story = StoryText();
-    for (const std::u16string& text : {u"Test\r", u"Test Subtitle\r", u"Test User\r"})
+    for (const std::u16string_view text : {u"Test\r", u"Test Subtitle\r", u"Test User\r"})
         EXPECT_NE(story.find(text), std::u16string::npos) << text::ToUtf8(story);
 }
 
