@@ -14,17 +14,19 @@ constexpr int kEngineTries = 3;
 
 std::optional<std::u16string> FirstCorpusTarget() {
     return ReadSharedResults([]() -> std::optional<std::u16string> {
-        if (QiyeResults.empty())
+        const TQiyeResultArr& hits = SharedResultLists(ResultChannel::FullText).Qiye;
+        if (hits.empty())
             return std::nullopt;
-        return QiyeResults.front().TarSentence;
+        return hits.front().TarSentence;
     });
 }
 
 std::optional<std::u16string> FirstEngineTranslation() {
     return ReadSharedResults([]() -> std::optional<std::u16string> {
-        if (WebTranResults.empty())
+        const TWebTranResultArr& answers = SharedResultLists(ResultChannel::FullText).WebTran;
+        if (answers.empty())
             return std::nullopt;
-        return WebTranResults.front().Translation;
+        return answers.front().Translation;
     });
 }
 
@@ -39,8 +41,9 @@ TimedTry ProgramTimedTry() {
 
 void ForgetSentenceResults() {
     ReadSharedResults([] {
-        WebTranResults.clear();
-        QiyeResults.clear();
+        const ResultLists lists = SharedResultLists(ResultChannel::FullText);
+        lists.WebTran.clear();
+        lists.Qiye.clear();
     });
 }
 

@@ -3,7 +3,9 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/word/text_space.h"
 #include "platform/word/word_error.h"
+#include "platform/word/xml_depth.h"
 
 namespace zudu::word {
 namespace {
@@ -161,7 +163,12 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
     docx->mainXml_ = std::move(*main);
     docx->mainFrame_ = FrameOf(docx->mainXml_);
     RequireReadable(ParsePartXmlInPlace(docx->document_, docx->mainXml_), file, "document part");
+    if (NestsDeeperThan(docx->document_, kMaxElementDepth)) {
+        throw WordError("The file " + Quoted(file) + " cannot be opened: its document part nests " +
+                        "elements more than " + std::to_string(kMaxElementDepth) + " levels deep.");
+    }
     docx->names_ = WordNames::ForRoot(docx->document_.document_element());
+    DropUnpreservedEdgeSpace(docx->document_, docx->names_);
     if (!docx->body()) {
         throw WordError("The file " + Quoted(file) + " is damaged: its document has no body.");
     }
