@@ -249,8 +249,10 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
-std::string PartXml(pugi::xml_node root, const XmlFrame& frame) {
-    std::string xml = frame.prefix;
+std::string PartXml(pugi::xml_node root, const XmlFrame& frame, std::size_t sizeHint) {
+    std::string xml;
+    xml.reserve(sizeHint + sizeHint / 8);
+    xml = frame.prefix;
     StringWriter writer(xml);
     root.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
     // Word writes line breaks and tabs inside attributes in hex; keep its spelling so that
@@ -266,7 +268,8 @@ std::string PartXml(pugi::xml_node root, const XmlFrame& frame) {
             at += hex.size();
         }
     }
-    return xml + frame.suffix;
+    xml += frame.suffix;
+    return xml;
 }
 
 void DocxFile::LoadRelationships() {
@@ -372,7 +375,7 @@ std::string DocxFile::AddPicture(const ClipboardPicture& picture) {
 void DocxFile::Save(const std::filesystem::path& file, bool documentChanged,
                     const ProtectionRecord& protection) {
     if (documentChanged) {
-        package_.Put(mainPart_, PartXml(document_.document_element(), mainFrame_));
+        package_.Put(mainPart_, PartXml(document_.document_element(), mainFrame_, mainXml_.size()));
     }
     if (relationshipsChanged_) {
         std::string name = RelationshipsPartOf(mainPart_);

@@ -21,8 +21,9 @@ struct XmlFrame {
     std::string suffix;
 };
 XmlFrame FrameOf(const std::string& originalBytes);
-// The part's bytes: the frame around the root element as printed.
-std::string PartXml(pugi::xml_node root, const XmlFrame& frame);
+// The part's bytes: the frame around the root element as printed. sizeHint, the size the part
+// had, saves growing the text step by step.
+std::string PartXml(pugi::xml_node root, const XmlFrame& frame, std::size_t sizeHint = 0);
 
 // Parses a part; returns "" or what is wrong with it. A part declaring a document type is
 // refused: its entities are never expanded.
