@@ -175,9 +175,9 @@ std::uint32_t DosTimeNow() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    return static_cast<std::uint32_t>(((local.tm_year - 80) << 25) | ((local.tm_mon + 1) << 21) |
-                                      (local.tm_mday << 16) | (local.tm_hour << 11) |
-                                      (local.tm_min << 5) | (local.tm_sec / 2));
+    auto field = [](int value, int shift) { return static_cast<std::uint32_t>(value) << shift; };
+    return field(local.tm_year - 80, 25) | field(local.tm_mon + 1, 21) | field(local.tm_mday, 16) |
+           field(local.tm_hour, 11) | field(local.tm_min, 5) | field(local.tm_sec / 2, 0);
 }
 
 // A zip64 field gives sizes and offsets of the old file; the writer adds its own where needed.
