@@ -12,12 +12,15 @@ namespace {
 
 constexpr int kEngineTries = 3;
 
+// The target sentence of the first corpus hit that has one. A corpus answer of term hits only
+// (terms of the termbase found in the sentence) holds no translation of the sentence: taking it
+// would write an empty translation, so the engine is asked instead.
 std::optional<std::u16string> FirstCorpusTarget() {
     return ReadSharedResults([]() -> std::optional<std::u16string> {
-        const TQiyeResultArr& hits = SharedResultLists(ResultChannel::FullText).Qiye;
-        if (hits.empty())
-            return std::nullopt;
-        return hits.front().TarSentence;
+        for (const auto& hit : SharedResultLists(ResultChannel::FullText).Qiye)
+            if (!hit.TarSentence.empty())
+                return hit.TarSentence;
+        return std::nullopt;
     });
 }
 

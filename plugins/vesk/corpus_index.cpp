@@ -1,0 +1,483 @@
+#include "plugins/vesk/corpus_index.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/text/utf8.h"
+#include "plugins/support/plugin_folder.h"
+#include "plugins/vesk/match_rate.h"
+#include "plugins/vesk/tbx_reader.h"
+#include "plugins/vesk/text_fold.h"
+#include "plugins/vesk/tmx_reader.h"
+#include "plugins/vesk/xml_text.h"
+
+namespace zudu::vesk {
+
+namespace fs = std::filesystem;
+using plugin::SqliteStatement;
+
+namespace {
+
+// Raised whenever the tables below change; an index of another version is rebuilt.
+constexpr int kSchemaVersion = 2;
+
+// Candidate segments are those that hold one of the query's pieces whole; a piece found in more
+// segments than kPieceLimit says too little to count. The candidates that hold the most pieces
+// are compared with the query in full.
+constexpr std::size_t kPieces = 6;
+constexpr std::size_t kPieceLimit = 300;
+constexpr std::size_t kCandidates = 300;
+// Term candidates in a query: spans of at most this many words (or CJK characters) and units.
+constexpr std::size_t kTermWords = 8;
+constexpr std::size_t kTermUnits = 64;
+
+struct FolderFile {
+    fs::path Path;
+    std::string Name;
+    std::int64_t Size = 0;
+    std::int64_t Modified = 0;
+};
+
+std::string LowerExtension(const fs::path& path) {
+    auto extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool IsMemoryFile(const fs::path& path) {
+    return LowerExtension(path) == ".tmx";
+}
+
+bool IsCorpusFile(const fs::path& path) {
+    return IsMemoryFile(path) || LowerExtension(path) == ".tbx";
+}
+
+std::vector<FolderFile> FolderFiles(const fs::path& folder) {
+    std::vector<FolderFile> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!it->is_regular_file(error) || !IsCorpusFile(it->path()))
+            continue;
+        const auto modified = it->last_write_time(error).time_since_epoch().count();
+        files.push_back({it->path(), fs::relative(it->path(), folder, error).generic_string(),
+                         static_cast<std::int64_t>(it->file_size(error)),
+                         static_cast<std::int64_t>(modified)});
+    }
+    return files;
+}
+
+std::string TermKey(std::u16string_view text) {
+    return text::ToUtf8(Folded(text));
+}
+
+// The code points of a text, each as its UTF-16 units.
+std::vector<std::u16string> CodePoints(const std::u16string& text) {
+    std::vector<std::u16string> points;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        points.push_back(text.substr(i, pair ? 2 : 1));
+        if (pair)
+            ++i;
+    }
+    return points;
+}
+
+// The query cut into about kPieces pieces of at least three code points (the shortest text the
+// trigram index can find), in UTF-8.
+std::vector<std::string> Pieces(const std::u16string& folded) {
+    const auto points = CodePoints(folded);
+    const std::size_t size = std::max<std::size_t>(3, (points.size() + kPieces - 1) / kPieces);
+    std::vector<std::string> pieces;
+    for (std::size_t start = 0; start < points.size(); start += size) {
+        const std::size_t from = std::min(start, points.size() - 3);
+        std::u16string piece;
+        for (std::size_t i = from; i < std::min(points.size(), start + size); ++i)
+            piece += points[i];
+        pieces.push_back(text::ToUtf8(piece));
+    }
+    return pieces;
+}
+
+std::string Phrase(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// The start and end of every word of the query: runs of letters and digits, and each CJK
+// character on its own.
+std::vector<std::pair<std::size_t, std::size_t>> Words(const std::u16string& text) {
+    std::vector<std::pair<std::size_t, std::size_t>> words;
+    std::size_t i = 0;
+    auto isSeparator = [](char16_t c) {
+        return c == u' ' || (c < 0x80 && !std::isalnum(static_cast<unsigned char>(c)) &&
+                             c != u'-' && c != u'\'');
+    };
+    while (i < text.size()) {
+        if (isSeparator(text[i])) {
+            ++i;
+        } else if (IsIdeographic(text[i])) {
+            const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size();
+            words.emplace_back(i, i + (pair ? 2 : 1));
+            i += pair ? 2 : 1;
+        } else {
+            const std::size_t start = i;
+            while (i < text.size() && !isSeparator(text[i]) && !IsIdeographic(text[i]))
+                ++i;
+            words.emplace_back(start, i);
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+struct CorpusIndex::StoredFile {
+    std::int64_t Id;
+    std::string Name;
+    std::int64_t Size;
+    std::int64_t Modified;
+};
+
+CorpusIndex::CorpusIndex(const fs::path& indexFile)
+    : database_(indexFile, plugin::SqliteDatabase::Mode::ReadWrite) {
+    database_.Execute(
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+    CreateSchema();
+}
+
+void CorpusIndex::CreateSchema() {
+    SqliteStatement version(database_, "PRAGMA user_version");
+    auto storedVersion = [&] {
+        version.Step();
+        const auto stored = version.Integer(0);
+        version.Reset();
+        return stored;
+    };
+    if (storedVersion() == kSchemaVersion)
+        return;
+    database_.Execute("BEGIN IMMEDIATE");
+    try {
+        if (storedVersion() != kSchemaVersion) {
+            database_.Execute(R"(
+                DROP TABLE IF EXISTS variants_fts;
+                DROP TABLE IF EXISTS variants_vocab;
+                DROP TABLE IF EXISTS variants;
+                DROP TABLE IF EXISTS units;
+                DROP TABLE IF EXISTS terms;
+                DROP TABLE IF EXISTS files;
+                CREATE TABLE files (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,
+                    size INTEGER NOT NULL, modified INTEGER NOT NULL, problem TEXT);
+                CREATE TABLE units (id INTEGER PRIMARY KEY, file_id INTEGER NOT NULL,
+                    author TEXT, date TEXT, industry TEXT);
+                CREATE INDEX units_by_file ON units (file_id);
+                CREATE TABLE variants (id INTEGER PRIMARY KEY, unit_id INTEGER NOT NULL,
+                    lang TEXT NOT NULL, text TEXT NOT NULL);
+                CREATE INDEX variants_by_unit ON variants (unit_id, lang);
+                CREATE VIRTUAL TABLE variants_fts USING fts5 (text, content = 'variants',
+                    content_rowid = 'id', tokenize = 'trigram');
+                CREATE TABLE terms (id INTEGER PRIMARY KEY, file_id INTEGER NOT NULL,
+                    entry INTEGER NOT NULL, lang TEXT NOT NULL, term TEXT NOT NULL,
+                    term_key TEXT NOT NULL, author TEXT, date TEXT, industry TEXT,
+                    definition TEXT);
+                CREATE INDEX terms_by_key ON terms (lang, term_key);
+                CREATE INDEX terms_by_entry ON terms (file_id, entry, lang);
+                CREATE INDEX terms_by_file ON terms (file_id);)");
+            database_.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+        }
+        database_.Execute("COMMIT");
+    } catch (...) {
+        database_.Execute("ROLLBACK");
+        throw;
+    }
+}
+
+std::vector<CorpusIndex::StoredFile> CorpusIndex::StoredFiles() {
+    SqliteStatement select(database_, "SELECT id, name, size, modified FROM files");
+    std::vector<StoredFile> files;
+    while (select.Step())
+        files.push_back({select.Integer(0), select.Text(1), select.Integer(2), select.Integer(3)});
+    return files;
+}
+
+int CorpusIndex::Synchronise(const fs::path& folder) {
+    const auto present = FolderFiles(folder);
+    auto differs = [&](const std::vector<StoredFile>& stored) {
+        if (stored.size() != present.size())
+            return true;
+        std::map<std::string, const StoredFile*> byName;
+        for (const auto& file : stored)
+            byName[file.Name] = &file;
+        for (const auto& file : present) {
+            const auto found = byName.find(file.Name);
+            if (found == byName.end() || found->second->Size != file.Size ||
+                found->second->Modified != file.Modified)
+                return true;
+        }
+        return false;
+    };
+    // Most calls find nothing to do, and need no write lock to see it.
+    if (!differs(StoredFiles()))
+        return 0;
+
+    database_.Execute("BEGIN IMMEDIATE");
+    int read = 0;
+    try {
+        const auto stored = StoredFiles();  // another object may have done the work meanwhile
+        std::map<std::string, const StoredFile*> byName;
+        for (const auto& file : stored)
+            byName[file.Name] = &file;
+        std::set<std::string> presentNames;
+        for (const auto& file : present) {
+            presentNames.insert(file.Name);
+            const auto found = byName.find(file.Name);
+            if (found != byName.end() && found->second->Size == file.Size &&
+                found->second->Modified == file.Modified)
+                continue;
+            if (found != byName.end())
+                ForgetFile(found->second->Id);
+            IndexFile(file.Path, file.Name, file.Size, file.Modified);
+            ++read;
+        }
+        for (const auto& file : stored)
+            if (!presentNames.count(file.Name))
+                ForgetFile(file.Id);
+        database_.Execute("COMMIT");
+    } catch (...) {
+        database_.Execute("ROLLBACK");
+        throw;
+    }
+    return read;
+}
+
+void CorpusIndex::ForgetFile(std::int64_t fileId) {
+    for (const char* sql :
+         {"INSERT INTO variants_fts (variants_fts, rowid, text) SELECT 'delete', v.id, v.text"
+          " FROM variants v JOIN units u ON u.id = v.unit_id WHERE u.file_id = ?1",
+          "DELETE FROM variants WHERE unit_id IN (SELECT id FROM units WHERE file_id = ?1)",
+          "DELETE FROM units WHERE file_id = ?1", "DELETE FROM terms WHERE file_id = ?1",
+          "DELETE FROM files WHERE id = ?1"}) {
+        SqliteStatement statement(database_, sql);
+        statement.Bind(1, fileId).Run();
+    }
+}
+
+void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::int64_t size,
+                            std::int64_t modified) {
+    SqliteStatement addFile(database_,
+                            "INSERT INTO files (name, size, modified) VALUES (?1, ?2, ?3)");
+    addFile.Bind(1, name).Bind(2, size).Bind(3, modified).Run();
+    const auto fileId = database_.LastInsertRowId();
+
+    database_.Execute("SAVEPOINT corpus_file");
+    try {
+        if (IsMemoryFile(file)) {
+            SqliteStatement addUnit(
+                database_,
+                "INSERT INTO units (file_id, author, date, industry) VALUES (?1, ?2, ?3, ?4)");
+            SqliteStatement addVariant(
+                database_, "INSERT INTO variants (unit_id, lang, text) VALUES (?1, ?2, ?3)");
+            ReadTmx(file, [&](const TranslationUnit& unit) {
+                addUnit.Bind(1, fileId)
+                    .Bind(2, unit.About.Author)
+                    .Bind(3, unit.About.Date)
+                    .Bind(4, unit.About.Industry)
+                    .Run();
+                const auto unitId = database_.LastInsertRowId();
+                for (const auto& variant : unit.Variants)
+                    addVariant.Bind(1, unitId)
+                        .Bind(2, variant.Language)
+                        .Bind(3, variant.Text)
+                        .Run();
+            });
+            // The text index takes the whole file in one statement, several times faster than
+            // segment by segment.
+            SqliteStatement addText(database_,
+                                    "INSERT INTO variants_fts (rowid, text) SELECT v.id, v.text"
+                                    " FROM variants v JOIN units u ON u.id = v.unit_id"
+                                    " WHERE u.file_id = ?1");
+            addText.Bind(1, fileId).Run();
+        } else {
+            SqliteStatement addTerm(database_,
+                                    "INSERT INTO terms (file_id, entry, lang, term, term_key, "
+                                    "author, date, industry, definition) VALUES "
+                                    "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+            std::int64_t entryNumber = 0;
+            ReadTbx(file, [&](const TermEntry& entry) {
+                ++entryNumber;
+                for (const auto& term : entry.Terms)
+                    addTerm.Bind(1, fileId)
+                        .Bind(2, entryNumber)
+                        .Bind(3, term.Language)
+                        .Bind(4, term.Text)
+                        .Bind(5, TermKey(text::FromUtf8(term.Text)))
+                        .Bind(6, term.About.Author)
+                        .Bind(7, term.About.Date)
+                        .Bind(8, term.About.Industry)
+                        .Bind(9, entry.Definition)
+                        .Run();
+            });
+        }
+        database_.Execute("RELEASE corpus_file");
+    } catch (const CorpusFileError& error) {
+        // Whatever the file gave before its fault is taken back; the file stays recorded with
+        // its problem, so it is not read again until it changes.
+        database_.Execute("ROLLBACK TO corpus_file; RELEASE corpus_file");
+        SqliteStatement problem(database_, "UPDATE files SET problem = ?2 WHERE id = ?1");
+        problem.Bind(1, fileId).Bind(2, std::string(error.what())).Run();
+        plugin::Diagnostic(u"企业语料文件无法读取，已跳过：" + text::FromUtf8(name) + u"（" +
+                           text::FromUtf8(error.what()) + u"）");
+    }
+}
+
+std::vector<std::int64_t> CorpusIndex::Candidates(const std::u16string& folded, bool concordance) {
+    const auto points = CodePoints(folded).size();
+    std::vector<std::int64_t> chosen;
+    if (points < 3) {
+        // Too short for the trigram index (one or two characters): segments that hold it.
+        SqliteStatement holding(
+            database_, "SELECT id FROM variants WHERE instr(lower(text), lower(?1)) > 0 LIMIT ?2");
+        holding.Bind(1, text::ToUtf8(folded)).Bind(2, static_cast<std::int64_t>(kCandidates));
+        while (holding.Step())
+            chosen.push_back(holding.Integer(0));
+        return chosen;
+    }
+    SqliteStatement match(database_,
+                          "SELECT rowid FROM variants_fts WHERE variants_fts MATCH ?1 LIMIT ?2");
+    std::map<std::int64_t, std::size_t> score;
+    // Segments that hold the whole query first (a phrase of many common trigrams is slow to
+    // find, so only for short texts; a long text found whole holds every piece anyway), then
+    // those holding the most pieces.
+    const auto pieces = Pieces(folded);
+    if (concordance) {
+        match.Bind(1, Phrase(text::ToUtf8(folded))).Bind(2, static_cast<std::int64_t>(kCandidates));
+        while (match.Step())
+            score[match.Integer(0)] = pieces.size() + 1;
+        match.Reset();
+    }
+    for (const auto& piece : pieces) {
+        std::vector<std::int64_t> found;
+        match.Bind(1, Phrase(piece)).Bind(2, static_cast<std::int64_t>(kPieceLimit + 1));
+        while (match.Step())
+            found.push_back(match.Integer(0));
+        match.Reset();
+        if (found.size() <= kPieceLimit)
+            for (auto rowid : found)
+                ++score[rowid];
+    }
+    if (score.empty()) {
+        // Every piece is common: the segments that hold them all.
+        std::string all;
+        for (const auto& piece : pieces)
+            all += (all.empty() ? "" : " AND ") + Phrase(piece);
+        match.Bind(1, all).Bind(2, static_cast<std::int64_t>(kCandidates));
+        while (match.Step())
+            score[match.Integer(0)] = 1;
+    }
+    std::vector<std::pair<std::size_t, std::int64_t>> ranked;
+    for (const auto& [rowid, count] : score)
+        ranked.emplace_back(count, rowid);
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+    for (std::size_t i = 0; i < ranked.size() && i < kCandidates; ++i)
+        chosen.push_back(ranked[i].second);
+    return chosen;
+}
+
+std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
+                                                  const std::string& srcLang,
+                                                  const std::string& tarLang, std::size_t limit,
+                                                  int minimumRate, bool concordance) {
+    const auto folded = Folded(query);
+    if (folded.empty())
+        return {};
+    SqliteStatement pair(database_,
+                         "SELECT s.text, t.text, u.author, u.date, u.industry FROM variants s"
+                         " JOIN variants t ON t.unit_id = s.unit_id AND t.lang = ?3"
+                         " JOIN units u ON u.id = s.unit_id WHERE s.id = ?1 AND s.lang = ?2"
+                         " ORDER BY t.id");
+    std::vector<SentenceMatch> matches;
+    for (const auto candidate : Candidates(folded, concordance)) {
+        pair.Bind(1, candidate).Bind(2, srcLang).Bind(3, tarLang);
+        while (pair.Step()) {
+            SentenceMatch match{pair.Text16(0), pair.Text16(1), 0,
+                                Provenance{pair.Text(2), pair.Text(3), pair.Text(4)}};
+            const auto segment = Folded(match.Source);
+            const bool holds = concordance && segment.find(folded) != std::u16string::npos;
+            // Lengths alone may already rule a segment out: the distance is at least their
+            // difference.
+            const auto longer = std::max(segment.size(), folded.size());
+            const auto shorter = std::min(segment.size(), folded.size());
+            if (!holds && (longer - shorter) * 100 > longer * (100 - std::max(0, minimumRate)))
+                continue;
+            match.Rate = MatchRate(folded, segment);
+            if (match.Rate >= minimumRate || holds)
+                matches.push_back(std::move(match));
+        }
+        pair.Reset();
+    }
+    std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
+        return a.Rate != b.Rate ? a.Rate > b.Rate : a.Source.size() < b.Source.size();
+    });
+    if (matches.size() > limit)
+        matches.resize(limit);
+    return matches;
+}
+
+std::unique_ptr<SqliteStatement> CorpusIndex::TermsByKeyStatement() {
+    return std::make_unique<SqliteStatement>(
+        database_,
+        "SELECT s.term, t.term, t.definition, t.author, t.date, t.industry FROM terms s"
+        " JOIN terms t ON t.file_id = s.file_id AND t.entry = s.entry AND t.lang = ?3"
+        " WHERE s.lang = ?2 AND s.term_key = ?1 ORDER BY s.file_id, s.entry, t.id");
+}
+
+std::vector<TermMatch> CorpusIndex::TermsByKey(SqliteStatement& select, std::u16string_view key,
+                                               const std::string& srcLang,
+                                               const std::string& tarLang) {
+    select.Bind(1, TermKey(key)).Bind(2, srcLang).Bind(3, tarLang);
+    std::vector<TermMatch> matches;
+    while (select.Step())
+        matches.push_back({select.Text16(0), select.Text16(1), select.Text16(2),
+                           Provenance{select.Text(3), select.Text(4), select.Text(5)}});
+    select.Reset();
+    return matches;
+}
+
+std::vector<TermMatch> CorpusIndex::TermsEqual(const std::u16string& query,
+                                               const std::string& srcLang,
+                                               const std::string& tarLang) {
+    return TermsByKey(*TermsByKeyStatement(), query, srcLang, tarLang);
+}
+
+std::vector<TermMatch> CorpusIndex::TermsIn(const std::u16string& query, const std::string& srcLang,
+                                            const std::string& tarLang, std::size_t limit) {
+    const auto words = Words(query);
+    const auto select = TermsByKeyStatement();
+    std::vector<TermMatch> matches;
+    std::set<std::pair<std::u16string, std::u16string>> seen;
+    for (std::size_t first = 0; first < words.size(); ++first) {
+        for (std::size_t last = first; last < words.size() && last - first < kTermWords; ++last) {
+            const auto begin = words[first].first;
+            const auto end = words[last].second;
+            if (end - begin > kTermUnits)
+                break;
+            for (auto& match :
+                 TermsByKey(*select, std::u16string_view(query).substr(begin, end - begin), srcLang,
+                            tarLang)) {
+                if (seen.insert({match.Source, match.Target}).second)
+                    matches.push_back(std::move(match));
+                if (matches.size() >= limit)
+                    return matches;
+            }
+        }
+    }
+    return matches;
+}
+
+}  // namespace zudu::vesk

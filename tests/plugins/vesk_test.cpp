@@ -1,0 +1,245 @@
+// TransVesk through the program's bridge over real corpus folders: the shipped sample memory and
+// termbase, termbases of both TBX shapes, a file that is not well-formed, files that change or go,
+// a large generated memory, and several engine objects indexing at once.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "lookup/engine_library.h"
+#include "lookup/trans_base.h"
+#include "platform/text/utf8.h"
+#include "tests/lookup/support/recording_window.h"
+#include "tests/plugins/support/plugin_program_folder.h"
+#include "tests/plugins/support/tmx_writer.h"
+
+namespace zudu {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CorpusHits;
+using testing::kChinese;
+using testing::kEnglish;
+using testing::SenseTexts;
+using Texts = std::vector<std::u16string>;
+
+// The sentence hits and the term hits of an answer, as "source => target".
+Texts Sentences(const TQiyeResultArr& hits) {
+    Texts texts;
+    for (const auto& hit : hits)
+        if (!hit.SrcSentence.empty())
+            texts.push_back(hit.SrcSentence + u" => " + hit.TarSentence);
+    return texts;
+}
+
+Texts Terms(const TQiyeResultArr& hits) {
+    Texts texts;
+    for (const auto& hit : hits)
+        if (!hit.TermSrc.empty())
+            texts.push_back(hit.TermSrc + u" => " + hit.TermTar);
+    return texts;
+}
+
+bool Holds(const Texts& texts, const std::u16string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+class VeskTest : public ::testing::Test {
+  protected:
+    void TearDown() override { testing::ResetLookupState(); }
+
+    testing::PluginProgramFolder folder_;
+};
+
+TEST_F(VeskTest, SentenceOfTheMemoryIsAFullMatchWithItsTranslationAndProvenance) {
+    folder_.InstallSampleCorpus();
+    const std::u16string query = u"Open the document you want to translate.";
+    const auto hits = CorpusHits(query, kEnglish, kChinese);
+    ASSERT_FALSE(hits.empty());
+    const auto& first = hits[0];
+    EXPECT_EQ(first.Query, query);
+    EXPECT_EQ(first.Kind, u"企业语料");
+    EXPECT_EQ(first.SrcSentence, query);
+    EXPECT_EQ(first.TarSentence, u"打开要翻译的文档。");
+    EXPECT_EQ(first.MatchRate, u"100%");
+    EXPECT_EQ(first.Industry, u"软件本地化");
+    EXPECT_EQ(first.Author, u"Lorvane");
+    EXPECT_EQ(first.Date, u"2026-01-05 10:00:00");
+    EXPECT_TRUE(first.TermSrc.empty());
+
+    EXPECT_TRUE(Holds(Terms(hits), u"document => 文档"));
+    for (const auto& hit : hits) {
+        EXPECT_EQ(hit.Kind, u"企业语料");
+        if (hit.TermSrc == u"document") {
+            EXPECT_EQ(hit.TermIndustry, u"文档处理");
+        }
+    }
+}
+
+TEST_F(VeskTest, SimilarSentenceIsAFuzzyMatch) {
+    folder_.InstallSampleCorpus();
+    const auto hits = CorpusHits(u"Open the document you want to print.", kEnglish, kChinese);
+    ASSERT_FALSE(Sentences(hits).empty());
+    EXPECT_EQ(hits[0].TarSentence, u"打开要翻译的文档。");
+    const int rate = std::stoi(text::ToUtf8(hits[0].MatchRate));
+    EXPECT_GE(rate, 70);
+    EXPECT_LT(rate, 100);
+}
+
+TEST_F(VeskTest, ChineseToEnglishSearchesTheChineseSide) {
+    folder_.InstallSampleCorpus();
+    const auto hits = CorpusHits(u"锁定文档以防止被修改。", kChinese, kEnglish);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].TarSentence, u"Lock the document to protect it from changes.");
+    EXPECT_EQ(hits[0].MatchRate, u"100%");
+    EXPECT_TRUE(Holds(Terms(hits), u"文档 => document"));
+}
+
+TEST_F(VeskTest, ShortWordFindsTheSegmentsThatHoldItAndItsTerm) {
+    folder_.InstallSampleCorpus();
+    const auto hits = CorpusHits(u"服务器", kChinese, kEnglish);
+    EXPECT_TRUE(Holds(Sentences(hits),
+                      u"服务器繁忙，请稍后再试。 => The server is busy. Please try again later."));
+    EXPECT_TRUE(Holds(Terms(hits), u"服务器 => server"));
+}
+
+TEST_F(VeskTest, UnrelatedTextAndUnservedDirectionsGiveNoHits) {
+    folder_.InstallSampleCorpus();
+    EXPECT_TRUE(CorpusHits(u"Quantum chromodynamics of gluons", kEnglish, kChinese).empty());
+    EXPECT_TRUE(
+        CorpusHits(u"Open the document you want to translate.", kEnglish, testing::kJapanese)
+            .empty());
+}
+
+TEST_F(VeskTest, DictionaryAnswersTheTermbaseEntriesOfTheWord) {
+    folder_.InstallSampleCorpus();
+    const auto memory =
+        testing::LookUpWith(u"TransVesk", u"Translation Memory", kEnglish, kChinese);
+    ASSERT_EQ(memory.size(), 1u);
+    EXPECT_EQ(memory[0].PartOfSpeech, u"translation memory  〔翻译技术〕");
+    EXPECT_EQ(memory[0].Number, 1);
+    ASSERT_EQ(memory[0].Senses.size(), 1u);
+    EXPECT_EQ(memory[0].Senses[0].SenseText, u"翻译记忆库");
+    EXPECT_EQ(memory[0].Senses[0].ExtraLine,
+              u"A database of segments in one language with their translations.");
+    EXPECT_EQ(memory[0].Senses[0].SenseKey, u"vesk");
+
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"annotation", kEnglish, kChinese)),
+              (Texts{u"批注", u"注释"}));
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"文档", kChinese, kEnglish)),
+              (Texts{u"document"}));
+    EXPECT_TRUE(testing::LookUpWith(u"TransVesk", u"unknown", kEnglish, kChinese).empty());
+}
+
+TEST_F(VeskTest, TermbasesOfBothShapesAndBothChineseScripts) {
+    folder_.InstallSampleCorpus();
+    folder_.AddCorpusFile(testing::TestDataFolder() / "tbx/martif-termbase.tbx", "machines.tbx");
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"gear wheel", kEnglish, kChinese)),
+              (Texts{u"齿轮"}));
+    EXPECT_EQ(
+        SenseTexts(testing::LookUpWith(u"TransVesk", u"齿轮", kChinese, testing::kTraditional)),
+        (Texts{u"齒輪"}));
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"torque", kEnglish, kChinese)),
+              (Texts{u"扭矩", u"转矩"}));
+    const auto hits = CorpusHits(u"Check the torque of the gear wheel.", kEnglish, kChinese);
+    EXPECT_TRUE(Holds(Terms(hits), u"torque => 扭矩"));
+    EXPECT_TRUE(Holds(Terms(hits), u"gear wheel => 齿轮"));
+    for (const auto& hit : hits)
+        if (hit.TermTar == u"齿轮") {
+            EXPECT_EQ(hit.TermAuthor, u"Wang Fang");
+            EXPECT_EQ(hit.TermDate, u"2019-03-04 10:20:30");
+            EXPECT_EQ(hit.TermIndustry, u"机械");
+        }
+}
+
+TEST_F(VeskTest, FileThatIsNotWellFormedIsSkippedWithAMessageAndTheRestIndexed) {
+    folder_.InstallSampleCorpus();
+    for (const auto& entry : fs::directory_iterator(testing::TestDataFolder() / "tmx"))
+        if (entry.path().extension() == ".tmx")
+            folder_.AddCorpusFile(entry.path(), entry.path().filename().string());
+    folder_.WriteFile("corpus/broken.tmx",
+                      "<?xml version=\"1.0\"?><tmx version=\"1.4\"><body><tu><tuv xml:lang=\"en\">"
+                      "<seg>Open the document you want to translate.</seg></tuv>");
+
+    ::testing::internal::CaptureStderr();
+    const auto hits = CorpusHits(u"Open the document you want to translate.", kEnglish, kChinese);
+    const auto messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("企业语料文件无法读取，已跳过：broken.tmx"), std::string::npos)
+        << messages;
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].TarSentence, u"打开要翻译的文档。");
+
+    // Reported once: the file is not read again until it changes.
+    ::testing::internal::CaptureStderr();
+    CorpusHits(u"Lock the document", kEnglish, kChinese);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("broken.tmx"), std::string::npos);
+}
+
+TEST_F(VeskTest, FilesThatChangeAreIndexedAgainAndFilesThatGoAreForgotten) {
+    const auto file = folder_.CorpusFolder() / "valves.tmx";
+    testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红色阀门已关闭。"}},
+                                    testing::TmxEncoding::Utf16);
+    EXPECT_EQ(Sentences(CorpusHits(u"The red valve is closed.", kEnglish, kChinese)),
+              (Texts{u"The red valve is closed. => 红色阀门已关闭。"}));
+
+    testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红阀已关。"}});
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    EXPECT_EQ(Sentences(CorpusHits(u"The red valve is closed.", kEnglish, kChinese)),
+              (Texts{u"The red valve is closed. => 红阀已关。"}));
+
+    fs::remove(file);
+    EXPECT_TRUE(CorpusHits(u"The red valve is closed.", kEnglish, kChinese).empty());
+}
+
+TEST_F(VeskTest, LargeGeneratedMemoryFindsItsSegments) {
+    std::vector<std::pair<std::string, std::string>> units;
+    for (int i = 0; i < 20000; ++i)
+        units.emplace_back(
+            "Maintenance step " + std::to_string(i) + " checks pump " + std::to_string(i % 97) +
+                " before the shift.",
+            "维护步骤" + std::to_string(i) + "在换班前检查第" + std::to_string(i % 97) + "号泵。");
+    testing::WriteEnglishChineseTmx(folder_.CorpusFolder() / "large.tmx", units);
+
+    const auto hits =
+        CorpusHits(u"Maintenance step 12345 checks pump 26 before the shift.", kEnglish, kChinese);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].TarSentence, u"维护步骤12345在换班前检查第26号泵。");
+    EXPECT_EQ(hits[0].MatchRate, u"100%");
+    const auto reverse = CorpusHits(u"维护步骤777在换班前检查第1号泵。", kChinese, kEnglish);
+    ASSERT_FALSE(reverse.empty());
+    EXPECT_EQ(reverse[0].TarSentence, u"Maintenance step 777 checks pump 1 before the shift.");
+}
+
+TEST_F(VeskTest, EngineObjectsInSeveralThreadsShareOneIndex) {
+    folder_.InstallSampleCorpus();
+    std::u16string name = u"TransVesk";
+    const auto* engineClass = ResolveEngineClass(LoadEngineDll(name));
+    ASSERT_NE(engineClass, nullptr);
+    std::vector<TQiyeResultArr> answers(4);
+    std::vector<std::string> errors(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        threads.emplace_back([&, i] {
+            try {
+                auto engine = TTransBase::Create(engineClass);
+                engine->FSrcLcid = kEnglish;
+                engine->FTarLcid = kChinese;
+                engine->FText = u"Save the document before you close it.";
+                std::u16string answer;
+                engine->Translate(nullptr, EngineDatabase{}, answer);
+                answers[i] = engine->FQiyeResults;
+            } catch (const std::exception& error) {
+                errors[i] = error.what();
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        EXPECT_EQ(errors[i], "");
+        ASSERT_FALSE(answers[i].empty());
+        EXPECT_EQ(answers[i][0].TarSentence, u"关闭文档前请先保存。");
+    }
+}
+
+}  // namespace
+}  // namespace zudu

@@ -1,0 +1,125 @@
+// TransWenguo against a real dictd on 127.0.0.1, with databases made by dictfmt: definitions as
+// senses, words that need quoting, the database of each direction, and the error path when the
+// server is absent, silent or lacks the database.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "lookup/trans_base.h"
+#include "platform/text/utf8.h"
+#include "tests/lookup/support/recording_window.h"
+#include "tests/plugins/support/local_dict_server.h"
+#include "tests/plugins/support/plugin_program_folder.h"
+
+namespace zudu {
+namespace {
+
+using testing::kChinese;
+using testing::kEnglish;
+using testing::SenseTexts;
+using Texts = std::vector<std::u16string>;
+
+class WenguoTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        server_ = new testing::LocalDictServer(
+            {{"fd-eng-zho",
+              "English-Chinese test",
+              {{"cat", {"/kæt/", "猫", "家猫"}},
+               {"ice cream", {"冰淇淋"}},
+               {"say \"hi\"", {"打招呼"}},
+               {"don't", {"不要"}},
+               {"dot", {".a line that starts with a dot", "点"}}}},
+             {"fd-zho-eng", "Chinese-English test", {{"猫", {"māo", "cat"}}}}});
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override { UseServer("127.0.0.1", server_->Port()); }
+    void TearDown() override { testing::ResetLookupState(); }
+
+    void UseServer(const std::string& host, std::uint16_t port, const std::string& more = "") {
+        folder_.WriteFile("config.ini", "[Wenguo]\nhost=" + host +
+                                            "\nport=" + std::to_string(port) + "\n" + more);
+    }
+
+    static PMeanSecArr LookUp(const std::u16string& text, std::int32_t src = kEnglish,
+                              std::int32_t tar = kChinese) {
+        return testing::LookUpWith(u"TransWenguo", text, src, tar);
+    }
+
+    // The message of the engine's error, or "no error".
+    static std::u16string ErrorOf(const std::u16string& text) {
+        try {
+            LookUp(text);
+        } catch (const EngineError& error) {
+            return error.Message();
+        }
+        return u"no error";
+    }
+
+    static testing::LocalDictServer* server_;
+    testing::PluginProgramFolder folder_;
+};
+
+testing::LocalDictServer* WenguoTest::server_ = nullptr;
+
+TEST_F(WenguoTest, DefinitionIsASectionOfItsLines) {
+    const auto answer = LookUp(u"cat");
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].Query, u"cat");
+    EXPECT_EQ(answer[0].PartOfSpeech, u"cat  〔English-Chinese test〕");
+    EXPECT_EQ(answer[0].Number, 3);
+    EXPECT_EQ(SenseTexts(answer), (Texts{u"/kæt/", u"猫", u"家猫"}));
+    EXPECT_EQ(answer[0].Senses[0].SenseKey, u"wenguo");
+}
+
+TEST_F(WenguoTest, WordsThatNeedQuotingAreFound) {
+    const std::pair<std::u16string, std::u16string> cases[] = {{u"ice cream", u"冰淇淋"},
+                                                               {u"say \"hi\"", u"打招呼"},
+                                                               {u"don't", u"不要"},
+                                                               {u" CAT\t", u"猫"},
+                                                               {u"dot", u"点"}};
+    for (const auto& [word, sense] : cases) {
+        const auto senses = SenseTexts(LookUp(word));
+        EXPECT_NE(std::find(senses.begin(), senses.end(), sense), senses.end())
+            << text::ToUtf8(word);
+    }
+    EXPECT_EQ(SenseTexts(LookUp(u"dot")).front(), u".a line that starts with a dot");
+}
+
+TEST_F(WenguoTest, EachDirectionAsksItsOwnDatabase) {
+    EXPECT_EQ(SenseTexts(LookUp(u"猫", kChinese, kEnglish)), (Texts{u"māo", u"cat"}));
+    EXPECT_TRUE(LookUp(u"猫").empty());  // not an English headword
+}
+
+TEST_F(WenguoTest, SettingNamesTheDatabaseOfADirection) {
+    UseServer("127.0.0.1", server_->Port(), "eng-zho=fd-zho-eng\n");
+    EXPECT_EQ(SenseTexts(LookUp(u"猫")), (Texts{u"māo", u"cat"}));
+}
+
+TEST_F(WenguoTest, NoMatchGivesNothing) {
+    EXPECT_TRUE(LookUp(u"zzzz").empty());
+}
+
+TEST_F(WenguoTest, ServerWithoutTheDatabaseIsAnError) {
+    UseServer("127.0.0.1", server_->Port(), "eng-zho=fd-eng-xyz\n");
+    EXPECT_NE(ErrorOf(u"cat").find(u"no such database"), std::u16string::npos);
+}
+
+TEST_F(WenguoTest, AbsentServerIsAnError) {
+    UseServer("127.0.0.1", testing::UnusedPort());
+    EXPECT_NE(ErrorOf(u"cat").find(u"文国词典查询失败"), std::u16string::npos);
+}
+
+TEST_F(WenguoTest, SilentServerIsAnErrorWithinTheTimeOut) {
+    testing::SilentServer silent;
+    UseServer("127.0.0.1", silent.Port(), "timeout=300\n");
+    EXPECT_NE(ErrorOf(u"cat").find(u"no answer"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace zudu
