@@ -34,8 +34,8 @@ std::size_t WholeCharacterPrefix(const std::string& utf8, std::size_t room) {
 extern "C" {
 
 CaptureWindow GetRealWindow(int32_t x, int32_t y) {
-    zudu::capture::XcbConnection connection;
-    if (!connection.Valid())
+    zudu::win::XConnection connection;
+    if (!connection.Ok())
         return 0;
     return zudu::capture::WindowAtPoint(connection, x, y);
 }

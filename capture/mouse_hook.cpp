@@ -34,8 +34,8 @@ struct Pointer {
 }  // namespace
 
 struct MouseHook::Connection {
-    DisplayHandle display;  // the events
-    XcbConnection sender;   // the messages
+    DisplayHandle display;    // the events
+    win::XConnection sender;  // the messages
     int inputOpcode = 0;
     int fixesEventBase = 0;
     int wakeRead = -1;
@@ -96,15 +96,15 @@ bool MouseHook::Start(unsigned long target) {
 
     auto connection = std::make_unique<Connection>();
     connection->display.reset(XOpenDisplay(nullptr));
-    if (!connection->display || !connection->sender.Valid())
+    if (!connection->display || !connection->sender.Ok())
         return false;
     Display* display = connection->display.get();
     if (!SelectRawMouseEvents(display, connection->inputOpcode) ||
         !SelectSelectionOwnerChanges(display, connection->fixesEventBase))
         return false;
     XFlush(display);
-    connection->mouseHookMessage = connection->sender.Atom(kMouseHookCaptureMessageName);
-    connection->highlightMessage = connection->sender.Atom(kHighlightCaptureMessageName);
+    connection->mouseHookMessage = connection->sender.Intern(kMouseHookCaptureMessageName);
+    connection->highlightMessage = connection->sender.Intern(kHighlightCaptureMessageName);
 
     int wake[2];
     if (pipe(wake) != 0)

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-#include "capture/xcb_connection.h"
+#include "platform/win/x_connection.h"
 
 namespace zudu::capture {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "capture/xcb_connection.h"
 #include "platform/text/utf8.h"
+#include "platform/win/x_connection.h"
 
 namespace zudu::capture {
 
@@ -21,11 +21,11 @@ struct SelectionAtoms {
 
 // Waits for the next event of the connection that `accept` takes, until the deadline.
 template <typename Accept>
-XcbReply<xcb_generic_event_t> WaitForEvent(const XcbConnection& x, Clock::time_point deadline,
-                                           Accept&& accept) {
+win::XcbReply<xcb_generic_event_t> WaitForEvent(const win::XConnection& x,
+                                                Clock::time_point deadline, Accept&& accept) {
     while (true) {
         while (xcb_generic_event_t* raw = xcb_poll_for_event(x.Get())) {
-            auto event = TakeReply(raw);
+            auto event = win::TakeReply(raw);
             if (accept(event.get()))
                 return event;
         }
@@ -38,7 +38,7 @@ XcbReply<xcb_generic_event_t> WaitForEvent(const XcbConnection& x, Clock::time_p
         pollfd descriptor{xcb_get_file_descriptor(x.Get()), POLLIN, 0};
         poll(&descriptor, 1, static_cast<int>(left.count()));
     }
-    return TakeReply<xcb_generic_event_t>(nullptr);
+    return win::TakeReply<xcb_generic_event_t>(nullptr);
 }
 
 int EventType(const xcb_generic_event_t* event) {
@@ -46,11 +46,11 @@ int EventType(const xcb_generic_event_t* event) {
 }
 
 // The property's value, deleting it (which tells an owner in an incremental transfer to go on).
-XcbReply<xcb_get_property_reply_t> TakeProperty(const XcbConnection& x, xcb_window_t window,
-                                                xcb_atom_t property) {
+win::XcbReply<xcb_get_property_reply_t> TakeProperty(const win::XConnection& x, xcb_window_t window,
+                                                     xcb_atom_t property) {
     const auto cookie =
         xcb_get_property(x.Get(), 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1FFFFFFF);
-    return TakeReply(xcb_get_property_reply(x.Get(), cookie, nullptr));
+    return win::TakeReply(xcb_get_property_reply(x.Get(), cookie, nullptr));
 }
 
 std::string PropertyBytes(const xcb_get_property_reply_t* reply) {
@@ -60,7 +60,7 @@ std::string PropertyBytes(const xcb_get_property_reply_t* reply) {
 
 // Large selections come in pieces: the owner writes one piece after each deletion of the property
 // and ends with an empty one.
-std::optional<std::string> ReadIncrementally(const XcbConnection& x, xcb_window_t window,
+std::optional<std::string> ReadIncrementally(const win::XConnection& x, xcb_window_t window,
                                              xcb_atom_t property, Clock::time_point deadline,
                                              xcb_atom_t& type) {
     std::string bytes;
@@ -93,7 +93,7 @@ std::u16string LatinOneToWide(const std::string& bytes) {
 }
 
 // Asks the owner for the selection in the target format; nothing when it refuses or is silent.
-std::optional<std::u16string> Convert(const XcbConnection& x, xcb_window_t window,
+std::optional<std::u16string> Convert(const win::XConnection& x, xcb_window_t window,
                                       const SelectionAtoms& atoms, xcb_atom_t target,
                                       Clock::time_point deadline) {
     xcb_convert_selection(x.Get(), window, XCB_ATOM_PRIMARY, target, atoms.property,
@@ -127,17 +127,17 @@ std::optional<std::u16string> Convert(const XcbConnection& x, xcb_window_t windo
 
 std::optional<std::u16string> ReadPrimarySelection(std::chrono::milliseconds wait) {
     const auto deadline = Clock::now() + wait;
-    XcbConnection x;
-    if (!x.Valid())
+    win::XConnection x;
+    if (!x.Ok())
         return std::nullopt;
 
-    const auto owner = TakeReply(xcb_get_selection_owner_reply(
+    const auto owner = win::TakeReply(xcb_get_selection_owner_reply(
         x.Get(), xcb_get_selection_owner(x.Get(), XCB_ATOM_PRIMARY), nullptr));
     if (!owner || owner->owner == XCB_WINDOW_NONE)
         return std::nullopt;
 
-    const SelectionAtoms atoms{x.Atom("UTF8_STRING"), x.Atom("INCR"),
-                               x.Atom("ZUDU_CAPTURED_SELECTION")};
+    const SelectionAtoms atoms{x.Intern("UTF8_STRING"), x.Intern("INCR"),
+                               x.Intern("ZUDU_CAPTURED_SELECTION")};
     // An unmapped window of our own to receive the text on; the user never sees it.
     const xcb_window_t window = xcb_generate_id(x.Get());
     const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;

@@ -4,7 +4,7 @@
 
 namespace zudu::capture {
 
-bool SendRegisteredMessage(const XcbConnection& x, xcb_window_t window,
+bool SendRegisteredMessage(const win::XConnection& x, xcb_window_t window,
                            const RegisteredMessage& message) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

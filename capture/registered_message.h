@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "capture/xcb_connection.h"
+#include "platform/win/x_connection.h"
 
 namespace zudu::capture {
 
@@ -17,7 +17,7 @@ struct RegisteredMessage {
 };
 
 // Sends the message to the window; false when the window does not exist (any more).
-bool SendRegisteredMessage(const XcbConnection& x, xcb_window_t window,
+bool SendRegisteredMessage(const win::XConnection& x, xcb_window_t window,
                            const RegisteredMessage& message);
 
 }  // namespace zudu::capture

@@ -2,7 +2,7 @@
 
 namespace zudu::capture {
 
-xcb_window_t WindowAtPoint(const XcbConnection& x, std::int32_t screenX, std::int32_t screenY) {
+xcb_window_t WindowAtPoint(const win::XConnection& x, std::int32_t screenX, std::int32_t screenY) {
     if (screenX < 0 || screenY < 0 || screenX >= x.ScreenWidth() || screenY >= x.ScreenHeight())
         return XCB_WINDOW_NONE;
     xcb_window_t window = x.Root();
@@ -13,7 +13,7 @@ xcb_window_t WindowAtPoint(const XcbConnection& x, std::int32_t screenX, std::in
             xcb_translate_coordinates(x.Get(), x.Root(), window, static_cast<std::int16_t>(screenX),
                                       static_cast<std::int16_t>(screenY));
         xcb_generic_error_t* error = nullptr;
-        const auto reply = TakeReply(xcb_translate_coordinates_reply(x.Get(), cookie, &error));
+        const auto reply = win::TakeReply(xcb_translate_coordinates_reply(x.Get(), cookie, &error));
         std::free(error);
         if (!reply || reply->child == XCB_WINDOW_NONE)
             return window;

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "capture/xcb_connection.h"
+#include "platform/win/x_connection.h"
 
 namespace zudu::capture {
 
 // The deepest mapped window that holds the point (the root window when no other does); none for a
 // point outside the screen.
-xcb_window_t WindowAtPoint(const XcbConnection& x, std::int32_t screenX, std::int32_t screenY);
+xcb_window_t WindowAtPoint(const win::XConnection& x, std::int32_t screenX, std::int32_t screenY);
 
 }  // namespace zudu::capture

@@ -5,6 +5,7 @@
 
 #include "documents/file_convs_factory.h"
 #include "foundation/shared_state.h"
+#include "platform/text/utf8.h"
 
 namespace zudu {
 namespace {
@@ -37,8 +38,11 @@ void OpenDocument(const std::u16string& path, std::int32_t mode) {
         file.Open();
         if (file.FKind == kWordKind)
             file.DisableCommandBars();
+    } catch (const std::exception& error) {
+        // The caller learns of a failed open from FKind; the reason goes to the diagnostic line,
+        // where a caller without windows (the annotation program) can still tell it.
+        WriteDiagnosticLine(text::FromUtf8(error.what()));
     } catch (...) {
-        // The caller learns of a failed open from FKind; the back-end has said what it had to.
     }
 }
 

@@ -37,8 +37,25 @@ double FtpStartTime = 0;
 std::int32_t FtpExpectedSize = 0;
 
 namespace {
-std::atomic<ResultGeneration> resultGeneration{0};
+
+std::atomic<ResultGeneration> lookupGeneration{0};
+std::atomic<ResultGeneration> fullTextGeneration{0};
+
+std::atomic<ResultGeneration>& GenerationOf(ResultChannel channel) {
+    return channel == ResultChannel::Lookup ? lookupGeneration : fullTextGeneration;
+}
+
 }  // namespace
+
+ResultLists SharedResultLists(ResultChannel channel) {
+    if (channel == ResultChannel::Lookup)
+        return {QiyeResults, WebTranResults, MeanSecs};
+    // Read and written under the shared results' lock like the look-up's.
+    static TQiyeResultArr qiye;
+    static TWebTranResultArr webTran;
+    static PMeanSecArr meanSecs;
+    return {qiye, webTran, meanSecs};
+}
 
 void FindNowDict(const std::u16string& tag, std::u16string& text) {
     for (const TNowDict& pair : NowDicts) {
@@ -54,13 +71,13 @@ std::recursive_mutex& SharedResultsMutex() {
     return mutex;
 }
 
-ResultGeneration BeginResultGeneration() {
+ResultGeneration BeginResultGeneration(ResultChannel channel) {
     std::lock_guard lock(SharedResultsMutex());
-    return ++resultGeneration;
+    return ++GenerationOf(channel);
 }
 
-ResultGeneration CurrentResultGeneration() {
-    return resultGeneration.load();
+ResultGeneration CurrentResultGeneration(ResultChannel channel) {
+    return GenerationOf(channel).load();
 }
 
 void WriteDiagnosticLine(const std::u16string& line) {

@@ -6,9 +6,11 @@
 // translation with the main window, and the state of the document-list pane.
 //
 // The variables are read and written directly. What crosses threads is kept safe by two rules:
-// - Writers of the result lists on worker threads hold a result generation and write only through
-//   WriteSharedResults(): a new query (and every attempt of the full-text walk) raises the
-//   generation, so a worker of an earlier query or sentence never changes what a later one fills.
+// - Writers of the result lists on worker threads hold a result generation of their channel and
+//   write only through their ResultScope (result_scope.h): a new query raises the look-up's
+//   generation, every attempt of the full-text walk the walk's, so a worker of an earlier query
+//   or sentence never changes what a later one fills, and neither kind of worker cuts the other
+//   short.
 //   Readers on the user-interface thread read while the current writer waits for them (inside its
 //   blocking notification), or through ReadSharedResults() after they have raised the generation.
 // - Diagnostic lines are written through WriteDiagnosticLine(), from any thread.
@@ -98,24 +100,28 @@ void FindNowDict(const std::u16string& tag, std::u16string& text);
 
 using ResultGeneration = std::uint64_t;
 
-// Starts a new generation of the result lists and returns it: every writer of an older one is
-// from now on ignored. Called by a new query and by each attempt of the full-text walk.
-ResultGeneration BeginResultGeneration();
-ResultGeneration CurrentResultGeneration();
+// Who fills a set of result lists. The look-up fills the lists the main window draws
+// (QiyeResults, WebTranResults, MeanSecs). The full-text walk's tries fill lists of their own: a
+// look-up still running while the walk goes on then neither hands the walk its answers nor loses
+// its own results to the walk's.
+enum class ResultChannel { Lookup, FullText };
+
+struct ResultLists {
+    TQiyeResultArr& Qiye;
+    TWebTranResultArr& WebTran;
+    PMeanSecArr& MeanSecs;
+};
+ResultLists SharedResultLists(ResultChannel channel);
+
+// Starts a new generation of the channel's result lists and returns it: every writer of an older
+// one is from now on ignored. Called by a new query (the look-up's channel) and by each attempt
+// of the full-text walk (the walk's).
+ResultGeneration BeginResultGeneration(ResultChannel channel = ResultChannel::Lookup);
+ResultGeneration CurrentResultGeneration(ResultChannel channel = ResultChannel::Lookup);
 
 // The lock that guards the result lists, the notification values and DiagnosticLine. It is
 // recursive, so a writer may write a diagnostic line while it holds it.
 std::recursive_mutex& SharedResultsMutex();
-
-// Runs `write` under the lock when `generation` is still the current one; returns whether it ran.
-template <typename Write>
-bool WriteSharedResults(ResultGeneration generation, Write&& write) {
-    std::lock_guard lock(SharedResultsMutex());
-    if (generation != CurrentResultGeneration())
-        return false;
-    write();
-    return true;
-}
 
 // Runs `read` under the lock.
 template <typename Read>

@@ -78,7 +78,7 @@ void CallTranslateEngine(std::u16string name, const std::u16string& text, std::i
     }
 
     if (name == kCorpusLibrary) {
-        scope.Write([&] { QiyeResults = engine->FQiyeResults; });
+        scope.Write([&](const ResultLists& lists) { lists.Qiye = engine->FQiyeResults; });
         return;
     }
     if (name == kPageAnswerLibrary && !IsBlank(answer)) {
@@ -88,7 +88,9 @@ void CallTranslateEngine(std::u16string name, const std::u16string& text, std::i
     }
     answer = DecodeHtmlEntities(answer);
     if (!IsBlank(answer) && answer.find(u"&#") == std::u16string::npos) {
-        scope.Write([&] { WebTranResults.push_back(TWebTranResultRec{query, name, answer}); });
+        scope.Write([&](const ResultLists& lists) {
+            lists.WebTran.push_back(TWebTranResultRec{query, name, answer});
+        });
     }
 }
 
@@ -129,7 +131,7 @@ void CallDictionaryEngine(std::u16string name, const std::u16string& text, std::
     engine->FText = query;
     if (engine->SupportsPair(srcLcid, tarLcid))
         engine->LookUp();
-    scope.Write([&] { MeanSecs = engine->FMeanSecs; });
+    scope.Write([&](const ResultLists& lists) { lists.MeanSecs = engine->FMeanSecs; });
 }
 
 }  // namespace zudu

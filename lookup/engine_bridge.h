@@ -1,15 +1,16 @@
 #pragma once
 
 // The bridge to the engine plug-ins: one translation (online engine or enterprise corpus) or one
-// dictionary look-up, run in the calling thread. The results go into the shared lists
-// (WebTranResults, QiyeResults, MeanSecs) as far as `scope` is still current. Errors of the engine
-// pass to the caller (EngineError from a plug-in's failure code).
+// dictionary look-up, run in the calling thread. The results go into the shared lists of the
+// scope's channel (the look-up's are WebTranResults, QiyeResults and MeanSecs) as far as `scope`
+// is still current. Errors of the engine pass to the caller (EngineError from a plug-in's failure
+// code).
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "lookup/result_scope.h"
+#include "foundation/result_scope.h"
 
 namespace zudu {
 

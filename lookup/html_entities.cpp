@@ -2,27 +2,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace zudu {
 namespace {
 
 constexpr std::u16string_view kReferenceStart = u"&#";
-// Stands in for the "&#" of a reference that cannot be decoded while the loop goes on.
+// Eleven "#" stand for "&#" in an answer, as engines have always written it.
 constexpr std::u16string_view kHiddenStart = u"###########";
-
-std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
-                          std::u16string_view to) {
-    std::u16string result;
-    std::size_t start = 0;
-    for (std::size_t found = text.find(from); found != std::u16string_view::npos;
-         found = text.find(from, start)) {
-        result.append(text.substr(start, found - start));
-        result.append(to);
-        start = found + from.size();
-    }
-    result.append(text.substr(start));
-    return result;
-}
 
 int DigitValue(char16_t unit, int base) {
     int value = -1;
@@ -63,24 +50,53 @@ std::optional<std::int64_t> ReadInteger(std::u16string_view digits) {
 }  // namespace
 
 std::u16string DecodeHtmlEntities(const std::u16string& text) {
-    std::u16string working = text;
-    for (std::size_t start = working.find(kReferenceStart); start != std::u16string::npos;
-         start = working.find(kReferenceStart)) {
-        std::u16string characters = working.substr(start + kReferenceStart.size(), 5);
+    // One pass from left to right: an answer is outside input and may hold a megabyte of
+    // references.
+    const std::u16string_view input = text;
+    std::u16string decoded;
+    decoded.reserve(input.size());
+    std::size_t at = 0;
+    // Whether a reference's "&#" has just been read, from the answer or made by a decoded
+    // character with the text around it; its characters follow at `at`.
+    bool inReference = false;
+    while (inReference || at < input.size()) {
+        if (!inReference) {
+            if (input.substr(at, kReferenceStart.size()) == kReferenceStart) {
+                inReference = true;
+                at += kReferenceStart.size();
+            } else if (input.substr(at, kHiddenStart.size()) == kHiddenStart) {
+                decoded += kReferenceStart;
+                at += kHiddenStart.size();
+            } else {
+                decoded += input[at++];
+            }
+            continue;
+        }
+        inReference = false;
+        std::u16string_view characters = input.substr(at, 5);
         if (characters.size() == 5 && characters[4] == u';')
-            characters.pop_back();
-
-        const std::u16string reference = std::u16string(kReferenceStart) + characters;
-        const std::u16string closed = reference + u";";
+            characters.remove_suffix(1);
         const std::optional<std::int64_t> number = ReadInteger(characters);
-        if (number && working.find(closed) != std::u16string::npos) {
-            const char16_t unit = static_cast<char16_t>(static_cast<std::uint64_t>(*number));
-            working = ReplaceAll(working, closed, std::u16string_view(&unit, 1));
+        const std::size_t close = at + characters.size();
+        if (!number || close >= input.size() || input[close] != u';') {
+            // Left as it stands; its characters are read on as text.
+            decoded += kReferenceStart;
+            continue;
+        }
+        const char16_t unit = static_cast<char16_t>(static_cast<std::uint64_t>(*number));
+        at = close + 1;
+        // A decoded "&" before a "#", or a decoded "#" behind an "&", starts a reference.
+        if (unit == u'&' && at < input.size() && input[at] == u'#') {
+            inReference = true;
+            ++at;
+        } else if (unit == u'#' && !decoded.empty() && decoded.back() == u'&') {
+            decoded.pop_back();
+            inReference = true;
         } else {
-            working = ReplaceAll(working, reference, std::u16string(kHiddenStart) + characters);
+            decoded += unit;
         }
     }
-    return ReplaceAll(working, kHiddenStart, kReferenceStart);
+    return decoded;
 }
 
 }  // namespace zudu

@@ -28,9 +28,10 @@ bool DoneEvent::Signalled() {
 namespace {
 
 void DropEngineErrorAnswers() {
-    if (!WebTranResults.empty() &&
-        WebTranResults.front().Translation.find(kEngineErrorAnswer) != std::u16string::npos) {
-        WebTranResults.clear();
+    TWebTranResultArr& answers = SharedResultLists(ResultChannel::FullText).WebTran;
+    if (!answers.empty() &&
+        answers.front().Translation.find(kEngineErrorAnswer) != std::u16string::npos) {
+        answers.clear();
     }
 }
 
@@ -73,7 +74,8 @@ void TimedTranslator::TranslateWithTimeout(const std::u16string& engine, const s
         worker->SetDb(db);
         worker->SetQuery(query);
         worker->CreateDoneEvent();
-        worker->SetScope(ResultScope(BeginResultGeneration()));
+        worker->SetScope(
+            ResultScope(ResultChannel::FullText, BeginResultGeneration(ResultChannel::FullText)));
 
         auto ended = std::make_shared<std::atomic<bool>>(false);
         std::thread thread([worker, ended] {
@@ -90,7 +92,7 @@ void TimedTranslator::TranslateWithTimeout(const std::u16string& engine, const s
         // The attempt simply has no answer.
     }
     // The attempt is over: whatever its worker still finds belongs to no attempt.
-    BeginResultGeneration();
+    BeginResultGeneration(ResultChannel::FullText);
 }
 
 void TranslateWithTimeout(const std::u16string& engine, const std::u16string& text,

@@ -2,12 +2,13 @@
 
 // One timed translation of the full-text walk: the translation runs through the engine bridge in
 // a worker of its own (TPost_Full), and the walk waits for it at most a fixed time without
-// letting messages run. The answer is not returned: it lies in WebTranResults (an online engine)
-// or QiyeResults (the corpus) when the call returns.
+// letting messages run. The answer is not returned: it lies in the walk's own result lists
+// (SharedResultLists(ResultChannel::FullText): WebTran for an online engine, Qiye for the corpus)
+// when the call returns, apart from the look-up's lists, which a look-up may be filling meanwhile.
 //
-// Every attempt is a result generation of its own, begun when the attempt starts and closed when
-// the wait ends: a worker that missed its wait runs on but writes nothing, so a late answer is
-// never taken for the answer of a later attempt or sentence.
+// Every attempt is a result generation of the walk's channel, begun when the attempt starts and
+// closed when the wait ends: a worker that missed its wait runs on but writes nothing, so a late
+// answer is never taken for the answer of a later attempt or sentence. A look-up is not touched.
 
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "lookup/result_scope.h"
+#include "foundation/result_scope.h"
 
 namespace zudu {
 
@@ -74,7 +75,7 @@ class TPost_Full {
     std::shared_ptr<DoneEvent> FDoneEvent;
 
   private:
-    ResultScope scope_ = ResultScope::Current();
+    ResultScope scope_ = ResultScope::Current(ResultChannel::FullText);
 };
 
 // Runs timed translations and keeps their workers: a worker that missed its wait is left to

@@ -89,7 +89,7 @@ std::shared_ptr<PostThread> PostThread::Create() {
 
 PostThread::PostThread()
     : stopped_(std::make_shared<std::atomic<bool>>(false)),
-      scope_(CurrentResultGeneration(), stopped_) {}
+      scope_(ResultChannel::Lookup, CurrentResultGeneration(ResultChannel::Lookup), stopped_) {}
 
 PostThread::~PostThread() = default;
 

@@ -31,7 +31,7 @@
 
 #include "foundation/shared_state.h"
 #include "lookup/engine_bridge.h"
-#include "lookup/result_scope.h"
+#include "foundation/result_scope.h"
 #include "platform/win/window_messages.h"
 
 namespace zudu {

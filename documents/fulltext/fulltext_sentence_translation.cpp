@@ -17,7 +17,7 @@ constexpr int kEngineTries = 3;
 // would write an empty translation, so the engine is asked instead.
 std::optional<std::u16string> FirstCorpusTarget() {
     return ReadSharedResults([]() -> std::optional<std::u16string> {
-        for (const auto& hit : QiyeResults)
+        for (const auto& hit : SharedResultLists(ResultChannel::FullText).Qiye)
             if (!hit.TarSentence.empty())
                 return hit.TarSentence;
         return std::nullopt;
@@ -26,9 +26,10 @@ std::optional<std::u16string> FirstCorpusTarget() {
 
 std::optional<std::u16string> FirstEngineTranslation() {
     return ReadSharedResults([]() -> std::optional<std::u16string> {
-        if (WebTranResults.empty())
+        const TWebTranResultArr& answers = SharedResultLists(ResultChannel::FullText).WebTran;
+        if (answers.empty())
             return std::nullopt;
-        return WebTranResults.front().Translation;
+        return answers.front().Translation;
     });
 }
 
@@ -43,8 +44,9 @@ TimedTry ProgramTimedTry() {
 
 void ForgetSentenceResults() {
     ReadSharedResults([] {
-        WebTranResults.clear();
-        QiyeResults.clear();
+        const ResultLists lists = SharedResultLists(ResultChannel::FullText);
+        lists.WebTran.clear();
+        lists.Qiye.clear();
     });
 }
 

@@ -20,7 +20,7 @@ class TASQLite3Query;
 }  // namespace data
 
 // One timed try, shaped like TranslateWithTimeout: engine, text, connection, query, source and
-// target language identifiers.
+// target language identifiers. Its answer lies in the walk's own result lists afterwards.
 using TimedTry =
     std::function<void(const std::u16string&, const std::u16string&, data::TASQLite3DB*,
                        data::TASQLite3Query*, std::int32_t, std::int32_t)>;
@@ -58,7 +58,7 @@ class SentenceTranslator {
     TimedTry timedTry_;
 };
 
-// Empties WebTranResults and QiyeResults, as the walk does before every sentence.
+// Empties the walk's result lists (its WebTran and Qiye), as the walk does before every sentence.
 void ForgetSentenceResults();
 
 }  // namespace zudu

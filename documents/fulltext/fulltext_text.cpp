@@ -24,6 +24,19 @@ std::u16string TrimSentence(std::u16string_view text) {
     return text::TrimWhiteAndControl(text);
 }
 
+std::u16string TrimBoxSentence(std::u16string_view text) {
+    if (TrimSentence(RemoveAll(std::u16string(text), std::u16string_view(&kPicturePlaceholder, 1)))
+            .empty()) {
+        return {};
+    }
+    const auto keeps = [](char16_t unit) {
+        return unit == kPicturePlaceholder || !text::IsWhiteOrControl(unit);
+    };
+    const auto first = std::find_if(text.begin(), text.end(), keeps);
+    const auto last = std::find_if(text.rbegin(), text.rend(), keeps).base();
+    return std::u16string(first, last);
+}
+
 bool HoldsSegmentMarks(std::u16string_view text) {
     return Contains(text, kOpenMark) || Contains(text, kMiddleMarkStart) ||
            Contains(text, kMiddleMarkEnd) || Contains(text, kCloseMark);

@@ -30,6 +30,11 @@ inline constexpr std::u16string_view kCorpusEngineName = u"企业翻译";
 // and picture placeholders go too.
 std::u16string TrimSentence(std::u16string_view text);
 
+// The text-box trim: the same, except that picture placeholders stay, since a box's source is
+// typed back with each of its saved pictures in place of a placeholder. Empty when the sentence
+// holds nothing but white space, control characters and pictures.
+std::u16string TrimBoxSentence(std::u16string_view text);
+
 // True when the text contains any of the four marks.
 bool HoldsSegmentMarks(std::u16string_view text);
 

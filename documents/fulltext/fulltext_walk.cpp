@@ -35,6 +35,21 @@ bool ContainsParagraphMark(std::u16string_view text) {
     return text.find(kParagraphMark) != std::u16string_view::npos;
 }
 
+// An old segment's source ends at its middle mark. Word's sentence runs on past it when the
+// source ends a sentence without a blank behind it (as a paragraph's last sentence is written), and
+// the search for the old tail, which starts behind the sentence, would then find the tail of the
+// next segment. True when `sentence` was cut there.
+bool EndAtMiddleMark(std::u16string& sentence) {
+    const auto open = sentence.find(kOpenMark);
+    if (open == std::u16string::npos)
+        return false;
+    const auto middle = sentence.find(kMiddleMarkStart, open + kOpenMark.size());
+    if (middle == std::u16string::npos)
+        return false;
+    sentence.resize(middle);
+    return true;
+}
+
 long DocumentEnd(word::Application& application) {
     return application.ActiveDocument().Range().End();
 }
@@ -138,7 +153,9 @@ FullTextWalk::SentenceOutcome FullTextWalk::WalkSentence(SentenceTranslator& tra
         placedStart = selection.Start();
     }
 
-    const std::u16string sentenceText = selection.Text();
+    std::u16string sentenceText = selection.Text();
+    if (EndAtMiddleMark(sentenceText))
+        selection.SetEnd(selection.Start() + static_cast<long>(sentenceText.size()));
     if (sentenceText == kLonePictureParagraph) {
         const long beforeMark = selection.End() - 1;
         SelectRange(application_, beforeMark, beforeMark);

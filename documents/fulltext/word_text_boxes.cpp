@@ -83,6 +83,25 @@ bool TextBoxTranslation::AppendRecord(TArrLabInfo& records, const std::u16string
     return true;
 }
 
+bool TextBoxTranslation::AppendSentence(TArrLabInfo& records, const std::u16string& rawText,
+                                        long shapeIndex) {
+    const std::u16string source = TrimBoxSentence(rawText);
+    if (!source.empty())
+        return AppendRecord(records, source, rawText, shapeIndex);
+    if (rawText.find(kPicturePlaceholder) == std::u16string::npos)
+        return true;
+    TRecLabInfo record;
+    record.Source = std::u16string(
+        static_cast<std::size_t>(std::count(rawText.begin(), rawText.end(), kPicturePlaceholder)),
+        kPicturePlaceholder);
+    record.RawText = rawText;
+    record.ShapeIndex = shapeIndex;
+    record.PicturesOnly = true;
+    records.push_back(std::move(record));
+    InlinePictures(application_).SaveInlinePictures(records.back().Pictures);
+    return true;
+}
+
 bool TextBoxTranslation::CollectRecords(TArrLabInfo& records) {
     // Boxes collected so far had their old segments deleted; pass 2, which would type them back,
     // does not run after a failure here.
@@ -124,8 +143,7 @@ bool TextBoxTranslation::CollectBoxes(TArrLabInfo& records) {
                     return false;
                 break;
             }
-            const std::u16string source = TrimSentence(raw);
-            if (!source.empty() && !AppendRecord(records, source, raw, i))
+            if (!AppendSentence(records, raw, i))
                 return false;
             ShapeAt(application_, i).Select();
         }
@@ -181,9 +199,7 @@ bool TextBoxTranslation::CollectRemainingSentences(TArrLabInfo& records, long sh
     for (long j = 1; j <= sentenceCount; ++j) {
         ForgetSentenceResults();
         selection.Sentences().Item(j).Select();
-        const std::u16string raw = selection.Text();
-        const std::u16string source = TrimSentence(raw);
-        if (!source.empty() && !AppendRecord(records, source, raw, shapeIndex))
+        if (!AppendSentence(records, selection.Text(), shapeIndex))
             return false;
         ShapeAt(application_, shapeIndex).Select();
     }
@@ -319,6 +335,12 @@ void TextBoxTranslation::WriteNewSegment(TRecLabInfo& record, bool rebuilding) {
     word::Selection& selection = application_.Selection();
     SegmentWriter segments(application_);
     InlinePictures pictures(application_);
+    if (record.PicturesOnly) {
+        pictures.RestoreInlinePictures(record.Source, record.Pictures);
+        selection.Collapse(word::wdCollapseEnd);
+        selection.TypeParagraph();
+        return;
+    }
     if (!HoldsSentenceEnd(record.Source))
         record.Source += u".";
     segments.TypeOpenMark();

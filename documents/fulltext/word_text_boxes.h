@@ -38,6 +38,9 @@ struct TRecLabInfo {
     long ShapeIndex = 0;     // in ActiveDocument.Shapes, from 1
     std::u16string EngineName;
     TArrBit Pictures;
+    // A sentence of nothing but pictures: not translated, typed back as it was (its pictures in
+    // a paragraph of their own) so that rebuilding the box loses none of them.
+    bool PicturesOnly = false;
 };
 using TArrLabInfo = std::vector<TRecLabInfo>;
 
@@ -69,6 +72,10 @@ class TextBoxTranslation {
     // Appends the record of the selected sentence (or match); false when it got no translation.
     bool AppendRecord(TArrLabInfo& records, const std::u16string& source,
                       const std::u16string& rawText, long shapeIndex);
+    // Appends the record of the selected sentence as CollectBoxes and CollectRemainingSentences
+    // find it: nothing for a blank one, its pictures alone for one without text, else as
+    // AppendRecord.
+    bool AppendSentence(TArrLabInfo& records, const std::u16string& rawText, long shapeIndex);
     // Types back, at the start of its box, every record from `from` on that was taken from a
     // deleted old segment; those of the first record's box at the insertion point instead when
     // `firstBoxAtInsertionPoint`. Failures are shown, never thrown.

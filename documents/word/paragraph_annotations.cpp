@@ -2,6 +2,7 @@
 // every occurrence of the source ends, the occurrence shaded in the paragraph colour.
 
 #include <exception>
+#include <vector>
 
 #include "documents/word/annotation_colors.h"
 #include "documents/word/annotation_search.h"
@@ -18,8 +19,43 @@ void ShowErrorText(const std::exception& error) {
     win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_OK);
 }
 
-std::u16string FirstParagraphText(word::Selection& selection) {
-    return text::TrimWhiteAndControl(selection.Paragraphs().Item(1).Text());
+// A stretch of the main text as the reader sees it: hidden characters (the word notes typed into
+// it) left out, with the position each remaining character has in the story.
+struct VisibleText {
+    std::u16string text;
+    std::vector<long> positions;
+};
+
+VisibleText ReadVisibleText(word::Document& document, const word::Range& range) {
+    VisibleText visible;
+    const std::int32_t hidden = range.Font().Hidden();
+    if (hidden == 1)
+        return visible;
+    const std::u16string text = range.Text();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const long position = range.Start() + static_cast<long>(i);
+        // Only a stretch with hidden text in it is read character by character.
+        if (hidden == word::kUndefined &&
+            document.Range(position, position + 1).Font().Hidden() == 1)
+            continue;
+        visible.text += text[i];
+        visible.positions.push_back(position);
+    }
+    return visible;
+}
+
+std::u16string FirstParagraphText(word::Document& document, word::Selection& selection) {
+    return text::TrimWhiteAndControl(
+        ReadVisibleText(document, selection.Paragraphs().Item(1)).text);
+}
+
+// The characters of the first paragraph of the selection in front of its mark (or cell end).
+long ParagraphContentLength(word::Selection& selection) {
+    const std::u16string text = selection.Paragraphs().Item(1).Text();
+    std::size_t length = text.size();
+    while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\a'))
+        --length;
+    return static_cast<long>(length);
 }
 
 }  // namespace
@@ -31,13 +67,14 @@ void TWordFile::MarkParagraph(const std::u16string& source, const std::u16string
         selection.HomeKey(word::wdStory);
         AnnotationSearch search(WordApp(), source, WholeWordForAscii(source),
                                 AnnotationSearch::LongText::ByItsEdges);
-        while (search.Next()) {
+        for (std::size_t index = 0; search.Next(); ++index) {
             const long start = selection.Range().Start();
             const long end = selection.Range().End();
+            word::Document& document = WordApp().ActiveDocument();
+            occurrenceShadings_.Keep(document, source, index, start, end);
             InsertParagraphNote(translation);
             const long afterStart = selection.Range().Start();
             const long afterEnd = selection.Range().End();
-            word::Document& document = WordApp().ActiveDocument();
             document.Range(start, end).Select();
             selection.Font().Shading().SetBackgroundPatternColor(color);
             // The next search goes on behind the translation.
@@ -55,7 +92,7 @@ void TWordFile::InsertParagraphNote(const std::u16string& translation) {
     selection.MoveRight(word::wdCharacter, 1);
     // A paragraph mark put into the middle of a paragraph split it: the translation gets an
     // empty paragraph of its own in front of the rest.
-    if (!FirstParagraphText(selection).empty()) {
+    if (!FirstParagraphText(WordApp().ActiveDocument(), selection).empty()) {
         selection.HomeKey(word::wdLine, word::wdMove);
         selection.Range().InsertParagraph();
     }
@@ -73,17 +110,47 @@ void TWordFile::UnmarkParagraph(const std::u16string& source, const std::u16stri
         selection.HomeKey(word::wdStory);
         AnnotationSearch search(WordApp(), source, WholeWordForAscii(source),
                                 AnnotationSearch::LongText::ByItsEdges);
-        while (search.Next()) {
-            selection.Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
+        for (std::size_t index = 0; search.Next(); ++index) {
+            occurrenceShadings_.Restore(WordApp().ActiveDocument(), source, index,
+                                        selection.Start(), selection.End());
             RemoveTranslationAfterOccurrence(translation);
         }
+        UnmarkOccurrencesHoldingNotes(source, translation);
+        occurrenceShadings_.Forget(source);
     } catch (const std::exception& error) {
         ShowErrorText(error);
     }
 }
 
+void TWordFile::UnmarkOccurrencesHoldingNotes(const std::u16string& source,
+                                              const std::u16string& translation) {
+    // A word marked inside the source after the paragraph was marked put its hidden note into the
+    // occurrence, where Find no longer sees the source. Such paragraphs are read as the reader
+    // sees them; from the last one back, since removing a translation moves what follows it.
+    word::Document& document = WordApp().ActiveDocument();
+    const word::Paragraphs paragraphs = document.Range().Paragraphs();
+    for (long i = paragraphs.Count(); i >= 1; --i) {
+        const word::Range paragraph = paragraphs.Item(i);
+        if (paragraph.Font().Hidden() != word::kUndefined)
+            continue;
+        const VisibleText visible = ReadVisibleText(document, paragraph);
+        for (auto at = visible.text.rfind(source); at != std::u16string::npos && !source.empty();
+             at = at == 0 ? std::u16string::npos : visible.text.rfind(source, at - 1)) {
+            const long start = visible.positions[at];
+            const long end = visible.positions[at + source.size() - 1] + 1;
+            // Occurrences without a note inside were found by the search already.
+            if (end - start == static_cast<long>(source.size()))
+                continue;
+            document.Range(start, end).Select();
+            Selection().Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
+            RemoveTranslationAfterOccurrence(translation);
+        }
+    }
+}
+
 void TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translation) {
     word::Selection& selection = Selection();
+    word::Document& document = WordApp().ActiveDocument();
     const long occurrenceEnd = selection.End();
     const std::u16string wanted = text::TrimWhiteAndControl(translation);
     bool found = false;
@@ -91,7 +158,7 @@ void TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translati
         selection.EndKey(word::wdLine, word::wdMove);
         if (selection.MoveRight(word::wdCharacter, 1) == 0)
             break;
-        found = FirstParagraphText(selection) == wanted;
+        found = FirstParagraphText(document, selection) == wanted;
     }
     if (!found) {
         // The translation paragraph is gone (edited away while the document was unlocked): the
@@ -100,8 +167,9 @@ void TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translati
         WordApp().ActiveDocument().Range(occurrenceEnd, occurrenceEnd).Select();
         return;
     }
+    // The whole paragraph goes, with the notes of words marked in the translation since.
     const long start = selection.Range().Start();
-    WordApp().ActiveDocument().Range(start, start + static_cast<long>(translation.size())).Select();
+    document.Range(start, start + ParagraphContentLength(selection)).Select();
     selection.Range().Delete();
     selection.TypeBackspace();
 }

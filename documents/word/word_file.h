@@ -9,8 +9,7 @@
 #include <string>
 
 #include "documents/file.h"
-#include "documents/fulltext/fulltext_sentence_translation.h"
-#include "documents/fulltext/word_text_boxes.h"
+#include "documents/word/occurrence_shading.h"
 
 namespace zudu::word {
 class Selection;
@@ -58,33 +57,10 @@ class TWordFile : public TFile {
     void InsertParagraphNote(const std::u16string& translation);
     void ShowHiddenText(bool show);
 
-    // Full-text translation (TranslateAll and the routines of its walk)
+    // Full-text translation: the walk of documents/fulltext over this document's application.
 
     bool TranslateAll(const std::u16string& engineName, std::int32_t sourceLcid,
                       std::int32_t targetLcid) override;
-    // The same walk with another timed try (a shorter wait, for one).
-    bool TranslateAll(const std::u16string& engineName, std::int32_t sourceLcid,
-                      std::int32_t targetLcid, const TimedTry& timedTry);
-    bool AtDocumentEnd();
-    void SeekSegmentStart();
-    void ConvertListNumbers();
-    void FormatSourceSegment();
-    void FormatTargetSegment();
-    void TypeOpenMark();
-    void TypeMiddleMark(const std::u16string& engineName);
-    void TypeCloseMark();
-    void ClearMarkFormatting();
-    bool TranslateTextBoxes(const std::u16string& engineName, data::TASQLite3DB* db,
-                            data::TASQLite3Query* query, std::int32_t sourceLcid,
-                            std::int32_t targetLcid, const TimedTry& timedTry = ProgramTimedTry());
-    bool TranslateShapeText(const std::u16string& engineName, data::TASQLite3DB* db,
-                            data::TASQLite3Query* query, TArrLabInfo& records, long shapeIndex,
-                            std::int32_t sourceLcid, std::int32_t targetLcid,
-                            const TimedTry& timedTry = ProgramTimedTry());
-    void DeleteSegments();
-    void SaveInlinePictures(TArrBit& pictures);
-    void CopyBitmapFileToClipboard(const std::string& path);
-    void RestoreInlinePictures(const TArrLabInfo& records, std::size_t index);
 
   protected:
     // The engine's application for Open. Throws when the engine cannot be started.
@@ -95,8 +71,13 @@ class TWordFile : public TFile {
     word::Selection& Selection();
 
   private:
+    // UnmarkParagraph for the occurrences that hidden word notes inside them hide from Find.
+    void UnmarkOccurrencesHoldingNotes(const std::u16string& source,
+                                       const std::u16string& translation);
     // The walk of UnmarkParagraph for one occurrence of the source.
     void RemoveTranslationAfterOccurrence(const std::u16string& translation);
+
+    OccurrenceShadings occurrenceShadings_;
 };
 
 }  // namespace zudu

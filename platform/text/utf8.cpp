@@ -62,13 +62,19 @@ std::u16string DecodeUtf8(std::string_view utf8) {
     size_t i = 0;
     while (i < size) {
         const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            // Runs of ASCII, most of any document's text, go over in one append.
+            size_t end = i + 1;
+            while (end < size && bytes[end] < 0x80)
+                ++end;
+            out.append(bytes + i, bytes + end);
+            i = end;
+            continue;
+        }
         size_t length = 0;
         char32_t value = 0;
         char32_t minimum = 0;
-        if (lead < 0x80) {
-            length = 1;
-            value = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
+        if ((lead & 0xE0) == 0xC0) {
             length = 2;
             value = lead & 0x1F;
             minimum = 0x80;

@@ -1,13 +1,11 @@
 #include "platform/win/windows.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <deque>
 #include <thread>
 #include <utility>
 
+#include "platform/win/compound_text.h"
 #include "platform/win/x_connection.h"
 
 namespace zudu::win {
@@ -21,39 +19,29 @@ constexpr std::chrono::milliseconds kClosePollInterval{10};
 // program's window (the one with the caption) then lies a level or two below the frame.
 constexpr int kFrameDepth = 3;
 
-std::string TextPropertyAsUtf8(const XConnection& x, ::Window window, Atom property) {
-    XTextProperty text{};
-    if (XGetTextProperty(x.Get(), window, &text, property) == 0)
-        return {};
-    std::string result;
-    char** list = nullptr;
-    int count = 0;
-    if (Xutf8TextPropertyToTextList(x.Get(), &text, &list, &count) >= Success && list) {
-        if (count > 0 && list[0])
-            result = list[0];
-        XFreeStringList(list);
-    } else if (text.value) {
-        result.assign(reinterpret_cast<const char*>(text.value), text.nitems);
-    }
-    if (text.value)
-        XFree(text.value);
-    return result;
-}
-
-std::string CaptionOf(const XConnection& x, ::Window window) {
-    if (auto name = x.ReadProperty(window, x.Intern("_NET_WM_NAME"), x.Intern("UTF8_STRING"));
+std::string CaptionOf(const XConnection& x, xcb_window_t window) {
+    const xcb_atom_t utf8 = x.Intern("UTF8_STRING");
+    if (auto name = x.ReadProperty(window, x.Intern("_NET_WM_NAME"), utf8);
         name && name->format == 8) {
         return std::string(name->bytes.begin(), name->bytes.end());
     }
-    return TextPropertyAsUtf8(x, window, XA_WM_NAME);
+    auto name = x.ReadProperty(window, XCB_ATOM_WM_NAME);
+    if (!name || name->format != 8)
+        return {};
+    // WM_NAME is STRING (Latin-1), compound text or, from some programs, UTF8_STRING.
+    const std::string bytes(name->bytes.begin(), name->bytes.end());
+    // Latin-1 is compound text without escape sequences.
+    if (name->type == XCB_ATOM_STRING || name->type == x.Intern("COMPOUND_TEXT"))
+        return CompoundTextAsUtf8(bytes);
+    return bytes;
 }
 
 // The program's window under a window manager's frame: the nearest window below `frame` that
 // carries WM_STATE, which window managers set on the windows they manage; 0 when none does.
-::Window ClientWindowUnder(const XConnection& x, ::Window frame) {
-    const Atom wmState = x.Intern("WM_STATE");
-    std::deque<std::pair<::Window, int>> pending;
-    for (::Window child : x.Children(frame))
+xcb_window_t ClientWindowUnder(const XConnection& x, xcb_window_t frame) {
+    const xcb_atom_t wmState = x.Intern("WM_STATE");
+    std::deque<std::pair<xcb_window_t, int>> pending;
+    for (xcb_window_t child : x.Children(frame))
         pending.emplace_back(child, 1);
     while (!pending.empty()) {
         auto [window, depth] = pending.front();
@@ -61,33 +49,55 @@ std::string CaptionOf(const XConnection& x, ::Window window) {
         if (x.ReadProperty(window, wmState))
             return window;
         if (depth < kFrameDepth) {
-            for (::Window child : x.Children(window))
+            for (xcb_window_t child : x.Children(window))
                 pending.emplace_back(child, depth + 1);
         }
     }
     return 0;
 }
 
-bool TakesCloseRequests(const XConnection& x, ::Window window, Atom deleteWindow) {
-    Atom* protocols = nullptr;
-    int count = 0;
-    if (XGetWMProtocols(x.Get(), window, &protocols, &count) == 0)
-        return false;
-    bool found = std::find(protocols, protocols + count, deleteWindow) != protocols + count;
-    XFree(protocols);
-    return found;
+bool TakesCloseRequests(const XConnection& x, xcb_window_t window, xcb_atom_t deleteWindow) {
+    const auto protocols = x.ReadProperty(window, x.Intern("WM_PROTOCOLS"), XCB_ATOM_ATOM);
+    return protocols && protocols->format == 32 &&
+           std::find(protocols->items.begin(), protocols->items.end(), deleteWindow) !=
+               protocols->items.end();
 }
 
-void SendCloseRequest(const XConnection& x, ::Window window, Atom deleteWindow) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = x.Intern("WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.Get(), window, False, NoEventMask, &event);
-    XFlush(x.Get());
+void SendCloseRequest(const XConnection& x, xcb_window_t window, xcb_atom_t deleteWindow) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.window = window;
+    event.type = x.Intern("WM_PROTOCOLS");
+    event.format = 32;
+    event.data.data32[0] = deleteWindow;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x.Get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(x.Get());
+}
+
+// The window's attributes, when the connection works and the window exists.
+XcbReply<xcb_get_window_attributes_reply_t> ReadAttributes(const XConnection& x,
+                                                           WindowHandle window) {
+    if (!x.Ok() || window == 0)
+        return TakeReply<xcb_get_window_attributes_reply_t>(nullptr);
+    const auto id = static_cast<xcb_window_t>(window);
+    return TakeReply(
+        xcb_get_window_attributes_reply(x.Get(), xcb_get_window_attributes(x.Get(), id), nullptr));
+}
+
+// Takes the window off the screen and tells the window manager so, which then lets go of it
+// (ICCCM's withdrawal, as Xlib's XWithdrawWindow does it).
+void Withdraw(const XConnection& x, xcb_window_t window) {
+    xcb_unmap_window(x.Get(), window);
+    xcb_unmap_notify_event_t event{};
+    event.response_type = XCB_UNMAP_NOTIFY;
+    event.event = x.Root();
+    event.window = window;
+    event.from_configure = 0;
+    xcb_send_event(x.Get(), 0, x.Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
 }
 
 }  // namespace
@@ -95,18 +105,18 @@ void SendCloseRequest(const XConnection& x, ::Window window, Atom deleteWindow) 
 WindowHandle FindWindowByCaption(std::string_view captionUtf8) {
     if (captionUtf8.empty())
         return 0;
-    XConnection x;
+    const XConnection& x = XConnection::OfThisThread();
     if (!x.Ok())
         return 0;
-    const Atom wmState = x.Intern("WM_STATE");
-    std::vector<::Window> topLevel = x.Children(x.Root());
+    const xcb_atom_t wmState = x.Intern("WM_STATE");
+    std::vector<xcb_window_t> topLevel = x.Children(x.Root());
     // Top of the stacking order first, as the windows lie on the screen.
     for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) {
         if (CaptionOf(x, *it) == captionUtf8)
             return *it;
         if (x.ReadProperty(*it, wmState))
             continue;  // managed itself, so not a frame
-        if (::Window client = ClientWindowUnder(x, *it);
+        if (xcb_window_t client = ClientWindowUnder(x, *it);
             client != 0 && CaptionOf(x, client) == captionUtf8) {
             return client;
         }
@@ -126,17 +136,18 @@ WindowHandle WaitForWindowByCaption(std::string_view captionUtf8, std::chrono::m
 }
 
 std::string WindowCaption(WindowHandle window) {
-    XConnection x;
+    const XConnection& x = XConnection::OfThisThread();
     if (!x.Ok() || window == 0)
         return {};
-    return CaptionOf(x, window);
+    return CaptionOf(x, static_cast<xcb_window_t>(window));
 }
 
 std::string WindowClassName(WindowHandle window) {
-    XConnection x;
+    const XConnection& x = XConnection::OfThisThread();
     if (!x.Ok() || window == 0)
         return {};
-    auto property = x.ReadProperty(window, XA_WM_CLASS, XA_STRING);
+    auto property =
+        x.ReadProperty(static_cast<xcb_window_t>(window), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     if (!property || property->format != 8)
         return {};
     // Instance name and class name, each ended by a NUL.
@@ -148,40 +159,31 @@ std::string WindowClassName(WindowHandle window) {
     return rest.substr(0, rest.find('\0'));
 }
 
-namespace {
-
-// The window's attributes, when the connection works and the window exists.
-bool ReadAttributes(XConnection& x, WindowHandle window, XWindowAttributes& attributes) {
-    return x.Ok() && window != 0 && XGetWindowAttributes(x.Get(), window, &attributes) != 0;
-}
-
-}  // namespace
-
 bool WindowExists(WindowHandle window) {
-    XConnection x;
-    XWindowAttributes attributes;
-    return ReadAttributes(x, window, attributes);
+    return ReadAttributes(XConnection::OfThisThread(), window) != nullptr;
 }
 
 bool CloseWindow(WindowHandle window, std::chrono::milliseconds bound) {
-    XConnection x;
-    XWindowAttributes attributes;
-    if (!ReadAttributes(x, window, attributes))
+    const XConnection& x = XConnection::OfThisThread();
+    auto attributes = ReadAttributes(x, window);
+    if (!attributes)
         return false;
-    const Atom deleteWindow = x.Intern("WM_DELETE_WINDOW");
-    if (!TakesCloseRequests(x, window, deleteWindow))
+    const auto id = static_cast<xcb_window_t>(window);
+    const xcb_atom_t deleteWindow = x.Intern("WM_DELETE_WINDOW");
+    if (!TakesCloseRequests(x, id, deleteWindow))
         return false;
-    const bool wasMapped = attributes.map_state != IsUnmapped;
-    SendCloseRequest(x, window, deleteWindow);
+    const bool wasMapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    SendCloseRequest(x, id, deleteWindow);
 
     // X has no synchronous messages. A program has handled the request once it has destroyed
     // the window or taken it off the screen (most programs hide the window first and destroy it
     // as they end).
     const auto deadline = Clock::now() + bound;
     for (;;) {
-        if (XGetWindowAttributes(x.Get(), window, &attributes) == 0)
+        attributes = ReadAttributes(x, window);
+        if (!attributes)
             return true;
-        if (wasMapped && attributes.map_state == IsUnmapped)
+        if (wasMapped && attributes->map_state == XCB_MAP_STATE_UNMAPPED)
             return true;
         if (Clock::now() >= deadline)
             return false;
@@ -190,43 +192,48 @@ bool CloseWindow(WindowHandle window, std::chrono::milliseconds bound) {
 }
 
 bool RemoveWindowDecorations(WindowHandle window) {
-    XConnection x;
-    XWindowAttributes attributes;
-    if (!ReadAttributes(x, window, attributes))
+    const XConnection& x = XConnection::OfThisThread();
+    if (!ReadAttributes(x, window))
         return false;
     // The Motif window-manager hints that every common window manager reads: the decorations
     // field alone, with no decoration in it.
-    constexpr long kHintsDecorations = 1L << 1;
-    const long hints[5] = {kHintsDecorations, 0, 0, 0, 0};
-    const Atom motifHints = x.Intern("_MOTIF_WM_HINTS");
-    XChangeProperty(x.Get(), window, motifHints, motifHints, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(hints), 5);
+    constexpr std::uint32_t kHintsDecorations = 1U << 1;
+    const std::uint32_t hints[5] = {kHintsDecorations, 0, 0, 0, 0};
+    const xcb_atom_t motifHints = x.Intern("_MOTIF_WM_HINTS");
+    xcb_change_property(x.Get(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                        motifHints, motifHints, 32, 5, hints);
+    xcb_flush(x.Get());
     return true;
 }
 
 bool SetWindowParent(WindowHandle window, WindowHandle parent) {
-    XConnection x;
-    XWindowAttributes attributes;
-    if (!ReadAttributes(x, window, attributes))
+    const XConnection& x = XConnection::OfThisThread();
+    const auto attributes = ReadAttributes(x, window);
+    if (!attributes)
         return false;
-    const ::Window newParent = parent != 0 ? parent : x.Root();
+    const auto id = static_cast<xcb_window_t>(window);
+    const xcb_window_t newParent = parent != 0 ? static_cast<xcb_window_t>(parent) : x.Root();
     // A window manager lets go of a window only when it is withdrawn; reparenting a managed
     // window straight out of its frame would have the manager fight over it.
-    if (attributes.map_state != IsUnmapped)
-        XWithdrawWindow(x.Get(), window, DefaultScreen(x.Get()));
-    XReparentWindow(x.Get(), window, newParent, 0, 0);
-    XMapWindow(x.Get(), window);
-    return XGetWindowAttributes(x.Get(), window, &attributes) != 0;
+    if (attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        Withdraw(x, id);
+    xcb_reparent_window(x.Get(), id, newParent, 0, 0);
+    xcb_map_window(x.Get(), id);
+    return ReadAttributes(x, window) != nullptr;
 }
 
 bool MoveWindow(WindowHandle window, int x, int y, int width, int height) {
-    XConnection connection;
+    const XConnection& connection = XConnection::OfThisThread();
     if (!connection.Ok() || window == 0)
         return false;
-    XMoveResizeWindow(connection.Get(), window, x, y, static_cast<unsigned int>(std::max(width, 1)),
-                      static_cast<unsigned int>(std::max(height, 1)));
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(connection.Get(), window, &attributes) != 0;
+    const std::uint32_t geometry[4] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                       static_cast<std::uint32_t>(std::max(width, 1)),
+                                       static_cast<std::uint32_t>(std::max(height, 1))};
+    xcb_configure_window(connection.Get(), static_cast<xcb_window_t>(window),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         geometry);
+    return ReadAttributes(connection, window) != nullptr;
 }
 
 }  // namespace zudu::win

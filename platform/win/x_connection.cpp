@@ -1,147 +1,114 @@
 #include "platform/win/x_connection.h"
 
-#include <X11/Xatom.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <mutex>
 #include <thread>
 
 namespace zudu::win {
 namespace {
 
-// The connection of one thread, opened on its first window call and closed when the thread ends.
-// Connections of different threads share nothing; Xlib (1.8 and later) guards its own process-wide
-// state for threads by itself.
-class ThreadConnection {
-  public:
-    ~ThreadConnection() { Close(); }
-
-    Display* Get() {
-        const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') {
-            Close();
-            return nullptr;
-        }
-        if (display_ == nullptr || name_ != name) {
-            Close();
-            display_ = OpenWithRetries();
-            name_ = name;
-        }
-        return display_;
-    }
-
-    bool Owns(Display* display) const { return display != nullptr && display == display_; }
-
-  private:
-    // A busy server may refuse a connection for a moment (its queue of new connections full).
-    static Display* OpenWithRetries() {
-        constexpr int kAttempts = 5;
-        for (int attempt = 1;; ++attempt) {
-            if (Display* display = XOpenDisplay(nullptr))
-                return display;
-            if (attempt == kAttempts)
-                return nullptr;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
-        }
-    }
-
-    void Close() {
-        if (display_)
-            XCloseDisplay(display_);
-        display_ = nullptr;
-        name_.clear();
-    }
-
-    Display* display_ = nullptr;
-    std::string name_;
-};
-
-thread_local ThreadConnection connectionOfThisThread;
-
-// Xlib reports an error through one handler for the whole process, and its default handler ends
-// the process. Errors on our own connections are expected (the window we look at may be destroyed
-// by its program at any moment) and are left to the calls' results; errors on anyone else's
-// connection go on to whatever handler was installed before ours. Xlib runs the handler on the
-// thread whose call received the error, so the thread's own connection is all it has to know.
-XErrorHandler previousErrorHandler = nullptr;
-
-int IgnoreErrorsOnOwnConnections(Display* display, XErrorEvent* error) {
-    if (connectionOfThisThread.Owns(display))
-        return 0;
-    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
-}
-
-void InstallErrorHandlerOnce() {
-    static std::once_flag installed;
-    std::call_once(installed,
-                   [] { previousErrorHandler = XSetErrorHandler(IgnoreErrorsOnOwnConnections); });
+std::string DisplayName() {
+    const char* name = std::getenv("DISPLAY");
+    return name == nullptr ? std::string() : std::string(name);
 }
 
 }  // namespace
 
 XConnection::XConnection() {
-    InstallErrorHandlerOnce();
-    display_ = connectionOfThisThread.Get();
+    Connect();
 }
 
 XConnection::~XConnection() {
-    // Whatever the call queued must reach the server before it returns. Errors it caused may come
-    // back later; the handler drops them whenever they do.
-    if (display_)
-        XFlush(display_);
+    Disconnect();
 }
 
-::Window XConnection::Root() const {
-    return DefaultRootWindow(display_);
+void XConnection::Connect() {
+    display_ = DisplayName();
+    if (display_.empty())
+        return;
+    // A busy server may refuse a connection for a moment (its queue of new connections full).
+    constexpr int kAttempts = 5;
+    int screenNumber = 0;
+    for (int attempt = 1;; ++attempt) {
+        connection_ = xcb_connect(nullptr, &screenNumber);
+        if (!xcb_connection_has_error(connection_))
+            break;
+        xcb_disconnect(connection_);
+        connection_ = nullptr;
+        if (attempt == kAttempts)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+    }
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem > 0)
+        screen_ = screens.data;
 }
 
-Atom XConnection::Intern(const char* name) const {
-    return XInternAtom(display_, name, False);
+void XConnection::Disconnect() {
+    if (connection_)
+        xcb_disconnect(connection_);
+    connection_ = nullptr;
+    screen_ = nullptr;
+    display_.clear();
 }
 
-std::optional<XConnection::Property> XConnection::ReadProperty(::Window window, Atom property,
-                                                               Atom type) const {
+const XConnection& XConnection::OfThisThread() {
+    thread_local XConnection connection;
+    const std::string display = DisplayName();
+    if (display != connection.display_ || !connection.Ok() ||
+        xcb_connection_has_error(connection.connection_)) {
+        connection.Disconnect();
+        connection.Connect();
+    }
+    if (connection.Ok())
+        connection.DropQueuedEvents();
+    return connection;
+}
+
+void XConnection::DropQueuedEvents() const {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+        std::free(event);
+}
+
+xcb_atom_t XConnection::Intern(std::string_view name) const {
+    const auto cookie =
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data());
+    const auto reply = TakeReply(xcb_intern_atom_reply(connection_, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::optional<XConnection::Property> XConnection::ReadProperty(xcb_window_t window,
+                                                               xcb_atom_t property,
+                                                               xcb_atom_t type) const {
+    // The whole value in one go: the longest caption or protocol list is far below this.
+    constexpr std::uint32_t kMaxLength32 = 1U << 20;
+    const auto cookie = xcb_get_property(connection_, 0, window, property, type, 0, kMaxLength32);
+    const auto reply = TakeReply(xcb_get_property_reply(connection_, cookie, nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return std::nullopt;
     Property result;
-    // Read the whole value in one go: the longest caption or protocol list is far below this.
-    constexpr long kMaxLength32 = 1L << 20;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, property, 0, kMaxLength32, False, type, &result.type,
-                           &result.format, &count, &remaining, &data) != Success) {
-        return std::nullopt;
-    }
-    if (result.type == None) {
-        if (data)
-            XFree(data);
-        return std::nullopt;
-    }
-    if (data) {
-        if (result.format == 8) {
-            result.bytes.assign(data, data + count);
-        } else if (result.format == 32) {
-            const long* items = reinterpret_cast<const long*>(data);
-            result.items.assign(items, items + count);
-        }
-        XFree(data);
+    result.type = reply->type;
+    result.format = reply->format;
+    const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get());
+    if (result.format == 8) {
+        result.bytes.assign(data, data + length);
+    } else if (result.format == 32) {
+        const auto* items = reinterpret_cast<const std::uint32_t*>(data);
+        result.items.assign(items, items + length / 4);
     }
     return result;
 }
 
-std::vector<::Window> XConnection::Children(::Window window) const {
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    std::vector<::Window> result;
-    if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0)
-        return result;
-    if (children) {
-        result.assign(children, children + count);
-        XFree(children);
-    }
-    return result;
+std::vector<xcb_window_t> XConnection::Children(xcb_window_t window) const {
+    const auto reply =
+        TakeReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+    if (!reply)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(reply.get());
+    return std::vector<xcb_window_t>(children,
+                                     children + xcb_query_tree_children_length(reply.get()));
 }
 
 }  // namespace zudu::win

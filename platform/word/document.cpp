@@ -6,6 +6,7 @@
 
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
+#include "platform/word/compound_file.h"
 #include "platform/word/docx_file.h"
 #include "platform/word/picture_size.h"
 #include "platform/word/web_page.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr std::string_view kCompoundFileSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 std::string FirstBytes(const std::filesystem::path& file, std::size_t count) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw WordError("\"" + file.filename().string() + "\" is a folder, not a document.");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw WordError("The file \"" + file.filename().string() +
@@ -106,6 +111,10 @@ Document::Document(Application& application, const std::filesystem::path& file)
         protection_ = docx_->LoadedProtection();
     } else if (head == kCompoundFileSignature || head.rfind("{\\rtf", 0) == 0) {
         bool binary = head == kCompoundFileSignature;
+        if (binary && IsEncryptedPackage(file)) {
+            throw WordError("The file \"" + file.filename().string() +
+                            "\" is password-protected: it is encrypted and cannot be opened.");
+        }
         if (!OfficeConverterAvailable()) {
             ThrowNeedsConverter(file,
                                 binary ? "a Word 97-2003 document" : "a rich text (RTF) document");

@@ -3,7 +3,9 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/word/text_space.h"
 #include "platform/word/word_error.h"
+#include "platform/word/xml_depth.h"
 
 namespace zudu::word {
 namespace {
@@ -21,7 +23,33 @@ std::string Quoted(const std::filesystem::path& file) {
 }
 
 bool ParseXml(pugi::xml_document& document, const std::string& bytes) {
-    return static_cast<bool>(document.load_buffer(bytes.data(), bytes.size(), kParseFlags));
+    return ParsePartXml(document, bytes).empty();
+}
+
+// A part the engine needs to open the document must be readable.
+void RequireReadable(const std::string& error, const std::filesystem::path& file,
+                     std::string_view what) {
+    if (!error.empty()) {
+        throw WordError("The file " + Quoted(file) + " is damaged: its " + std::string(what) +
+                        " cannot be read (" + error + ").");
+    }
+}
+
+// The declaration is kept so that it can be refused: Word refuses such parts, and their
+// entities would otherwise read as literal text and be saved escaped.
+constexpr unsigned kPartFlags = kParseFlags | pugi::parse_doctype;
+
+std::string CheckParsed(pugi::xml_document& document, const pugi::xml_parse_result& parsed) {
+    if (!parsed) {
+        return std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+    }
+    for (pugi::xml_node node : document.children()) {
+        if (node.type() == pugi::node_doctype) {
+            document.reset();
+            return "it declares a document type, which Word documents may not do";
+        }
+    }
+    return {};
 }
 
 std::string AttributeByLocalName(pugi::xml_node node, std::string_view local) {
@@ -53,6 +81,15 @@ std::string MediaTypeOf(std::string_view partName) {
 }
 
 }  // namespace
+
+std::string ParsePartXml(pugi::xml_document& document, const std::string& bytes) {
+    return CheckParsed(document, document.load_buffer(bytes.data(), bytes.size(), kPartFlags));
+}
+
+std::string ParsePartXmlInPlace(pugi::xml_document& document, std::string& bytes) {
+    return CheckParsed(document,
+                       document.load_buffer_inplace(bytes.data(), bytes.size(), kPartFlags));
+}
 
 std::string ExtensionOf(std::string_view mediaType) {
     if (mediaType == "image/jpeg") {
@@ -98,42 +135,49 @@ std::string ResolveTarget(std::string_view sourcePart, std::string_view target) 
 std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
     auto docx = std::make_unique<DocxFile>();
     docx->package_ = ZipPackage::Read(file);
+    const std::string* types = docx->package_.Content("[Content_Types].xml");
+    if (!types) {
+        throw WordError("The file " + Quoted(file) +
+                        " is not a Word document: it has no list of content types.");
+    }
+    RequireReadable(ParsePartXml(docx->contentTypes_, *types), file, "list of content types");
     docx->mainPart_ = "word/document.xml";
-    if (const PackagePart* rootRels = docx->package_.Find("_rels/.rels")) {
+    if (const std::string* rootRels = docx->package_.Content("_rels/.rels")) {
         pugi::xml_document rels;
-        if (ParseXml(rels, rootRels->bytes)) {
-            for (pugi::xml_node relationship : rels.document_element().children()) {
-                std::string_view type = relationship.attribute("Type").value();
-                if (type.size() >= 15 && type.substr(type.size() - 15) == "/officeDocument") {
-                    docx->mainPart_ = ResolveTarget("", relationship.attribute("Target").value());
-                    break;
-                }
+        RequireReadable(ParsePartXml(rels, *rootRels), file, "package relationships");
+        for (pugi::xml_node relationship : rels.document_element().children()) {
+            std::string_view type = relationship.attribute("Type").value();
+            if (type.size() >= 15 && type.substr(type.size() - 15) == "/officeDocument") {
+                docx->mainPart_ = ResolveTarget("", relationship.attribute("Target").value());
+                break;
             }
         }
     }
-    const PackagePart* main = docx->package_.Find(docx->mainPart_);
+    // The parsed tree is the document part from now on: it is parsed in place in the inflated
+    // text, which the package does not keep (an unchanged save copies the stored entry).
+    std::optional<std::string> main = docx->package_.TakeContent(docx->mainPart_);
     if (!main) {
         throw WordError("The file " + Quoted(file) +
                         " is not a Word document: it has no document part.");
     }
-    pugi::xml_parse_result parsed =
-        docx->document_.load_buffer(main->bytes.data(), main->bytes.size(), kParseFlags);
-    if (!parsed) {
-        throw WordError("The file " + Quoted(file) +
-                        " is damaged: its document part cannot be read (" + parsed.description() +
-                        " at byte " + std::to_string(parsed.offset) + ").");
+    docx->mainXml_ = std::move(*main);
+    docx->mainFrame_ = FrameOf(docx->mainXml_);
+    RequireReadable(ParsePartXmlInPlace(docx->document_, docx->mainXml_), file, "document part");
+    if (NestsDeeperThan(docx->document_, kMaxElementDepth)) {
+        throw WordError("The file " + Quoted(file) + " cannot be opened: its document part nests " +
+                        "elements more than " + std::to_string(kMaxElementDepth) + " levels deep.");
     }
     docx->names_ = WordNames::ForRoot(docx->document_.document_element());
+    DropUnpreservedEdgeSpace(docx->document_, docx->names_);
     if (!docx->body()) {
         throw WordError("The file " + Quoted(file) + " is damaged: its document has no body.");
     }
     std::string settingsPart = docx->RelatedPart("/settings");
-    if (const PackagePart* settings = docx->package_.Find(settingsPart)) {
+    if (const std::string* settings = docx->package_.Content(settingsPart)) {
         pugi::xml_document settingsXml;
-        if (ParseXml(settingsXml, settings->bytes)) {
-            WordNames settingsNames = WordNames::ForRoot(settingsXml.document_element());
-            docx->loadedProtection_ = ReadProtection(settingsXml.document_element(), settingsNames);
-        }
+        RequireReadable(ParsePartXml(settingsXml, *settings), file, "settings");
+        WordNames settingsNames = WordNames::ForRoot(settingsXml.document_element());
+        docx->loadedProtection_ = ReadProtection(settingsXml.document_element(), settingsNames);
     }
     docx->savedProtection_ = docx->loadedProtection_;
     return docx;
@@ -164,6 +208,8 @@ std::unique_ptr<DocxFile> DocxFile::CreateEmpty() {
         "<w:body><w:p/></w:body></w:document>";
     docx->package_.Put("word/document.xml", main);
     ParseXml(docx->document_, main);
+    docx->mainFrame_ = FrameOf(main);
+    ParseXml(docx->contentTypes_, *docx->package_.Content("[Content_Types].xml"));
     docx->names_ = WordNames::ForRoot(docx->document_.document_element());
     return docx;
 }
@@ -172,31 +218,58 @@ pugi::xml_node DocxFile::body() {
     return document_.document_element().child(names_.body.c_str());
 }
 
-std::string DocxFile::PartXml(pugi::xml_node root, const std::string& originalBytes) const {
-    std::string opening = std::string("<") + root.name();
-    std::size_t rootStart = originalBytes.find(opening);
-    std::string prefix = rootStart == std::string::npos
-                             ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-                             : originalBytes.substr(0, rootStart);
+XmlFrame FrameOf(const std::string& originalBytes) {
+    // The root element is the first tag that is not a declaration, processing instruction,
+    // comment or document type.
+    std::size_t rootStart = originalBytes.find('<');
+    while (rootStart != std::string::npos && rootStart + 1 < originalBytes.size() &&
+           (originalBytes[rootStart + 1] == '?' || originalBytes[rootStart + 1] == '!')) {
+        std::string_view close = originalBytes.compare(rootStart, 4, "<!--") == 0 ? "-->" : ">";
+        std::size_t end = originalBytes.find(close, rootStart);
+        rootStart = end == std::string::npos ? end : originalBytes.find('<', end);
+    }
+    XmlFrame frame;
+    frame.prefix = rootStart == std::string::npos
+                       ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                       : originalBytes.substr(0, rootStart);
     std::size_t lastClose = originalBytes.rfind('>');
-    std::string suffix = lastClose == std::string::npos ? "" : originalBytes.substr(lastClose + 1);
-    std::ostringstream out;
-    root.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    frame.suffix = lastClose == std::string::npos ? "" : originalBytes.substr(lastClose + 1);
+    return frame;
+}
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string& out;
+    explicit StringWriter(std::string& target) : out(target) {}
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
+}  // namespace
+
+std::string PartXml(pugi::xml_node root, const XmlFrame& frame, std::size_t sizeHint) {
+    std::string xml;
+    xml.reserve(sizeHint + sizeHint / 8);
+    xml = frame.prefix;
+    StringWriter writer(xml);
+    root.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
     // Word writes line breaks and tabs inside attributes in hex; keep its spelling so that
     // untouched attributes stay byte-identical. A literal "&#10;" in a value would have been
     // written as "&amp;#10;", so only character references change here.
-    std::string xml = out.str();
     for (const auto& [decimal, hex] :
          {std::pair<std::string_view, std::string_view>{"&#10;", "&#xA;"},
           {"&#13;", "&#xD;"},
           {"&#9;", "&#x9;"}}) {
-        for (std::size_t at = xml.find(decimal); at != std::string::npos;
+        for (std::size_t at = xml.find(decimal, frame.prefix.size()); at != std::string::npos;
              at = xml.find(decimal, at)) {
             xml.replace(at, decimal.size(), hex);
             at += hex.size();
         }
     }
-    return prefix + xml + suffix;
+    xml += frame.suffix;
+    return xml;
 }
 
 void DocxFile::LoadRelationships() {
@@ -204,8 +277,8 @@ void DocxFile::LoadRelationships() {
         return;
     }
     relationshipsLoaded_ = true;
-    if (const PackagePart* part = package_.Find(RelationshipsPartOf(mainPart_))) {
-        if (ParseXml(relationships_, part->bytes)) {
+    if (const std::string* part = package_.Content(RelationshipsPartOf(mainPart_))) {
+        if (ParseXml(relationships_, *part)) {
             return;
         }
     }
@@ -228,8 +301,7 @@ std::string DocxFile::RelatedPart(std::string_view typeSuffix) {
 }
 
 const std::string* DocxFile::PartBytes(std::string_view name) const {
-    const PackagePart* part = package_.Find(name);
-    return part ? &part->bytes : nullptr;
+    return package_.Content(name);
 }
 
 std::optional<ClipboardPicture> DocxFile::PictureOf(pugi::xml_node pictureElement) {
@@ -246,8 +318,8 @@ std::optional<ClipboardPicture> DocxFile::PictureOf(pugi::xml_node pictureElemen
     for (pugi::xml_node relationship : relationships_.document_element().children()) {
         if (id == relationship.attribute("Id").value()) {
             std::string part = ResolveTarget(mainPart_, relationship.attribute("Target").value());
-            if (const PackagePart* media = package_.Find(part)) {
-                return ClipboardPicture{MediaTypeOf(part), media->bytes};
+            if (const std::string* media = package_.Content(part)) {
+                return ClipboardPicture{MediaTypeOf(part), *media};
             }
         }
     }
@@ -260,7 +332,7 @@ std::string DocxFile::AddPicture(const ClipboardPicture& picture) {
     std::string partName;
     do {
         partName = "word/media/pasted" + std::to_string(++mediaCounter_) + "." + extension;
-    } while (package_.Find(partName));
+    } while (package_.Has(partName));
     package_.Put(partName, picture.bytes);
 
     pugi::xml_node root = relationships_.document_element();
@@ -282,11 +354,6 @@ std::string DocxFile::AddPicture(const ClipboardPicture& picture) {
     relationship.append_attribute("Target").set_value(partName.substr(5).c_str());
     relationshipsChanged_ = true;
 
-    if (!contentTypes_.document_element()) {
-        if (const PackagePart* types = package_.Find("[Content_Types].xml")) {
-            ParseXml(contentTypes_, types->bytes);
-        }
-    }
     pugi::xml_node types = contentTypes_.document_element();
     bool known = false;
     for (pugi::xml_node entry : types.children("Default")) {
@@ -308,29 +375,28 @@ std::string DocxFile::AddPicture(const ClipboardPicture& picture) {
 void DocxFile::Save(const std::filesystem::path& file, bool documentChanged,
                     const ProtectionRecord& protection) {
     if (documentChanged) {
-        const PackagePart* main = package_.Find(mainPart_);
-        package_.Put(mainPart_, PartXml(document_.document_element(), main ? main->bytes : ""));
+        package_.Put(mainPart_, PartXml(document_.document_element(), mainFrame_, mainXml_.size()));
     }
     if (relationshipsChanged_) {
         std::string name = RelationshipsPartOf(mainPart_);
-        const PackagePart* old = package_.Find(name);
-        package_.Put(name, PartXml(relationships_.document_element(), old ? old->bytes : ""));
+        const std::string* old = package_.Content(name);
+        package_.Put(name, PartXml(relationships_.document_element(), FrameOf(old ? *old : "")));
         relationshipsChanged_ = false;
     }
     if (contentTypesChanged_) {
-        const PackagePart* old = package_.Find("[Content_Types].xml");
+        const std::string* old = package_.Content("[Content_Types].xml");
         package_.Put("[Content_Types].xml",
-                     PartXml(contentTypes_.document_element(), old ? old->bytes : ""));
+                     PartXml(contentTypes_.document_element(), FrameOf(old ? *old : "")));
         contentTypesChanged_ = false;
     }
     if (!(protection == savedProtection_)) {
         std::string settingsPart = RelatedPart("/settings");
         pugi::xml_document settings;
-        const PackagePart* old = settingsPart.empty() ? nullptr : package_.Find(settingsPart);
-        if (old && ParseXml(settings, old->bytes)) {
+        const std::string* old = settingsPart.empty() ? nullptr : package_.Content(settingsPart);
+        if (old && ParseXml(settings, *old)) {
             WordNames settingsNames = WordNames::ForRoot(settings.document_element());
             WriteProtection(settings.document_element(), protection, settingsNames);
-            package_.Put(settingsPart, PartXml(settings.document_element(), old->bytes));
+            package_.Put(settingsPart, PartXml(settings.document_element(), FrameOf(*old)));
         } else if (protection.type != wdNoProtection) {
             throw WordError("The protection cannot be saved: the document has no settings part.");
         }

@@ -15,6 +15,22 @@
 
 namespace zudu::word {
 
+// What a part's XML has around its root element (declaration, white space), kept as read.
+struct XmlFrame {
+    std::string prefix;
+    std::string suffix;
+};
+XmlFrame FrameOf(const std::string& originalBytes);
+// The part's bytes: the frame around the root element as printed. sizeHint, the size the part
+// had, saves growing the text step by step.
+std::string PartXml(pugi::xml_node root, const XmlFrame& frame, std::size_t sizeHint = 0);
+
+// Parses a part; returns "" or what is wrong with it. A part declaring a document type is
+// refused: its entities are never expanded.
+std::string ParsePartXml(pugi::xml_document& document, const std::string& bytes);
+// The same in place: the document then lives in (and changes) the bytes, which must outlive it.
+std::string ParsePartXmlInPlace(pugi::xml_document& document, std::string& bytes);
+
 class DocxFile {
   public:
     // Throws WordError with a message naming the file when it is not a readable Word package.
@@ -46,10 +62,12 @@ class DocxFile {
 
   private:
     void LoadRelationships();
-    std::string PartXml(pugi::xml_node root, const std::string& originalBytes) const;
 
     ZipPackage package_;
     std::string mainPart_;
+    XmlFrame mainFrame_;
+    // The document part's text, which the parsed document lives in.
+    std::string mainXml_;
     pugi::xml_document document_;
     WordNames names_;
     pugi::xml_document relationships_;

@@ -28,6 +28,19 @@ FindOptions OptionsOf(const FindSettings& settings) {
                        settings.forward};
 }
 
+const TextFinder& FinderFor(FindSettings& settings) {
+    FindOptions options = OptionsOf(settings);
+    const auto* last = settings.compiled.get();
+    if (!last || last->text != settings.text || last->options.matchCase != options.matchCase ||
+        last->options.matchWholeWord != options.matchWholeWord ||
+        last->options.matchWildcards != options.matchWildcards ||
+        last->options.forward != options.forward) {
+        settings.compiled = std::make_shared<const FindSettings::Compiled>(
+            FindSettings::Compiled{settings.text, options, TextFinder(settings.text, options)});
+    }
+    return settings.compiled->finder;
+}
+
 }  // namespace
 
 bool Find::Execute(const FindExecuteArgs& args) {
@@ -44,7 +57,7 @@ bool Find::Execute(const FindExecuteArgs& args) {
     std::size_t start = static_cast<std::size_t>(selection_->Start());
     std::size_t end = static_cast<std::size_t>(selection_->End());
     try {
-        TextFinder finder(settings_->text, OptionsOf(*settings_));
+        const TextFinder& finder = FinderFor(*settings_);
         const std::u16string& text = story.text();
         std::optional<TextMatch> match;
         bool searched = false;
@@ -101,7 +114,7 @@ bool Find::ReplaceAll() {
     }
     std::vector<TextMatch> matches;
     try {
-        TextFinder finder(settings_->text, OptionsOf(*settings_));
+        const TextFinder& finder = FinderFor(*settings_);
         matches = finder.FindAll(story.text(), from, to);
     } catch (const FindPatternError& error) {
         throw WordError(error.what());

@@ -15,8 +15,11 @@
 // - Format, MatchByte, CorrectHangulEndings, MatchAllWordForms and MatchSoundsLike are kept and
 //   read back but do not change what is found: the engine searches text, not formatting.
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/word/find_pattern.h"
 
 namespace zudu::word {
 
@@ -35,6 +38,14 @@ struct FindSettings {
     bool matchAllWordForms = false;
     bool matchSoundsLike = false;
     bool matchWildcards = false;
+    // The Find text last compiled, with the options it was compiled for: marking every
+    // occurrence of a word searches thousands of times for the same text.
+    struct Compiled {
+        std::u16string text;
+        FindOptions options;
+        TextFinder finder;
+    };
+    std::shared_ptr<const Compiled> compiled;
 };
 
 // Arguments of Execute; each one given also becomes the setting, as in Word.

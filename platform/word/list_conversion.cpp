@@ -1,5 +1,6 @@
 #include "platform/word/list_conversion.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -16,6 +17,14 @@ namespace zudu::word {
 namespace {
 
 constexpr int kLevels = 9;
+
+// Word's start values run from 0 to 32767; a file is outside input, and values at the edge of
+// int would overflow the counters and make numbers of thousands of letters.
+constexpr int kLargestStart = 32767;
+
+int StartValue(pugi::xml_node element, const WordNames& names) {
+    return std::clamp(element.attribute(names.val.c_str()).as_int(1), 0, kLargestStart);
+}
 
 struct Level {
     int start = 1;
@@ -50,7 +59,7 @@ void ReadLevels(pugi::xml_node abstract, std::array<Level, kLevels>& levels,
         }
         Level& level = levels[static_cast<std::size_t>(index)];
         if (pugi::xml_node start = lvl.child(names.Q("start").c_str())) {
-            level.start = start.attribute(names.val.c_str()).as_int(1);
+            level.start = StartValue(start, names);
         }
         if (pugi::xml_node format = lvl.child(names.Q("numFmt").c_str())) {
             level.format = Value(format, names);
@@ -83,7 +92,7 @@ void ReadNumbering(pugi::xml_node root, Numbering& numbering, const WordNames& n
         for (pugi::xml_node override : num.children(lvlOverrideName.c_str())) {
             int level = override.attribute(names.Q("ilvl").c_str()).as_int(-1);
             if (pugi::xml_node start = override.child(names.Q("startOverride").c_str())) {
-                numbering.startOverrides[id][level] = start.attribute(names.val.c_str()).as_int(1);
+                numbering.startOverrides[id][level] = StartValue(start, names);
             }
         }
     }
@@ -198,7 +207,9 @@ void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t
         return;
     }
     pugi::xml_document numberingXml;
-    if (!numberingXml.load_buffer(numberingBytes->data(), numberingBytes->size())) {
+    // A numbering part that cannot be read (or that declares a document type, whose entities
+    // are never expanded) numbers nothing.
+    if (!ParsePartXml(numberingXml, *numberingBytes).empty()) {
         return;
     }
     Numbering numbering;
@@ -207,7 +218,7 @@ void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t
     pugi::xml_document stylesXml;
     std::string stylesPart = docx->RelatedPart("/styles");
     if (const std::string* styles = stylesPart.empty() ? nullptr : docx->PartBytes(stylesPart)) {
-        if (stylesXml.load_buffer(styles->data(), styles->size())) {
+        if (ParsePartXml(stylesXml, *styles).empty()) {
             ReadStyles(stylesXml.document_element(), numbering,
                        WordNames::ForRoot(stylesXml.document_element()));
         }

@@ -58,16 +58,22 @@ std::u16string Ordinal(int value) {
 }
 
 // Word repeats the letter rather than counting on in base 26: 27 is "aa", 28 "bb", 53 "aaa".
+// Past kMostLetters repeats the number is written in decimal, so that its text stays short.
+constexpr int kMostLetters = 30;
+
 std::u16string Letters(int value, char16_t firstLetter) {
-    if (value < 1) {
+    if (value < 1 || (value - 1) / 26 >= kMostLetters) {
         return Decimal(value);
     }
     const auto repeat = static_cast<std::size_t>((value - 1) / 26 + 1);
     return std::u16string(repeat, static_cast<char16_t>(firstLetter + (value - 1) % 26));
 }
 
+// Thousands are written as repeated "m"; past kLargestRoman the number is written in decimal.
+constexpr int kLargestRoman = 39999;
+
 std::u16string Roman(int value, bool upper) {
-    if (value < 1) {
+    if (value < 1 || value > kLargestRoman) {
         return Decimal(value);
     }
     constexpr std::array<std::pair<int, std::string_view>, 13> kParts = {{{1000, "m"},

@@ -9,8 +9,9 @@
 // letter), lowerRoman/upperRoman, chineseCounting and chineseCountingThousand (一, 十一, 一百零一),
 // ideographTraditional (甲乙丙…), ideographZodiac (子丑寅…), bullet and none. A format not in this
 // list is shown as decimal, and so is a number a format cannot show (letters and roman numerals
-// below 1, circled numbers above 20, the ten stems and twelve branches past their ends, Chinese
-// counting from 100 000 000 on).
+// below 1, letters past 30 repeats (above 780), roman numerals above 39999, circled numbers above
+// 20, the ten stems and twelve branches past their ends, Chinese counting from 100 000 000 on),
+// so that a number's text stays short.
 
 #include <span>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/word/office_converter.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,9 @@ namespace {
 constexpr const char* kConverter = "soffice";
 
 // Runs the converter in a process group of its own, so that when it overruns the time limit the
-// office process it starts is stopped with it. Returns the wait status.
+// office process it starts is stopped with it. What it prints ("convert ... using filter ...")
+// goes to standard error, the diagnostic log, never into the program's own output; it reads
+// nothing. Returns the wait status.
 int RunConverter(std::vector<std::string>& arguments, const std::filesystem::path& source,
                  std::chrono::milliseconds timeLimit) {
     std::vector<char*> argv;
@@ -35,8 +38,13 @@ int RunConverter(std::vector<std::string>& arguments, const std::filesystem::pat
     ::posix_spawnattr_init(&attributes);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     ::posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawn_file_actions_t streams;
+    ::posix_spawn_file_actions_init(&streams);
+    ::posix_spawn_file_actions_addopen(&streams, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&streams, STDERR_FILENO, STDOUT_FILENO);
     pid_t child = 0;
-    int spawned = ::posix_spawnp(&child, kConverter, nullptr, &attributes, argv.data(), environ);
+    int spawned = ::posix_spawnp(&child, kConverter, &streams, &attributes, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&streams);
     ::posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         throw WordError("The file \"" + source.filename().string() +

@@ -11,8 +11,10 @@
 namespace zudu::word {
 namespace {
 
-// Word's own spin count for the hash.
+// Word's own spin count for the hash, and the largest it accepts in a file: a file is outside
+// input, and a spin count near 2^31 would keep one password check busy for many minutes.
 constexpr int kSpinCount = 100000;
+constexpr int kMaxSpinCount = 10000000;
 
 std::string Base64(const unsigned char* data, std::size_t size) {
     std::string out(4 * ((size + 2) / 3) + 1, '\0');
@@ -183,7 +185,7 @@ bool PasswordMatches(const ProtectionRecord& record, std::u16string_view passwor
         return true;
     }
     const EVP_MD* digest = Digest(record.algorithmName);
-    if (!digest) {
+    if (!digest || record.spinCount < 0 || record.spinCount > kMaxSpinCount) {
         return false;
     }
     std::vector<unsigned char> hash =

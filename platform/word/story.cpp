@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
@@ -15,6 +16,41 @@ constexpr char16_t kPictureChar = 0x0001;
 
 bool IsFloatingDrawing(pugi::xml_node drawing) {
     return static_cast<bool>(FindDescendantByLocalName(drawing, "anchor"));
+}
+
+// Content controls and custom XML may stand around rows, cells and paragraphs alike: Word shows
+// what they hold as if they were not there.
+bool IsBlockWrapper(pugi::xml_node node, const WordNames& names) {
+    return names.Is(node, "sdt") || names.Is(node, "sdtContent") || names.Is(node, "customXml");
+}
+
+// The children of `parent` named `local`, those inside content controls and custom XML included,
+// in document order.
+void CollectWrapped(pugi::xml_node parent, std::string_view local, const WordNames& names,
+                    std::vector<pugi::xml_node>& found) {
+    for (pugi::xml_node child : parent.children()) {
+        if (names.Is(child, local)) {
+            found.push_back(child);
+        } else if (names.Is(child, "sdt")) {
+            if (pugi::xml_node content = child.child(names.sdtContent.c_str())) {
+                CollectWrapped(content, local, names, found);
+            }
+        } else if (names.Is(child, "customXml")) {
+            CollectWrapped(child, local, names, found);
+        }
+    }
+}
+
+std::vector<pugi::xml_node> WrappedChildren(pugi::xml_node parent, std::string_view local,
+                                            const WordNames& names) {
+    std::vector<pugi::xml_node> found;
+    CollectWrapped(parent, local, names, found);
+    return found;
+}
+
+pugi::xml_node LastParagraphOfCell(pugi::xml_node cell, const WordNames& names) {
+    const std::vector<pugi::xml_node> paragraphs = WrappedChildren(cell, "p", names);
+    return paragraphs.empty() ? pugi::xml_node() : paragraphs.back();
 }
 
 // VML shapes float when their style positions them absolutely.
@@ -105,15 +141,12 @@ bool Story::WalkSiblingParagraphs(pugi::xml_node first, pugi::xml_node last) {
         if (!names.Is(paragraph, "p")) {
             return false;
         }
-        bool endsCell = false;
-        if (names.Is(paragraph.parent(), "tc")) {
-            endsCell = true;
-            for (pugi::xml_node next = paragraph.next_sibling(); next; next = next.next_sibling()) {
-                if (names.Is(next, "p")) {
-                    endsCell = false;
-                }
-            }
+        pugi::xml_node holder = paragraph.parent();
+        while (IsBlockWrapper(holder, names)) {
+            holder = holder.parent();
         }
+        const bool endsCell =
+            names.Is(holder, "tc") && LastParagraphOfCell(holder, names) == paragraph;
         WalkParagraph(paragraph, endsCell);
         if (paragraph == last) {
             return true;
@@ -214,13 +247,9 @@ void Story::WalkBlocks(pugi::xml_node container, pugi::xml_node lastCellParagrap
         if (names.Is(child, "p")) {
             WalkParagraph(child, child == lastCellParagraph);
         } else if (names.Is(child, "tbl")) {
-            for (pugi::xml_node row : child.children(names.tr.c_str())) {
-                for (pugi::xml_node cell : row.children(names.tc.c_str())) {
-                    pugi::xml_node last;
-                    for (pugi::xml_node block : cell.children(names.p.c_str())) {
-                        last = block;
-                    }
-                    WalkBlocks(cell, last);
+            for (pugi::xml_node row : WrappedChildren(child, "tr", names)) {
+                for (pugi::xml_node cell : WrappedChildren(row, "tc", names)) {
+                    WalkBlocks(cell, LastParagraphOfCell(cell, names));
                 }
                 AddSegment(SegmentKind::RowEnd, row, {}, {}, u"\r\a");
             }

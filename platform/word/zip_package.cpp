@@ -1,9 +1,14 @@
 #include "platform/word/zip_package.h"
 
+#include <libdeflate.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
 #include <unistd.h>
-#include <zip.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -13,16 +18,224 @@
 namespace zudu::word {
 namespace {
 
-struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+// Changed parts are compressed at a level that favours speed: a save rewrites at most the few
+// parts the engine changed, and the document part of a long document is megabytes.
+constexpr int kDeflateLevel = 1;
+
+constexpr std::uint16_t kFlagEncrypted = 0x0001;
+constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
+constexpr std::uint16_t kFlagUtf8Name = 0x0800;
+constexpr short kZip64ExtraField = 0x0001;
+
+struct Unzipper {
+    unzFile file;
+    ~Unzipper() { unzClose(file); }
 };
 
-std::string ZipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
+// An archive without entries is its end record alone, which the reader does not look for at the
+// very start of a file.
+bool IsEmptyArchive(const std::filesystem::path& file, std::uint64_t fileSize) {
+    constexpr std::size_t kEndRecordSize = 22;
+    if (fileSize != kEndRecordSize) {
+        return false;
+    }
+    std::string bytes(kEndRecordSize, '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return in && bytes.compare(0, 4, "PK\x05\x06") == 0 &&
+           bytes.find_first_not_of('\0', 4) == std::string::npos;
+}
+
+std::string Damaged(const std::string& shownName, const std::string& why) {
+    return "The file \"" + shownName + "\" is damaged and cannot be opened (" + why + ").";
+}
+
+// Reads the stored (still compressed) bytes of the archive's current entry with its local extra
+// field. The claimed size is checked against the file's before anything is allocated.
+bool ReadStoredEntry(unzFile archive, std::uint64_t fileSize, ZipEntryRecord& record) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.compressed_size > fileSize) {
+        return false;
+    }
+    if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK) {
+        return false;
+    }
+    int localExtraSize = unzGetLocalExtrafield(archive, nullptr, 0);
+    bool ok = localExtraSize >= 0;
+    if (ok && localExtraSize > 0) {
+        record.localExtra.resize(static_cast<std::size_t>(localExtraSize));
+        ok = unzGetLocalExtrafield(archive, record.localExtra.data(),
+                                   static_cast<unsigned>(localExtraSize)) == localExtraSize;
+    }
+    record.storedBytes.resize(static_cast<std::size_t>(info.compressed_size));
+    std::size_t done = 0;
+    while (ok && done < record.storedBytes.size()) {
+        unsigned chunk = static_cast<unsigned>(
+            std::min<std::size_t>(record.storedBytes.size() - done, 1u << 30));
+        int read = unzReadCurrentFile(archive, record.storedBytes.data() + done, chunk);
+        ok = read > 0;
+        done += ok ? static_cast<std::size_t>(read) : 0;
+    }
+    return unzCloseCurrentFile(archive) == UNZ_OK && ok;
+}
+
+// The entry at the archive's current position, as the central directory and the local header
+// describe it.
+std::optional<PackagePart> ReadEntry(unzFile archive, std::uint64_t fileSize) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return std::nullopt;
+    }
+    PackagePart part;
+    ZipEntryRecord record;
+    part.name.resize(info.size_filename);
+    record.centralExtra.resize(info.size_file_extra);
+    record.comment.resize(info.size_file_comment);
+    if (unzGetCurrentFileInfo64(archive, &info, part.name.data(), info.size_filename,
+                                record.centralExtra.data(), info.size_file_extra,
+                                record.comment.data(), info.size_file_comment) != UNZ_OK ||
+        part.name.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    record.versionMadeBy = static_cast<std::uint16_t>(info.version);
+    record.flags = static_cast<std::uint16_t>(info.flag);
+    record.method = static_cast<std::uint16_t>(info.compression_method);
+    record.dosTime = static_cast<std::uint32_t>(info.dosDate);
+    record.crc = static_cast<std::uint32_t>(info.crc);
+    record.size = info.uncompressed_size;
+    record.internalAttributes = static_cast<std::uint16_t>(info.internal_fa);
+    record.externalAttributes = static_cast<std::uint32_t>(info.external_fa);
+    if (!ReadStoredEntry(archive, fileSize, record)) {
+        return std::nullopt;
+    }
+    part.record = std::move(record);
+    return part;
+}
+
+// Inflates an entry into exactly the size it declares, after checking that size against the
+// bounds; data that would inflate to more fails instead of growing the buffer.
+std::string Inflate(const PackagePart& part, const std::string& shownName) {
+    const ZipEntryRecord& record = *part.record;
+    auto fail = [&](const std::string& why) -> std::string {
+        throw WordError(Damaged(shownName, "part " + part.name + " " + why));
+    };
+    if (record.flags & kFlagEncrypted) {
+        fail("is encrypted");
+    }
+    if (record.size > kMaxPartSize ||
+        (record.size > kRatioCheckedFrom &&
+         record.size / kMaxInflateRatio > record.storedBytes.size())) {
+        throw WordError("The file \"" + shownName + "\" cannot be opened: its part " + part.name +
+                        " would take " + std::to_string(record.size >> 20) +
+                        " MB, more than a document may hold.");
+    }
+    std::string content;
+    if (record.method == 0) {
+        content = record.storedBytes;
+        if (content.size() != record.size) {
+            fail("has the wrong size");
+        }
+    } else if (record.method == 8) {
+        content.resize(static_cast<std::size_t>(record.size));
+        libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+        if (!decompressor) {
+            throw std::bad_alloc();
+        }
+        libdeflate_result result = libdeflate_deflate_decompress(
+            decompressor, record.storedBytes.data(), record.storedBytes.size(), content.data(),
+            content.size(), nullptr);
+        libdeflate_free_decompressor(decompressor);
+        if (result != LIBDEFLATE_SUCCESS) {
+            fail("cannot be inflated");
+        }
+    } else {
+        fail("is compressed with method " + std::to_string(record.method));
+    }
+    if (libdeflate_crc32(0, content.data(), content.size()) != record.crc) {
+        fail("fails its checksum");
+    }
+    return content;
+}
+
+std::string Deflate(const std::string& content) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kDeflateLevel);
+    if (!compressor) {
+        throw std::bad_alloc();
+    }
+    std::string out(libdeflate_deflate_compress_bound(compressor, content.size()), '\0');
+    std::size_t size = libdeflate_deflate_compress(compressor, content.data(), content.size(),
+                                                   out.data(), out.size());
+    libdeflate_free_compressor(compressor);
+    out.resize(size);
+    return out;
+}
+
+std::uint32_t DosTimeNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    auto field = [](int value, int shift) { return static_cast<std::uint32_t>(value) << shift; };
+    return field(local.tm_year - 80, 25) | field(local.tm_mon + 1, 21) | field(local.tm_mday, 16) |
+           field(local.tm_hour, 11) | field(local.tm_min, 5) | field(local.tm_sec / 2, 0);
+}
+
+// A zip64 field gives sizes and offsets of the old file; the writer adds its own where needed.
+std::string WithoutZip64Field(std::string extra) {
+    int size = static_cast<int>(extra.size());
+    if (size > 0) {
+        zipRemoveExtraInfoBlock(extra.data(), &size, kZip64ExtraField);
+        extra.resize(static_cast<std::size_t>(size));
+    }
+    return extra;
+}
+
+// Writes one entry: an unchanged one as the file stored it, a changed or new one deflated anew
+// under the old entry's name bytes, times, attributes and extra fields.
+bool WriteEntry(zipFile out, const PackagePart& part) {
+    ZipEntryRecord fresh;
+    fresh.dosTime = DosTimeNow();
+    bool ascii = std::all_of(part.name.begin(), part.name.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    fresh.flags = ascii ? 0 : kFlagUtf8Name;
+    const ZipEntryRecord& meta = part.record ? *part.record : fresh;
+    std::uint32_t crc = meta.crc;
+    std::uint64_t size = meta.size;
+    std::uint16_t method = meta.method;
+    std::string deflated;
+    const std::string* stored = &meta.storedBytes;
+    if (part.changed || !part.record) {
+        const std::string& content = *part.content;
+        crc = static_cast<std::uint32_t>(libdeflate_crc32(0, content.data(), content.size()));
+        size = content.size();
+        // Some writers store pictures uncompressed; a changed part keeps its entry's method.
+        method = meta.method == 0 ? 0 : 8;
+        deflated = method == 0 ? std::string() : Deflate(content);
+        stored = method == 0 ? &content : &deflated;
+    }
+    std::string localExtra = WithoutZip64Field(meta.localExtra);
+    std::string centralExtra = WithoutZip64Field(meta.centralExtra);
+    zip_fileinfo info{};
+    info.dosDate = meta.dosTime;
+    info.internal_fa = meta.internalAttributes;
+    info.external_fa = meta.externalAttributes;
+    int zip64 = size >= 0xFFFFFFFFu || stored->size() >= 0xFFFFFFFFu;
+    if (zipOpenNewFileInZip4_64(
+            out, part.name.c_str(), &info, localExtra.data(), static_cast<uInt>(localExtra.size()),
+            centralExtra.data(), static_cast<uInt>(centralExtra.size()),
+            meta.comment.empty() ? nullptr : meta.comment.c_str(), method, 0, 1, -MAX_WBITS,
+            DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, meta.versionMadeBy,
+            meta.flags & ~kFlagDataDescriptor, zip64) != ZIP_OK) {
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < stored->size();) {
+        unsigned chunk =
+            static_cast<unsigned>(std::min<std::size_t>(stored->size() - done, 1u << 30));
+        ok = zipWriteInFileInZip(out, stored->data() + done, chunk) == ZIP_OK;
+        done += chunk;
+    }
+    return zipCloseFileInZipRaw64(out, size, crc) == ZIP_OK && ok;
 }
 
 // A link is written through, so the file it points to gets the new content.
@@ -67,37 +280,39 @@ bool LooksLikeZip(const std::string& firstBytes) {
                                       firstBytes.compare(0, 4, "PK\x05\x06") == 0);
 }
 
+// Entries are checked as they are read (their checksums when inflated), not by a strict check of
+// the whole archive: Word and every other reader accept local-header times that differ from the
+// central directory's and bytes after the end record, and so must we.
 ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
-    int errorCode = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(
-        zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
-    if (!archive) {
-        throw WordError("The file \"" + file.filename().string() +
-                        "\" is damaged and cannot be opened (" + ZipErrorText(errorCode) + ").");
-    }
     ZipPackage package;
-    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-            throw WordError("The file \"" + file.filename().string() +
-                            "\" is damaged and cannot be opened.");
+    package.shownName_ = file.filename().string();
+    std::error_code error;
+    std::uint64_t fileSize = std::filesystem::file_size(file, error);
+    Unzipper archive{error ? nullptr : unzOpen64(file.c_str())};
+    if (!archive.file && !error && IsEmptyArchive(file, fileSize)) {
+        return package;
+    }
+    if (!archive.file) {
+        throw WordError(Damaged(package.shownName_, "it is not a readable zip archive"));
+    }
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(archive.file, &global) != UNZ_OK) {
+        throw WordError(Damaged(package.shownName_, "its directory cannot be read"));
+    }
+    if (global.size_comment > 0) {
+        package.archiveComment_.resize(global.size_comment);
+        unzGetGlobalComment(archive.file, package.archiveComment_.data(), global.size_comment);
+    }
+    int status = unzGoToFirstFile(archive.file);
+    for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
+        std::optional<PackagePart> part = ReadEntry(archive.file, fileSize);
+        if (!part) {
+            throw WordError(Damaged(package.shownName_, "an entry cannot be read"));
         }
-        PackagePart part;
-        part.name = stat.name;
-        part.compressed = !(stat.valid & ZIP_STAT_COMP_METHOD) || stat.comp_method != ZIP_CM_STORE;
-        part.bytes.resize(static_cast<std::size_t>(stat.size));
-        zip_file_t* entry = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0);
-        zip_int64_t read = entry ? zip_fread(entry, part.bytes.data(), stat.size) : -1;
-        if (entry) {
-            zip_fclose(entry);
-        }
-        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-            throw WordError("The file \"" + file.filename().string() +
-                            "\" is damaged and cannot be opened (part " + part.name +
-                            " cannot be read).");
-        }
-        package.parts_.push_back(std::move(part));
+        package.parts_.push_back(std::move(*part));
+    }
+    if (status != UNZ_END_OF_LIST_OF_FILE) {
+        throw WordError(Damaged(package.shownName_, "its directory cannot be read"));
     }
     return package;
 }
@@ -106,33 +321,20 @@ void ZipPackage::Write(const std::filesystem::path& file) const {
     std::filesystem::path target = RealTarget(file);
     std::filesystem::path temporary = TemporaryBeside(target);
     std::filesystem::remove(temporary);
-    int errorCode = 0;
-    zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_EXCL, &errorCode);
+    zipFile archive = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
     if (!archive) {
-        throw WordError("The file \"" + file.filename().string() + "\" cannot be written (" +
-                        ZipErrorText(errorCode) + ").");
+        throw WordError("The file \"" + file.filename().string() + "\" cannot be written.");
     }
-    auto fail = [&](const std::string& what) {
-        zip_discard(archive);
-        std::filesystem::remove(temporary);
-        throw WordError("The file \"" + file.filename().string() + "\" cannot be written (" + what +
-                        ").");
-    };
+    bool ok = true;
     for (const PackagePart& part : parts_) {
-        zip_source_t* source = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
-        if (!source) {
-            fail(zip_strerror(archive));
-        }
-        zip_int64_t index = zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            fail(zip_strerror(archive));
-        }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                 part.compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        ok = ok && WriteEntry(archive, part);
     }
-    if (zip_close(archive) != 0) {
-        fail(zip_strerror(archive));
+    ok = zipClose(archive, archiveComment_.empty() ? nullptr : archiveComment_.c_str()) == ZIP_OK &&
+         ok;
+    if (!ok) {
+        std::filesystem::remove(temporary);
+        throw WordError("The file \"" + file.filename().string() +
+                        "\" cannot be written (the disk may be full).");
     }
     ReplaceWith(temporary, target, file);
 }
@@ -146,21 +348,55 @@ const PackagePart* ZipPackage::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::string* ZipPackage::Bytes(std::string_view name) {
-    for (PackagePart& part : parts_) {
-        if (part.name == name) {
-            return &part.bytes;
-        }
+bool ZipPackage::Has(std::string_view name) const {
+    return Find(name) != nullptr;
+}
+
+const std::string* ZipPackage::Content(std::string_view name) const {
+    const PackagePart* part = Find(name);
+    if (!part) {
+        return nullptr;
     }
-    return nullptr;
+    if (!part->content) {
+        part->content = Inflate(*part, shownName_);
+    }
+    return &*part->content;
 }
 
 void ZipPackage::Put(std::string name, std::string bytes) {
-    if (std::string* existing = Bytes(name)) {
-        *existing = std::move(bytes);
+    if (const PackagePart* existing = Find(name)) {
+        PackagePart& part = const_cast<PackagePart&>(*existing);
+        part.content = std::move(bytes);
+        part.changed = true;
         return;
     }
-    parts_.push_back({std::move(name), std::move(bytes), true});
+    PackagePart part;
+    part.name = std::move(name);
+    part.content = std::move(bytes);
+    part.changed = true;
+    parts_.push_back(std::move(part));
+}
+
+std::optional<std::string> ZipPackage::TakeContent(std::string_view name) {
+    const std::string* content = Content(name);
+    if (!content) {
+        return std::nullopt;
+    }
+    const PackagePart& part = *Find(name);
+    if (!part.record || part.changed) {
+        return *content;
+    }
+    std::string taken = std::move(*part.content);
+    part.content.reset();
+    return taken;
+}
+
+std::vector<std::string> ZipPackage::Names() const {
+    std::vector<std::string> names;
+    for (const PackagePart& part : parts_) {
+        names.push_back(part.name);
+    }
+    return names;
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes) {

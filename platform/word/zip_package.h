@@ -1,20 +1,49 @@
 #pragma once
 
-// An OPC package (a zip file) held in memory as its parts' bytes, in the order the file had them.
-// Parts the engine does not change are written back with exactly the bytes they were read with.
+// An OPC package (a zip file) held in memory as its entries, in the order the file had them.
+// An entry the engine does not change is written back exactly as it was read: its compressed
+// bytes, name bytes, extra fields, times and attributes. Its content is only inflated when the
+// engine reads it, and then within bounds, so that a zip bomb fails with an error.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zudu::word {
 
+// The largest content a part may inflate to, and the largest ratio of inflated to stored size a
+// part above kRatioCheckedFrom may have. Real documents stay far below both; a zip bomb does not.
+inline constexpr std::uint64_t kMaxPartSize = 512ull << 20;
+inline constexpr std::uint64_t kMaxInflateRatio = 500;
+inline constexpr std::uint64_t kRatioCheckedFrom = 16ull << 20;
+
+// How the file stored an entry.
+struct ZipEntryRecord {
+    std::uint16_t versionMadeBy = 20;
+    std::uint16_t flags = 0;
+    std::uint16_t method = 8;  // 0 stored, 8 deflated
+    std::uint32_t dosTime = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+    std::uint16_t internalAttributes = 0;
+    std::uint32_t externalAttributes = 0;
+    std::string localExtra;
+    std::string centralExtra;
+    std::string comment;
+    std::string storedBytes;  // as the file holds them (deflated or stored)
+};
+
 struct PackagePart {
+    // The entry's name bytes as the file has them: they are what readers of the file go by.
     std::string name;
-    std::string bytes;
-    // Kept as the file had it: some writers store pictures uncompressed.
-    bool compressed = true;
+    // Set for an entry read from the file; empty for a part the engine added.
+    std::optional<ZipEntryRecord> record;
+    // The content, once read or replaced.
+    mutable std::optional<std::string> content;
+    bool changed = false;
 };
 
 class ZipPackage {
@@ -25,13 +54,21 @@ class ZipPackage {
     // save leaves the old file as it was.
     void Write(const std::filesystem::path& file) const;
 
-    const PackagePart* Find(std::string_view name) const;
-    std::string* Bytes(std::string_view name);
+    bool Has(std::string_view name) const;
+    // The part's content, inflated and checked on first use; nullptr when there is no such part.
+    // Throws WordError when the part is damaged or inflates beyond the bounds.
+    const std::string* Content(std::string_view name) const;
     void Put(std::string name, std::string bytes);
-    const std::vector<PackagePart>& parts() const { return parts_; }
+    // Hands over the content of an unchanged part instead of keeping it (it is inflated again
+    // when asked for); nullopt when there is no such part.
+    std::optional<std::string> TakeContent(std::string_view name);
+    std::vector<std::string> Names() const;
+    const PackagePart* Find(std::string_view name) const;
 
   private:
     std::vector<PackagePart> parts_;
+    std::string shownName_;
+    std::string archiveComment_;
 };
 
 // True when the file starts like a zip archive.

@@ -81,5 +81,16 @@ TEST_F(AnnotateDocumentProgramTest, ReportsAWrongCommandLineAndADocumentThatDoes
               1);
 }
 
+TEST_F(AnnotateDocumentProgramTest, ADocumentThatDoesNotOpenIsReportedWithTheEnginesReason) {
+    const auto encrypted = scratch_.CopyFixture("poi-protected_agile.docx");
+    const auto run = RunProgram(AnnotateDocumentProgram(), {encrypted.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find("did not open as a Word document: The file "
+                              "\"poi-protected_agile.docx\" is password-protected"),
+              std::string::npos)
+        << run.errors;
+}
+
 }  // namespace
 }  // namespace zudu

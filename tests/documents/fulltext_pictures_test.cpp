@@ -16,6 +16,7 @@ using word::testing::ReadBytes;
 
 class FullTextPicturesTest : public FullTextTest {
   protected:
+    InlinePictures Pictures() { return InlinePictures(App()); }
     // A bitmap file in the working folder, as the walk saves one.
     std::string SavedBitmap(const std::string& name, int width) {
         QImage image(width, 3, QImage::Format_RGB32);
@@ -45,7 +46,7 @@ TEST_F(FullTextPicturesTest, SentenceWithoutPicturesSavesNothing) {
     App().ActiveDocument().Range(0, 17).Select();
     TArrBit pictures{"left over"};
 
-    Current().SaveInlinePictures(pictures);
+    Pictures().SaveInlinePictures(pictures);
 
     EXPECT_TRUE(pictures.empty());
     EXPECT_TRUE(WorkingFolderPictures().empty());
@@ -59,7 +60,7 @@ TEST_F(FullTextPicturesTest, SavedPictureIsABitmapOfThePicture) {
     App().ActiveDocument().Range(0, 3).Select();
     TArrBit pictures;
 
-    Current().SaveInlinePictures(pictures);
+    Pictures().SaveInlinePictures(pictures);
 
     ASSERT_EQ(pictures.size(), 1u);
     QImage saved;
@@ -80,7 +81,7 @@ TEST_F(FullTextPicturesTest, PictureInAnotherFormatIsSavedAsABitmap) {
     App().ActiveDocument().Range(0, 3).Select();
     TArrBit pictures;
 
-    Current().SaveInlinePictures(pictures);
+    Pictures().SaveInlinePictures(pictures);
 
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(ReadBytes(pictures[0]).substr(0, 2), "BM");
@@ -90,24 +91,21 @@ TEST_F(FullTextPicturesTest, PictureInAnotherFormatIsSavedAsABitmap) {
 
 TEST_F(FullTextPicturesTest, BitmapFileGoesOnTheClipboardAsABitmap) {
     OpenParagraphs({u"Text."});
-    Current().CopyBitmapFileToClipboard(SavedBitmap("one.bmp", 4));
+    Pictures().CopyBitmapFileToClipboard(SavedBitmap("one.bmp", 4));
 
     const auto picture = App().clipboard().Picture();
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->mediaType, "image/bmp");
     EXPECT_EQ(picture->bytes.substr(0, 2), "BM");
-    EXPECT_THROW(
-        Current().CopyBitmapFileToClipboard((programFolder_.File("file") / "missing.bmp").string()),
-        std::exception);
+    EXPECT_THROW(Pictures().CopyBitmapFileToClipboard(
+                     (programFolder_.File("file") / "missing.bmp").string()),
+                 std::exception);
 }
 
 TEST_F(FullTextPicturesTest, SourceIsRetypedWithItsPicturesAndSelected) {
     OpenParagraphs({u"X"});
     App().ActiveDocument().Range(0, 0).Select();
-    const TArrLabInfo records{
-        TRecLabInfo{u"word\x01second", u"", u"", 1, kGoogle, {SavedBitmap("a.bmp", 4)}}};
-
-    Current().RestoreInlinePictures(records, 0);
+    Pictures().RestoreInlinePictures(u"word\x01second", {SavedBitmap("a.bmp", 4)});
 
     EXPECT_EQ(StoryText(), u"word\x01secondX\r");
     EXPECT_EQ(Sel().Start(), 0);
@@ -118,17 +116,11 @@ TEST_F(FullTextPicturesTest, SourceIsRetypedWithItsPicturesAndSelected) {
 TEST_F(FullTextPicturesTest, MorePlaceholdersThanPicturesLoseNoText) {
     OpenParagraphs({u"X"});
     App().ActiveDocument().Range(0, 0).Select();
-    const TArrLabInfo records{
-        TRecLabInfo{u"a\x01"
-                    u"b\x01"
-                    u"c",
-                    u"",
-                    u"",
-                    1,
-                    kGoogle,
-                    {SavedBitmap("a.bmp", 4)}}};
-
-    Current().RestoreInlinePictures(records, 0);
+    Pictures().RestoreInlinePictures(
+        u"a\x01"
+        u"b\x01"
+        u"c",
+        {SavedBitmap("a.bmp", 4)});
 
     // The extra placeholder types nothing; only what was typed is selected.
     EXPECT_EQ(StoryText(),

@@ -1,6 +1,7 @@
 // The routines that put a segment together, on a real document: the marks' formatting, the
 // configured colours and the compatibility mode.
 
+#include "documents/fulltext/word_segments.h"
 #include "tests/documents/fulltext_test_support.h"
 
 namespace zudu::testing {
@@ -13,8 +14,9 @@ class FullTextSegmentsTest : public FullTextTest {
     void OpenShadedSource() {
         OpenParagraphs({u"Source text."});
         App().ActiveDocument().Range(0, 12).Select();
-        Current().FormatSourceSegment();
+        Segments().FormatSourceSegment();
     }
+    SegmentWriter Segments() { return SegmentWriter(App()); }
     word::Font FontOf(long start, long end) {
         return App().ActiveDocument().Range(start, end).Font();
     }
@@ -32,7 +34,7 @@ TEST_P(MiddleMarkTest, TheWholeMarkIsFormattedAsAMark) {
     OpenShadedSource();
     ASSERT_EQ(Sel().Start(), 12);
 
-    Current().TypeMiddleMark(GetParam().name);
+    Segments().TypeMiddleMark(GetParam().name);
 
     const long end = 12 + static_cast<long>(GetParam().typed.size());
     EXPECT_EQ(App().ActiveDocument().Range(12, end).Text(), GetParam().typed);
@@ -56,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Names, MiddleMarkTest,
 TEST_F(FullTextSegmentsTest, OpenAndCloseMarksAreTypedInTheMarksFont) {
     OpenParagraphs({u"Source text."});
     App().ActiveDocument().Range(0, 0).Select();
-    Current().TypeOpenMark();
+    Segments().TypeOpenMark();
     EXPECT_EQ(Sel().Start(), 3);
     App().ActiveDocument().Range(15, 15).Select();
-    Current().TypeCloseMark();
+    Segments().TypeCloseMark();
 
     EXPECT_EQ(StoryText(), u"{0>Source text.<0}\r");
     EXPECT_EQ(FontOf(0, 3).NameAscii(), u"Times New Roman");
@@ -76,7 +78,7 @@ TEST_F(FullTextSegmentsTest, CompatibilityModeClearsTheFormattingBeforeTheCloseM
         SetConfig(config);
         OpenParagraphs({u"Text."});
         App().ActiveDocument().Range(5, 5).Select();
-        Current().TypeCloseMark();
+        Segments().TypeCloseMark();
         EXPECT_EQ(FontOf(5, 8).NameAscii(), font);
         Current().Close();
     }
@@ -86,11 +88,11 @@ TEST_F(FullTextSegmentsTest, SourceAndTargetShadingFollowTheSettings) {
     SetConfig("[LabColor]\nLabSrc=255\nLabTar=65535\n");
     OpenParagraphs({u"Source. Target."});
     App().ActiveDocument().Range(0, 7).Select();
-    Current().FormatSourceSegment();
+    Segments().FormatSourceSegment();
     EXPECT_EQ(Sel().Start(), 7);
     EXPECT_EQ(Sel().End(), 7);
     App().ActiveDocument().Range(8, 15).Select();
-    Current().FormatTargetSegment();
+    Segments().FormatTargetSegment();
 
     for (const auto& [start, end, colour] : {std::tuple{0L, 7L, 255}, std::tuple{8L, 15L, 65535}}) {
         word::Font font = FontOf(start, end);
@@ -108,15 +110,15 @@ TEST_F(FullTextSegmentsTest, ShadingAndOpenMarkFailuresAreShownAndTheCallerGoesO
     App().ActiveDocument().Range(0, 6).Select();
     App().ActiveDocument().Protect(word::wdAllowOnlyReading);
 
-    Current().FormatSourceSegment();
-    Current().TypeOpenMark();
-    Current().TypeCloseMark();
+    Segments().FormatSourceSegment();
+    Segments().TypeOpenMark();
+    Segments().TypeCloseMark();
 
     EXPECT_EQ(boxes_.Shown().size(), 3u);
     for (const auto& box : boxes_.Shown())
         EXPECT_EQ(box.caption, u"zudu");
     // The middle mark's failure reaches the caller's handler for the sentence.
-    EXPECT_THROW(Current().TypeMiddleMark(kGoogle), std::exception);
+    EXPECT_THROW(Segments().TypeMiddleMark(kGoogle), std::exception);
     EXPECT_EQ(StoryText(), u"Source text.\r");
 }
 

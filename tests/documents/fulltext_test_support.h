@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/fulltext/fulltext_walk.h"
 #include "documents/word/word_file.h"
 #include "foundation/shared_state.h"
 #include "lookup/post_full.h"
@@ -81,13 +82,13 @@ class FullTextTest : public WordDocumentTest {
               const std::u16string& engine = kGoogle) {
         translator_ = std::make_unique<TimedTranslator>(wait);
         TimedTranslator* translator = translator_.get();
-        return Current().TranslateAll(
-            engine, kEnglish, kChinese,
-            [translator](const std::u16string& name, const std::u16string& text,
-                         data::TASQLite3DB* db, data::TASQLite3Query* query, std::int32_t src,
-                         std::int32_t tar) {
-                translator->TranslateWithTimeout(name, text, db, query, src, tar);
-            });
+        return FullTextWalk(App(),
+                            [translator](const std::u16string& name, const std::u16string& text,
+                                         data::TASQLite3DB* db, data::TASQLite3Query* query,
+                                         std::int32_t src, std::int32_t tar) {
+                                translator->TranslateWithTimeout(name, text, db, query, src, tar);
+                            })
+            .TranslateAll(engine, kEnglish, kChinese);
     }
 
     // A small PNG in the scratch folder, for python-docx to put into a document.

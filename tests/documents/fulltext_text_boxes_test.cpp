@@ -3,101 +3,19 @@
 
 #include <QImage>
 
+#include "documents/fulltext/word_text_boxes.h"
 #include "platform/win/message_pump.h"
 #include "tests/documents/fulltext_test_support.h"
+#include "tests/documents/support/text_box_documents.h"
 
 namespace zudu::testing {
 namespace {
 
-// A python-docx body that opens the text-box document, puts each of `boxTexts` into a text box of
-// its own, in that order, and adds the main-text paragraphs. With a picture, the picture stands in
-// place of the "#" in a box's text.
-std::string TextBoxesDocument(const std::vector<std::string>& boxTexts,
-                              const std::string& mainText = "Main one.",
-                              const std::string& picture = "") {
-    std::string texts;
-    for (const std::string& text : boxTexts)
-        texts += text + ", ";
-    std::string body =
-        "from docx.oxml.ns import qn\n"
-        "import copy\n"
-        "d = docx.Document(r'" +
-        (TestDataFolder() / "docx" / "mammoth-text-box.docx").string() +
-        "')\n"
-        "boxes = [" +
-        texts +
-        "]\n"
-        "holders = [d.element.body[0]]\n"
-        "for n in range(1, len(boxes)):\n"
-        "    p = copy.deepcopy(holders[0])\n"
-        "    for e in p.iter(qn('wp:docPr')): e.set('id', str(400 + n))\n"
-        "    for b in list(p.iter(qn('w:bookmarkStart'))) + list(p.iter(qn('w:bookmarkEnd'))):\n"
-        "        b.getparent().remove(b)\n"
-        "    holders[-1].addnext(p)\n"
-        "    holders.append(p)\n"
-        "for p, text in zip(holders, boxes):\n"
-        "    for t in list(p.iter(qn('w:t'))):\n"
-        "        if t.text == 'Datum plane':\n"
-        "            t.text = text\n";
-    if (!picture.empty()) {
-        // The picture takes the place of the "#" in the box's text, in the run that holds it.
-        body +=
-            "holder = d.add_paragraph().add_run()\n"
-            "holder.add_picture(r'" +
-            picture +
-            "')\n"
-            "drawing = holder._r.find(qn('w:drawing'))\n"
-            "for t in list(d.element.body.iter(qn('w:t'))):\n"
-            "    if '#' in t.text:\n"
-            "        r = t.getparent()\n"
-            "        head, tail = t.text.split('#', 1)\n"
-            "        t.text = head\n"
-            "        t.set('{http://www.w3.org/XML/1998/namespace}space', 'preserve')\n"
-            "        pic = copy.deepcopy(r)\n"
-            "        for c in list(pic):\n"
-            "            if c.tag == qn('w:t'): pic.remove(c)\n"
-            "        pic.append(copy.deepcopy(drawing))\n"
-            "        rest = copy.deepcopy(r)\n"
-            "        rest.find(qn('w:t')).text = tail\n"
-            "        rest.find(qn('w:t')).set('{http://www.w3.org/XML/1998/namespace}space', "
-            "'preserve')\n"
-            "        r.addnext(pic)\n"
-            "        pic.addnext(rest)\n"
-            "holder._r.getparent().getparent().remove(holder._r.getparent())\n";
-    }
-    if (!mainText.empty())
-        body += "d.add_paragraph('" + mainText + "')\n";
-    return body;
-}
-
-std::string TextBoxDocument(const std::string& boxText, const std::string& mainText = "Main one.",
-                            const std::string& picture = "") {
-    return TextBoxesDocument({boxText}, mainText, picture);
-}
-
 class FullTextBoxesTest : public FullTextTest {
   protected:
-    // The text of a text box, the first by default, as the engine reads it.
-    std::u16string BoxText(int box = 0) {
-        return App().ActiveDocument().Shapes().Item(BoxShape(box)).TextFrame().TextRange().Text();
-    }
-    // The shape index of a text box, counted from 0 among the text boxes.
-    long BoxShape(int box) {
-        word::Shapes shapes = App().ActiveDocument().Shapes();
-        for (long i = 1; i <= shapes.Count(); ++i) {
-            if (shapes.Item(i).Type() == word::msoTextBox && box-- == 0)
-                return i;
-        }
-        ADD_FAILURE() << "no such text box";
-        return 1;
-    }
+    std::u16string BoxText(int box = 0) { return TextBoxText(App(), box); }
     void PlaceAtMainStart() { PlaceInsertionPoint(0); }
 };
-
-std::string BoxSegment(const std::string& source, const std::string& translation,
-                       const std::string& name = "谷歌翻译") {
-    return "{0>" + source + "<}" + name + "{>" + translation + " <0}\r";
-}
 
 TEST_F(FullTextBoxesTest, TwoPlainSentencesBecomeTwoParagraphsOfOneSegmentEach) {
     OpenNew(TextBoxDocument("'First one. Second one'"));
@@ -240,6 +158,31 @@ TEST_F(FullTextBoxesTest, PictureIsTypedBackInTheSourceAndPastedBehindTheMiddleM
     EXPECT_EQ(Asked("TransGoogle").front(), "Look \x01 here.");
 }
 
+TEST_F(FullTextBoxesTest, APictureAtTheStartOfASentenceStaysWhereItWas) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxDocument("'# A # B.'", "", PicturePath()));
+    ASSERT_EQ(Utf8(BoxText()), "\x01 A \x01 B.\r");
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("\x01 A \x01 B.", "\x01\x01Translated") + "\r");
+}
+
+// Behind the last sentence a picture is a sentence of its own, with nothing to translate; the
+// rebuilt box keeps it in a paragraph of its own.
+TEST_F(FullTextBoxesTest, APictureAfterTheLastSentenceStaysInTheBox) {
+    SetBehaviour("[TransGoogle]\nanswer=Translated\n");
+    OpenNew(TextBoxDocument("'A B. #'", "", PicturePath()));
+    ASSERT_EQ(Utf8(BoxText()), "A B. \x01\r");
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("A B.", "Translated") + "\x01\r\r");
+    EXPECT_EQ(Asked("TransGoogle").size(), 1u);
+}
+
 TEST_F(FullTextBoxesTest, AnErrorWhileABoxIsRebuiltLeavesItsOldText) {
     SetBehaviour("[TransGoogle]\nanswer=Translated\n");
     OpenNew(TextBoxDocument("'Look # here. Second one.'", "", PicturePath()));
@@ -345,7 +288,8 @@ TEST_F(FullTextBoxesTest, TranslateTextBoxesWithoutBoxesChangesNothing) {
     OpenParagraphs({u"Only main text."});
     const std::u16string before = StoryText();
 
-    EXPECT_TRUE(Current().TranslateTextBoxes(kGoogle, nullptr, nullptr, kEnglish, kChinese));
+    SentenceTranslator translator(kGoogle, nullptr, nullptr, kEnglish, kChinese, ProgramTimedTry());
+    EXPECT_TRUE(TextBoxTranslation(App(), translator).TranslateTextBoxes());
 
     EXPECT_EQ(StoryText(), before);
     EXPECT_TRUE(Asked("TransVesk").empty());

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "documents/open_document.h"
 #include "platform/win/message_pump.h"
 #include "tests/documents/fulltext_test_support.h"
+#include "tests/documents/support/text_box_documents.h"
 
 namespace zudu::testing {
 namespace {
@@ -364,6 +366,65 @@ TEST_F(FullTextWalkTest, ListNumbersBecomeTextFirst) {
     EXPECT_NE(std::find(asked.begin(), asked.end(), "2."), asked.end());
     EXPECT_NE(std::find(asked.begin(), asked.end(), "Pears here."), asked.end());
 }
+
+// Answers of a first walk and of a second one over the document the first saved.
+struct RewalkCase {
+    const char* name;
+    const char* firstAnswer;
+    const char* secondAnswer;
+};
+
+class FullTextRewalkTest : public FullTextWalkTest,
+                           public ::testing::WithParamInterface<RewalkCase> {
+  protected:
+    // Walks the document, saves and reopens it, then walks it again from its start.
+    void WalkTwice() {
+        SetBehaviour(std::string("[TransGoogle]\nanswer=") + GetParam().firstAnswer + "\n");
+        PlaceInsertionPoint(0);
+        ASSERT_TRUE(Walk());
+        const std::filesystem::path file = file_;
+        Current().Close();
+        OpenDocument(text::FromUtf8(file.string()), 0);
+        SetBehaviour(std::string("[TransGoogle]\nanswer=") + GetParam().secondAnswer + "\n");
+        PlaceInsertionPoint(0);
+        ASSERT_TRUE(Walk());
+    }
+    std::string Second(const std::string& source) const {
+        std::string answer = GetParam().secondAnswer;
+        return answer.replace(answer.find("{query}"), 7, source);
+    }
+};
+
+TEST_P(FullTextRewalkTest, EverySegmentGetsItsOwnNewTranslation) {
+    OpenParagraphs({u"First paragraph.", u"Second paragraph. Its second.", u"Third paragraph."});
+
+    WalkTwice();
+
+    EXPECT_EQ(Utf8(StoryText()), Segment("First paragraph.", Second("First paragraph.")) + "\r" +
+                                     Segment("Second paragraph. ", Second("Second paragraph.")) +
+                                     Segment("Its second.", Second("Its second.")) + "\r" +
+                                     Segment("Third paragraph.", Second("Third paragraph.")) +
+                                     "\r");
+    for (const std::string& asked : Asked("TransGoogle"))
+        EXPECT_EQ(asked.find_first_of("{}<>"), std::string::npos) << asked;
+}
+
+TEST_P(FullTextRewalkTest, TextBoxSegmentsGetTheirOwnNewTranslation) {
+    OpenNew(TextBoxDocument("'Boxed one. Boxed two.'"));
+
+    WalkTwice();
+
+    EXPECT_EQ(Utf8(TextBoxText(App(), 0)), BoxSegment("Boxed one.", Second("Boxed one.")) +
+                                               BoxSegment("Boxed two.", Second("Boxed two.")) +
+                                               "\r");
+    // The first paragraph anchors the box.
+    EXPECT_EQ(Utf8(StoryText()), "\r" + Segment("Main one.", Second("Main one.")) + "\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FullTextRewalkTest,
+                         ::testing::Values(RewalkCase{"Latin", "T[{query}]", "U[{query}]"},
+                                           RewalkCase{"Chinese", "甲：{query}。", "乙：{query}。"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A paragraph whose picture's image is missing from the package, so copying the picture fails at
 // every attempt; `after` follows the picture's sentence in the same paragraph.

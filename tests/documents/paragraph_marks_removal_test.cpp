@@ -107,6 +107,40 @@ TEST_F(ParagraphMarksRemovalTest, AQuoteInTheTextIsFoundAgain) {
     EXPECT_TRUE(StoredRows().empty());
 }
 
+// Words marked after the paragraph put hidden notes into the source and into its translation;
+// the reader still sees both, and so does the removal.
+TEST_F(ParagraphMarksRemovalTest, WordNotesInsideTheParagraphOrItsTranslationDoNotHideThem) {
+    TWordFile& file = OpenParagraphs({u"A bank here.", u"End"});
+    file.MarkParagraph(u"A bank here.", u"银行在这里");
+    InsertLabEntry(u"A bank here.", u"", u"银行在这里");
+    file.MarkWord(u"bank", u"银行");
+    InsertLabEntry(u"bank", u"银行", u"");
+    file.MarkWord(u"在这里", u"here");
+    InsertLabEntry(u"在这里", u"here", u"");
+    ASSERT_EQ(StoryText(), u"A bank(银行) here.\r银行在这里(here)\rEnd\r");
+
+    RemoveParagraphMarks();
+
+    EXPECT_EQ(StoryText(), u"A bank(银行) here.\rEnd\r");
+    EXPECT_EQ(StoredRows(), (std::vector<Row>{{"bank", "银行", ""}, {"在这里", "here", ""}}));
+    EXPECT_EQ(CloseAndReadParagraphs(), (std::vector<std::string>{"A bank(银行) here.", "End"}));
+}
+
+TEST_F(ParagraphMarksRemovalTest, AParagraphKeepsItsOwnShading) {
+    TWordFile& file = OpenFixture("made-shaded-paragraph.docx");
+    file.MarkParagraph(u"Shaded source paragraph.", u"有底纹的段落");
+    InsertLabEntry(u"Shaded source paragraph.", u"", u"有底纹的段落");
+
+    RemoveParagraphMarks();
+
+    const nlohmann::json read = CloseAndRead();
+    const std::vector<nlohmann::json> runs = testing::RunsOf(read, "Shaded source paragraph.");
+    ASSERT_FALSE(runs.empty());
+    for (const nlohmann::json& run : runs)
+        EXPECT_EQ(run["fill"], "FFFF00") << run.dump();
+    EXPECT_EQ(testing::RunsOf(read, "Next.").front()["fill"], nullptr);
+}
+
 // The row counts as removed even when its paragraph is no longer in the document: the row goes,
 // and the selection goes to the start of the document.
 TEST_F(ParagraphMarksRemovalTest, ARowWhoseParagraphIsGoneIsRemovedAllTheSame) {

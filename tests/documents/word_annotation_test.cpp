@@ -11,6 +11,7 @@
 #include "platform/word/application.h"
 #include "tests/documents/support/word_documents.h"
 #include "tests/support/recording_message_box.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace zudu {
 namespace {
@@ -233,6 +234,58 @@ TEST_F(WordAnnotationTest, ANoteThatCannotBeRemovedIsKeptQuietly) {
     EXPECT_NO_THROW(file.UnmarkWord(u"bank", u"n"));
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(StoryText(), u"A bank(n) here.\r");
+}
+
+// Rows and cells that Word wraps in content controls or custom XML: their text is text like any
+// other, for the annotations as for every other reader of the story.
+class WrappedTableTest : public testing::WordDocumentTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WrappedTableTest, EveryOccurrenceInTheTableIsMarked) {
+    TWordFile& file = OpenFixture(GetParam());
+    ASSERT_EQ(StoryText(), u"The bank is open.\rbank one\r\abank two\r\a\r\aAfter the table.\r");
+
+    file.MarkWord(u"bank", u"银行");
+
+    EXPECT_EQ(
+        StoryText(),
+        u"The bank(银行) is open.\rbank(银行) one\r\abank(银行) two\r\a\r\aAfter the table.\r");
+    Current().Close();
+    const std::string saved = word::testing::PackageParts(file_)["word/document.xml"];
+    std::size_t notes = 0;
+    for (auto at = saved.find("(银行)"); at != std::string::npos; at = saved.find("(银行)", at + 1))
+        ++notes;
+    EXPECT_EQ(notes, 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, WrappedTableTest,
+                         ::testing::Values("made-cell-content-control.docx",
+                                           "made-row-custom-xml.docx"));
+
+TEST_F(WrappedTableTest, ACoverPageWithControlsInItsCellsShowsItsText) {
+    OpenFixture("poi-Bug54771b.docx");
+    const std::u16string story = StoryText();
+    for (const std::u16string_view text : {u"Test\r", u"Test Subtitle\r", u"Test User\r"})
+        EXPECT_NE(story.find(text), std::u16string::npos) << text::ToUtf8(story);
+}
+
+// " The Author" in a w:t without xml:space="preserve": Word shows no blank there, and a word
+// marked in that run must not make one appear.
+TEST_F(WordAnnotationTest, BlanksThatReadersDoNotShowStayHiddenAfterAnEdit) {
+    TWordFile& file = OpenFixture("made-edge-space-no-preserve.docx");
+    EXPECT_EQ(StoryText(), u"Accepted 2012The Author\r");
+
+    file.MarkWord(u"Author", u"作者");
+
+    EXPECT_EQ(CloseAndReadParagraphs(), Paragraphs{"Accepted 2012The Author(作者)"});
+}
+
+TEST_F(WordAnnotationTest, BlanksThatReadersDoNotShowStayInTheFileUntilAnEdit) {
+    OpenFixture("made-edge-space-no-preserve.docx");
+    const std::string before = word::testing::PackageParts(file_)["word/document.xml"];
+    ASSERT_NE(before.find("<w:t> The Author</w:t>"), std::string::npos);
+    Current().Close();
+    EXPECT_EQ(word::testing::PackageParts(file_)["word/document.xml"], before);
 }
 
 }  // namespace

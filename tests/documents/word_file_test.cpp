@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "documents/word/document_password.h"
 #include "documents/open_document.h"
+#include "documents/word/document_password.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"

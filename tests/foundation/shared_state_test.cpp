@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "foundation/result_scope.h"
+
 namespace zudu {
 namespace {
 
@@ -41,16 +43,32 @@ TEST(ResultGenerationTest, WriterOfAnEarlierGenerationWritesNothing) {
     const ResultGeneration earlier = BeginResultGeneration();
     const ResultGeneration later = BeginResultGeneration();
 
-    EXPECT_FALSE(WriteSharedResults(earlier, [] {
+    EXPECT_FALSE(ResultScope(ResultChannel::Lookup, earlier).Write([] {
         WebTranResults.push_back({u"old", u"TransGoogle", u"stale"});
     }));
-    EXPECT_TRUE(WriteSharedResults(later, [] {
+    EXPECT_TRUE(ResultScope(ResultChannel::Lookup, later).Write([] {
         WebTranResults.push_back({u"new", u"TransGoogle", u"fresh"});
     }));
 
     ASSERT_EQ(WebTranResults.size(), 1u);
     EXPECT_EQ(WebTranResults[0].Translation, u"fresh");
     WebTranResults.clear();
+}
+
+TEST(ResultGenerationTest, TheLookUpAndTheWalkHaveGenerationsAndListsOfTheirOwn) {
+    const ResultScope lookup = ResultScope::Current(ResultChannel::Lookup);
+    BeginResultGeneration(ResultChannel::FullText);
+    EXPECT_TRUE(lookup.IsCurrent());
+
+    const ResultScope walk = ResultScope::Current(ResultChannel::FullText);
+    BeginResultGeneration(ResultChannel::Lookup);
+    EXPECT_FALSE(lookup.IsCurrent());
+    ASSERT_TRUE(walk.Write([](const ResultLists& lists) {
+        lists.WebTran.push_back({u"sentence", u"TransGoogle", u"walk"});
+    }));
+    EXPECT_TRUE(ReadSharedResults([] { return WebTranResults.empty(); }));
+    EXPECT_EQ(SharedResultLists(ResultChannel::FullText).WebTran.size(), 1u);
+    SharedResultLists(ResultChannel::FullText).WebTran.clear();
 }
 
 TEST(ResultGenerationTest, WriterRacingANewGenerationNeverWritesAfterIt) {
@@ -60,7 +78,7 @@ TEST(ResultGenerationTest, WriterRacingANewGenerationNeverWritesAfterIt) {
     const ResultGeneration first = BeginResultGeneration();
     std::thread worker([first] {
         for (int i = 0; i < 10000; ++i) {
-            WriteSharedResults(first, [] { QiyeResults.push_back({}); });
+            ResultScope(ResultChannel::Lookup, first).Write([] { QiyeResults.push_back({}); });
         }
     });
     const ResultGeneration next = BeginResultGeneration();
@@ -72,7 +90,9 @@ TEST(ResultGenerationTest, WriterRacingANewGenerationNeverWritesAfterIt) {
 
 TEST(DiagnosticLineTest, KeepsTheLastLineWrittenAndMayBeWrittenUnderTheLock) {
     const ResultGeneration generation = BeginResultGeneration();
-    WriteSharedResults(generation, [] { WriteDiagnosticLine(u"出错啦！[819]boom"); });
+    ResultScope(ResultChannel::Lookup, generation).Write([] {
+        WriteDiagnosticLine(u"出错啦！[819]boom");
+    });
     EXPECT_EQ(DiagnosticLine, u"出错啦！[819]boom");
 }
 

@@ -347,7 +347,7 @@ TEST_F(EngineBridgeTest, PageAnswerIsReadThroughThePageLoader) {
 
 TEST_F(EngineBridgeTest, WritesOfAnOlderGenerationAreDropped) {
     folder_.SetBehaviour("[TransGoogle]\nanswer=late\n[TransBaidu]\nsense=n.|1|m||k\n");
-    const ResultScope old(CurrentResultGeneration());
+    const ResultScope old = ResultScope::Current();
     BeginResultGeneration();
     CallTranslateEngine(u"TransGoogle", u"q", 1033, 2052, {}, old);
     CallDictionaryEngine(u"TransBaidu", u"q", 1033, 2052, old);

@@ -115,6 +115,25 @@ TEST(DecodeHtmlEntities, DecodesFourAndFiveCharacterReferencesOnly) {
 TEST(DecodeHtmlEntities, DecodedAmpersandFormsANewReference) {
     // "&#0038;" is "&", which with the "#20013;" after it makes a reference of its own.
     EXPECT_EQ(DecodeHtmlEntities(u"&#0038;#20013;"), u"中");
+    // So does a decoded "#" behind an "&".
+    EXPECT_EQ(DecodeHtmlEntities(u"&&#0035;20013;"), u"中");
+}
+
+// An engine's answer is outside input: a megabyte of distinct references (which took half a
+// minute when every reference was replaced throughout the answer) decodes in one pass.
+TEST(DecodeHtmlEntities, AMegabyteOfDistinctReferences) {
+    std::u16string answer;
+    std::u16string expected;
+    for (std::uint32_t number = 10000; answer.size() < 1000000; ++number) {
+        const std::string reference = "&#" + std::to_string(number) + ";";
+        answer.append(reference.begin(), reference.end());
+        // Six digits are more than a reference holds: those stay as they are.
+        if (number < 100000)
+            expected += static_cast<char16_t>(number & 0xFFFF);
+        else
+            expected.append(reference.begin(), reference.end());
+    }
+    EXPECT_EQ(DecodeHtmlEntities(answer), expected);
 }
 
 }  // namespace

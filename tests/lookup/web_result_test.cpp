@@ -39,6 +39,26 @@ TEST(HtmlElementTextById, TextOfTheElement) {
     }
 }
 
+// A page is outside input: 200,000 nested elements, around the element and inside it, are read
+// like any other page.
+TEST(HtmlElementTextById, DeeplyNestedPageIsRead) {
+    constexpr int kDepth = 200000;
+    std::string html;
+    html.reserve(kDepth * 14 + 64);
+    for (int i = 0; i < kDepth; ++i)
+        html += "<span>";
+    html += "<div id=result>";
+    for (int i = 0; i < kDepth; ++i)
+        html += "<span>";
+    html += "deep";
+    for (int i = 0; i < kDepth; ++i)
+        html += "</span>";
+    html += "</div>";
+
+    EXPECT_EQ(net::HtmlElementTextById(html, "result"), "deep");
+    EXPECT_EQ(net::HtmlElementTextById(html, "missing"), std::nullopt);
+}
+
 class ScrapeWebResultTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <stdexcept>
 
 namespace zudu::testing {
@@ -19,9 +20,14 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    // Standard error goes to a file, so that neither stream can fill up while the other is read.
+    FILE* errors = std::tmpfile();
+    if (!errors)
+        throw std::runtime_error("no file for standard error");
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::dup2(::fileno(errors), STDERR_FILENO);
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         ::execv(argv[0], argv.data());
@@ -38,6 +44,10 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status))
         run.exitStatus = WEXITSTATUS(status);
+    std::rewind(errors);
+    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), errors))
+        run.errors.append(buffer.data(), read);
+    std::fclose(errors);
     return run;
 }
 

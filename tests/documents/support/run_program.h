@@ -11,6 +11,7 @@ namespace zudu::testing {
 struct ProgramRun {
     int exitStatus = -1;  // -1 when it did not end normally
     std::string output;   // standard output
+    std::string errors;   // standard error
 };
 
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args);

@@ -46,6 +46,11 @@ TWordFile& WordDocumentTest::OpenParagraphs(const std::vector<std::u16string>& p
     return OpenNew(ParagraphsBody(paragraphs));
 }
 
+TWordFile& WordDocumentTest::OpenFixture(const std::string& fixture) {
+    return OpenNew("d = docx.Document(r'" + (TestDataFolder() / "docx" / fixture).string() +
+                   "')\n");
+}
+
 TWordFile& WordDocumentTest::Current() {
     if (CurrentDocument == nullptr)
         throw std::runtime_error("no current document");

@@ -26,6 +26,8 @@ class WordDocumentTest : public ::testing::Test {
     // Makes the document with the python-docx body and opens it as the current document.
     TWordFile& OpenNew(const std::string& body, const std::string& name = "doc.docx");
     TWordFile& OpenParagraphs(const std::vector<std::u16string>& paragraphs);
+    // A copy of tests/data/docx/<fixture>, saved by python-docx, opened as the current document.
+    TWordFile& OpenFixture(const std::string& fixture);
     TWordFile& Current();
     // The main story's text as the engine reads it.
     std::u16string StoryText();

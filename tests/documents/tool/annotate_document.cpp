@@ -122,7 +122,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<TDataModule1> dataModule;
     OpenDocument(text::FromUtf8(std::filesystem::absolute(line.document).string()), 0);
     if (CurrentDocument == nullptr || CurrentDocument->FFile->FKind != kWordKind) {
-        std::cerr << "annotate-document: " << line.document << " did not open as a Word document\n";
+        std::cerr << "annotate-document: " << line.document << " did not open as a Word document";
+        if (!DiagnosticLine.empty())
+            std::cerr << ": " << text::ToUtf8(DiagnosticLine);
+        std::cerr << "\n";
         return 1;
     }
     TFile& document = *CurrentDocument->FFile;

@@ -38,9 +38,9 @@ const char* const kFixtures[] = {
 std::vector<std::string> StoredParts(const std::filesystem::path& file) {
     std::vector<std::string> stored;
     ZipPackage package = ZipPackage::Read(file);
-    for (const PackagePart& part : package.parts()) {
-        if (!part.compressed) {
-            stored.push_back(part.name);
+    for (const std::string& name : package.Names()) {
+        if (package.Find(name)->record->method == 0) {
+            stored.push_back(name);
         }
     }
     return stored;

@@ -105,5 +105,43 @@ TEST(ListConversion, RealDocumentWithNumberingPart) {
     EXPECT_EQ(texts[0].substr(texts[0].size() - 5), "Apple");
 }
 
+TEST(ListConversion, StartsAtTheEdgeOfTheirRangeGiveShortNumbersWithoutOverflow) {
+    // Letters from 2^31-1 with eight references took gigabytes; starts of -2^31 and 2^31-1
+    // overflowed the counters.
+    ScratchFolder folder;
+    std::filesystem::path file = MakeDocx(folder.File("edges.docx"), R"PY(
+from docx.oxml import parse_xml
+W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+numbering = d.part.numbering_part.element
+def level(id, start, fmt, text):
+    numbering.insert(0, parse_xml(
+      '<w:abstractNum %s w:abstractNumId="%d"><w:lvl w:ilvl="0"><w:start w:val="%d"/>'
+      '<w:numFmt w:val="%s"/><w:lvlText w:val="%s"/></w:lvl></w:abstractNum>' % (W, id, start, fmt, text)))
+    numbering.append(parse_xml('<w:num %s w:numId="%d"><w:abstractNumId w:val="%d"/></w:num>' % (W, id, id)))
+level(80, 2147483647, "lowerLetter", "%1" * 8)
+level(81, -2147483648, "decimal", "%1.")
+level(82, 1, "decimal", "%1.")
+numbering.append(parse_xml('<w:num %s w:numId="83"><w:abstractNumId w:val="82"/>'
+  '<w:lvlOverride w:ilvl="0"><w:startOverride w:val="2147483647"/></w:lvlOverride></w:num>' % W))
+def item(text, num):
+    p = d.add_paragraph(text)
+    p._p.get_or_add_pPr().append(parse_xml(
+        '<w:numPr %s><w:ilvl w:val="0"/><w:numId w:val="%d"/></w:numPr>' % (W, num)))
+item("letters", 80)
+item("low", 81)
+item("low again", 81)
+item("high", 83)
+item("high again", 83)
+)PY");
+    Application word;
+    Document& document = word.Documents().Open(file);
+    document.Range().ListFormat().ConvertNumbersToText();
+    document.Save();
+    EXPECT_EQ(
+        ParagraphTexts(ReadWithPythonDocx(file)),
+        (std::vector<std::string>{"3276732767327673276732767327673276732767\tletters", "0.\tlow",
+                                  "1.\tlow again", "32767.\thigh", "32768.\thigh again"}));
+}
+
 }  // namespace
 }  // namespace zudu::word

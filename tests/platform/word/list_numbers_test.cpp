@@ -51,8 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
     Letters, ListNumberFormats,
     testing::Values(NumberCase{"lowerLetter", 1, u"a"}, NumberCase{"lowerLetter", 26, u"z"},
                     NumberCase{"lowerLetter", 27, u"aa"}, NumberCase{"lowerLetter", 28, u"bb"},
-                    NumberCase{"lowerLetter", 53, u"aaa"}, NumberCase{"upperLetter", 3, u"C"},
-                    NumberCase{"upperLetter", 52, u"ZZ"}, NumberCase{"upperLetter", 0, u"0"}));
+                    NumberCase{"lowerLetter", 53, u"aaa"},
+                    NumberCase{"lowerLetter", 780, std::u16string(30, u'z')},
+                    NumberCase{"lowerLetter", 781, u"781"},
+                    NumberCase{"lowerLetter", 2147483647, u"2147483647"},
+                    NumberCase{"lowerRoman", 2147483647, u"2147483647"},
+                    NumberCase{"upperLetter", 3, u"C"}, NumberCase{"upperLetter", 52, u"ZZ"},
+                    NumberCase{"upperLetter", 0, u"0"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Roman, ListNumberFormats,

@@ -84,6 +84,26 @@ TEST(OfficeConversion, BinaryWordOpensThroughTheConverterAndIsWrittenBackByIt) {
     EXPECT_EQ(read["paragraphs"][0]["text"].get<std::string>().substr(0, 7), "Edited ");
 }
 
+TEST(OfficeConversion, TheConvertersOutputGoesToTheDiagnosticLogNotIntoOurs) {
+    // The program's standard output is what it prints for its user (the annotation program's
+    // text); LibreOffice's "convert ... using filter" lines belong in the log.
+    ScratchFolder folder;
+    std::filesystem::path docx = folder.CopyFixture("pydocx-test.docx", "source.docx");
+    std::filesystem::path file =
+        folder.Write("old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
+    StandInConverter converter(folder,
+                               "echo \"convert $0 -> old.docx using filter : MS Word 2007 XML\"\n" +
+                                   CopyingConverterScript(folder, docx));
+    Application word;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    word.Documents().Open(file);
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+    EXPECT_NE(logged.find("using filter"), std::string::npos) << logged;
+}
+
 TEST(OfficeConversion, AFailedConversionLeavesTheFileAndSaysSo) {
     ScratchFolder folder;
     std::filesystem::path file = folder.Write("broken.rtf", "{\\rtf1 broken");
@@ -148,7 +168,9 @@ TEST_P(RealOfficeConversion, TheTextOpensAndAnEditIsWrittenBackInTheFilesOwnForm
         "d.add_paragraph('First sentence. Second one.')\n"
         "d.add_paragraph(u'\u4e2d\u6587\u6bb5\u843d')");
     Application word;
+    ::testing::internal::CaptureStdout();
     Document& document = word.Documents().Open(file);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(document.Format(), DocumentFormat::Converted);
     std::u16string text = document.Range().Text();
     EXPECT_EQ(text.rfind(u"First sentence. Second one.\r中文段落\r", 0), 0u);

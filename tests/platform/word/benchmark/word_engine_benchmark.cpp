@@ -1,10 +1,16 @@
-// Speed and memory of the document engine on a generated 500-page document: 5,000 paragraphs,
-// about 870,000 characters, the word "engine" 5,000 times. Run by hand; it is not a test.
+// Speed and memory of the document engine. Run by hand; it is not a test.
 //
-//   word_engine_benchmark [--benchmark_filter=...]
+//   word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] [--benchmark_filter=...]
 //
-// Besides the engine's own cases it times python-docx's open + save of the same file, and the
-// headless LibreOffice conversion when soffice is installed, so the figures can be compared.
+// The document is the one given, or a generated one: 5,000 paragraphs (about 870,000
+// characters, a 1.4 MB document part, the word "engine" 5,000 times), or with --large 16,000
+// paragraphs of richly formatted runs (a 12.6 MB document part). --word names the word the
+// marking cases look for ("engine" by default).
+//
+// Besides the engine's own cases it times, each as a whole process started through the shell, the
+// annotation program's open + save and its marking of every occurrence, python-docx's open + save
+// of the same file, and the headless LibreOffice conversion when soffice is installed, so the
+// figures can be compared in one run.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -14,8 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 
+#include "platform/text/utf8.h"
 #include "platform/word/application.h"
 #include "platform/word/zip_package.h"
 
@@ -23,7 +31,13 @@ namespace {
 
 using namespace zudu::word;
 
-constexpr int kParagraphs = 5000;
+// What the command line chose.
+struct Subject {
+    std::filesystem::path given;
+    bool large = false;
+    std::string word = "engine";
+};
+Subject subject;
 
 // The generated files live in a folder of their own, removed when the program ends.
 struct BenchmarkFolder {
@@ -53,14 +67,44 @@ std::string Paragraph(int number) {
            "hidden until asked for.";
 }
 
+// A paragraph of four runs with the formatting Word writes on each (fonts, sizes, colour,
+// language): about 800 bytes of XML for 174 characters of text.
+std::string RichParagraph(int number) {
+    std::string text = Paragraph(number);
+    std::string xml =
+        "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\" w:rsidP=\"00D4E5F6\"><w:pPr>"
+        "<w:spacing w:after=\"120\" w:line=\"276\" w:lineRule=\"auto\"/><w:ind "
+        "w:firstLine=\"420\"/><w:jc w:val=\"both\"/></w:pPr>";
+    const std::size_t quarter = text.size() / 4;
+    for (std::size_t part = 0; part < 4; ++part) {
+        std::size_t from = part * quarter;
+        std::size_t to = part == 3 ? text.size() : from + quarter;
+        xml +=
+            "<w:r w:rsidRPr=\"00A1B2C3\"><w:rPr><w:rFonts w:ascii=\"Times New Roman\" "
+            "w:hAnsi=\"Times New Roman\" w:eastAsia=\"SimSun\"/><w:color w:val=\"1F3864\"/>"
+            "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:lang w:val=\"en-GB\"/></w:rPr>"
+            "<w:t xml:space=\"preserve\">" +
+            text.substr(from, to - from) + "</w:t></w:r>";
+    }
+    return xml + "</w:p>";
+}
+
 std::filesystem::path GeneratedDocument() {
     static std::filesystem::path file = [] {
+        if (!subject.given.empty()) {
+            auto copy = Folder() / ("given" + subject.given.extension().string());
+            std::filesystem::copy_file(subject.given, copy,
+                                       std::filesystem::copy_options::overwrite_existing);
+            return copy;
+        }
         std::string body;
-        for (int i = 0; i < kParagraphs; ++i) {
-            body +=
-                "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\"><w:pPr><w:spacing "
-                "w:after=\"120\"/></w:pPr><w:r><w:t>" +
-                Paragraph(i) + "</w:t></w:r></w:p>";
+        const int paragraphs = subject.large ? 16000 : 5000;
+        for (int i = 0; i < paragraphs; ++i) {
+            body += subject.large
+                        ? RichParagraph(i)
+                        : "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\"><w:pPr><w:spacing "
+                          "w:after=\"120\"/></w:pPr><w:r><w:t>" +
+                              Paragraph(i) + "</w:t></w:r></w:p>";
         }
         ZipPackage package;
         package.Put(
@@ -91,7 +135,7 @@ std::filesystem::path GeneratedDocument() {
 }
 
 std::filesystem::path FreshCopy() {
-    auto copy = Folder() / "copy.docx";
+    auto copy = Folder() / ("copy" + GeneratedDocument().extension().string());
     std::filesystem::copy_file(GeneratedDocument(), copy,
                                std::filesystem::copy_options::overwrite_existing);
     return copy;
@@ -117,6 +161,18 @@ void OpenAndSave(benchmark::State& state) {
 }
 BENCHMARK(OpenAndSave)->Unit(benchmark::kMillisecond);
 
+void OpenAndSaveUnchanged(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto file = FreshCopy();
+        state.ResumeTiming();
+        Application word;
+        word.Documents().Open(file).Save();
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(OpenAndSaveUnchanged)->Unit(benchmark::kMillisecond);
+
 void Open(benchmark::State& state) {
     auto file = FreshCopy();
     for (auto _ : state) {
@@ -127,38 +183,59 @@ void Open(benchmark::State& state) {
 }
 BENCHMARK(Open)->Unit(benchmark::kMillisecond);
 
-// What marking a word does at every occurrence: shade it and type a hidden note behind it.
-void AnnotateEveryOccurrenceAndSave(benchmark::State& state) {
+// What marking a word does at each occurrence, up to `limit` of them: shade it and type a hidden
+// note behind it. Returns how many were marked.
+int MarkOccurrences(Application& word, int limit) {
+    Selection& selection = word.Selection();
+    selection.HomeKey(wdStory);
+    Find find = selection.Find();
+    find.ClearFormatting();
+    find.SetText(zudu::text::FromUtf8(subject.word));
+    find.SetMatchWholeWord(true);
+    find.SetWrap(wdFindStop);
+    int found = 0;
+    while (found < limit && selection.Find().Execute()) {
+        ++found;
+        selection.Font().Shading().SetBackgroundPatternColor(0xFF00FF);
+        selection.MoveRight(wdCharacter, 1);
+        selection.TypeText(u"(mt)");
+        selection.MoveLeft(wdCharacter, 4, wdExtend);
+        selection.Font().SetHidden(true);
+        selection.Font().SetColor(255);
+        selection.MoveRight(wdCharacter, 1);
+    }
+    return found;
+}
+
+// With timedOpen the open is part of what is timed.
+void MarkAndSave(benchmark::State& state, int limit, bool timedOpen) {
     for (auto _ : state) {
         state.PauseTiming();
         auto file = FreshCopy();
+        if (timedOpen) {
+            state.ResumeTiming();
+        }
         Application word;
         Document& document = word.Documents().Open(file);
-        state.ResumeTiming();
-        Selection& selection = word.Selection();
-        selection.HomeKey(wdStory);
-        Find find = selection.Find();
-        find.ClearFormatting();
-        find.SetText(u"engine");
-        find.SetMatchWholeWord(true);
-        find.SetWrap(wdFindStop);
-        int found = 0;
-        while (selection.Find().Execute()) {
-            ++found;
-            selection.Font().Shading().SetBackgroundPatternColor(0xFF00FF);
-            selection.MoveRight(wdCharacter, 1);
-            selection.TypeText(u"(mt)");
-            selection.MoveLeft(wdCharacter, 4, wdExtend);
-            selection.Font().SetHidden(true);
-            selection.Font().SetColor(255);
-            selection.MoveRight(wdCharacter, 1);
+        if (!timedOpen) {
+            state.ResumeTiming();
         }
+        state.counters["occurrences"] = MarkOccurrences(word, limit);
         document.Save();
-        state.counters["occurrences"] = found;
     }
     ReportPeakMemory(state);
 }
+
+void AnnotateEveryOccurrenceAndSave(benchmark::State& state) {
+    MarkAndSave(state, std::numeric_limits<int>::max(), false);
+}
 BENCHMARK(AnnotateEveryOccurrenceAndSave)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A mark that touches few paragraphs should cost little more than an unchanged save.
+void OpenMarkTwentyFourAndSave(benchmark::State& state) {
+    MarkAndSave(state, 24, true);
+}
+BENCHMARK(OpenMarkTwentyFourAndSave)->Unit(benchmark::kMillisecond);
 
 void EnumerateEverySentence(benchmark::State& state) {
     auto file = FreshCopy();
@@ -174,13 +251,14 @@ BENCHMARK(EnumerateEverySentence)->Unit(benchmark::kMillisecond);
 
 // The same open + save by other programs, for comparison. Their peak memory comes from
 // /usr/bin/time (the largest resident size of the program and the processes it waited for).
-void ExternalProgram(benchmark::State& state, const std::string& command) {
+void ExternalProgram(benchmark::State& state, const std::string& command,
+                     const std::string& arguments = "") {
     const bool canMeasureMemory = ::access("/usr/bin/time", X_OK) == 0;
     const std::filesystem::path peakFile = Folder() / "peak.txt";
     double peakMiB = 0;
     for (auto _ : state) {
         auto file = FreshCopy();
-        std::string line = command + " '" + file.string() + "'";
+        std::string line = command + " '" + file.string() + "' " + arguments;
         if (canMeasureMemory) {
             line = "/usr/bin/time -f %M -o '" + peakFile.string() + "' " + line;
         }
@@ -204,6 +282,32 @@ void ExternalProgram(benchmark::State& state, const std::string& command) {
     }
 }
 
+// The annotation program as a whole process: it opens the document, prints its text and saves it.
+void AnnotationProgram(benchmark::State& state, const std::string& operations) {
+    const std::string program = ZUDU_ANNOTATE_PROGRAM;
+    if (::access(program.c_str(), X_OK) != 0) {
+        state.SkipWithError("the annotation program is not built");
+        return;
+    }
+    ExternalProgram(state, program, operations);
+}
+
+void AnnotationProgramOpenAndSave(benchmark::State& state) {
+    AnnotationProgram(state, "");
+}
+BENCHMARK(AnnotationProgramOpenAndSave)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void AnnotationProgramMarkEveryOccurrence(benchmark::State& state) {
+    AnnotationProgram(state, "--mark-word '" + subject.word + "' 'mt'");
+}
+BENCHMARK(AnnotationProgramMarkEveryOccurrence)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 void PythonDocxOpenAndSave(benchmark::State& state) {
     ExternalProgram(state,
                     "/usr/bin/python3 -c 'import sys, docx; d = docx.Document(sys.argv[1]); "
@@ -224,4 +328,24 @@ BENCHMARK(LibreOfficeConversion)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--large") {
+            subject.large = true;
+        } else if (argument.rfind("--word=", 0) == 0) {
+            subject.word = argument.substr(7);
+        } else if (argument.rfind("--", 0) != 0 && subject.given.empty()) {
+            subject.given = std::filesystem::absolute(argument);
+        } else {
+            std::fprintf(stderr,
+                         "usage: word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] "
+                         "[--benchmark_...]\n");
+            return 2;
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -137,8 +137,8 @@ nlohmann::json ReadWithPythonDocx(const std::filesystem::path& docx) {
 std::map<std::string, std::string> PackageParts(const std::filesystem::path& docx) {
     std::map<std::string, std::string> parts;
     ZipPackage package = ZipPackage::Read(docx);
-    for (const PackagePart& part : package.parts()) {
-        parts[part.name] = part.bytes;
+    for (const std::string& name : package.Names()) {
+        parts[name] = *package.Content(name);
     }
     return parts;
 }

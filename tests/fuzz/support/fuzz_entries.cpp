@@ -1,0 +1,194 @@
+#include "tests/fuzz/support/fuzz_entries.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/ini/profile_document.h"
+#include "platform/ini/profile_integer.h"
+#include "platform/net/html_element_text.h"
+#include "platform/text/code_page.h"
+#include "platform/text/utf8.h"
+#include "platform/word/application.h"
+#include "platform/word/document.h"
+#include "platform/word/find_pattern.h"
+#include "platform/word/range.h"
+#include "platform/word/word_error.h"
+#include "platform/word/zip_package.h"
+
+namespace zudu::fuzz {
+namespace {
+
+std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+std::u16string Units(std::string_view bytes) {
+    std::u16string units;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                       static_cast<unsigned char>(bytes[at + 1]) << 8);
+    }
+    return units;
+}
+
+// A folder of this process's own for the files an input becomes, removed when it ends.
+struct OwnFolder {
+    OwnFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("zudu-fuzz-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~OwnFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+const std::filesystem::path& ScratchFolder() {
+    static const OwnFolder folder;
+    return folder.path;
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Opens the file as a document; what opens is read and saved under another name.
+void OpenReadAndSave(const std::filesystem::path& file) {
+    word::Application application;
+    try {
+        word::Document& document = application.Documents().Open(file);
+        (void)document.Range().Text();
+        (void)document.Range().Sentences().Count();
+        document.Range().ListFormat().ConvertNumbersToText();
+        document.SaveAs(ScratchFolder() / "saved.docx", word::wdFormatDocument);
+        if (std::getenv("ZUDU_FUZZ_SHOW")) {
+            std::fprintf(stderr, "%s\n", text::ToUtf8(document.Range().Text()).c_str());
+        }
+    } catch (const word::WordError&) {
+        // The engine's error for a file it cannot open or write: what bad input must give.
+    }
+}
+
+}  // namespace
+
+void DocumentOpen(const std::uint8_t* data, std::size_t size) {
+    std::filesystem::path file = ScratchFolder() / "input.docx";
+    WriteFile(file, Bytes(data, size));
+    // Word 97 and RTF inputs would each start an office process: without a converter on the
+    // PATH they stop at the engine's error that names it.
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("PATH", "", 1);
+    OpenReadAndSave(file);
+    ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+void PageText(const std::uint8_t* data, std::size_t size) {
+    std::string_view input = Bytes(data, size);
+    std::size_t lineEnd = input.find('\n');
+    std::string_view id = input.substr(0, lineEnd);
+    std::string_view html = lineEnd == std::string_view::npos ? "" : input.substr(lineEnd + 1);
+    (void)net::HtmlElementTextById(html, id);
+}
+
+void IniReaders(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    constexpr ini::FileEncoding kEncodings[] = {ini::FileEncoding::CodePage936,
+                                                ini::FileEncoding::Utf8, ini::FileEncoding::Utf16Le,
+                                                ini::FileEncoding::Utf16Be};
+    ini::ProfileDocument document(Bytes(data + 1, size - 1), kEncodings[data[0] % 4], u"\r\n");
+    for (const std::u16string& section : document.SectionNames()) {
+        for (const std::u16string& key : document.KeyNames(section)) {
+            if (auto value = document.Value(section, key)) {
+                (void)ini::ParseIntegerValue(*value);
+            }
+        }
+    }
+    std::vector<std::u16string> sections = document.SectionNames();
+    std::u16string section = sections.empty() ? u"Added" : sections.front();
+    document.SetValue(section, u"Key", u"value");
+    (void)document.Bytes();
+    document.RemoveKey(section, u"Key");
+    document.RemoveSection(section);
+    document.Reencode(ini::FileEncoding::Utf8);
+    (void)document.Bytes();
+}
+
+void CodePages(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes = Bytes(data, size);
+    (void)text::WideToAnsi(text::AnsiToWide(bytes));
+    (void)text::AnsiToWide(text::WideToAnsi(Units(bytes)));
+}
+
+void WordFind(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    word::FindOptions options;
+    options.matchCase = data[0] & 1;
+    options.matchWholeWord = data[0] & 2;
+    options.matchWildcards = data[0] & 4;
+    options.forward = !(data[0] & 8);
+    std::u16string units = Units(Bytes(data + 1, size - 1));
+    std::size_t separator = units.find(u'\0');
+    std::u16string pattern = units.substr(0, separator);
+    std::u16string text = separator == std::u16string::npos ? u"" : units.substr(separator + 1);
+    try {
+        word::TextFinder finder(pattern, options);
+        (void)finder.Find(text, 0, text.size());
+        for (const word::TextMatch& match : finder.FindAll(text, 0, text.size())) {
+            (void)word::ExpandReplacement(u"\\1^&^p", text, match, options.matchWildcards);
+        }
+    } catch (const word::FindPatternError&) {
+        // A Find text Word would refuse.
+    }
+    (void)word::EscapeWildcardText(pattern);
+}
+
+void ListNumbers(const std::uint8_t* data, std::size_t size) {
+    constexpr std::string_view kNamespaces =
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    std::string body;
+    for (int list = 1; list <= 3; ++list) {
+        for (int level = 0; level < 9; ++level) {
+            body += "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + std::to_string(level) +
+                    "\"/><w:numId w:val=\"" + std::to_string(list) +
+                    "\"/></w:numPr></w:pPr><w:r><w:t>item</w:t></w:r></w:p>";
+        }
+    }
+    word::ZipPackage package;
+    package.Put("[Content_Types].xml",
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                "<Default Extension=\"rels\" ContentType=\"application/"
+                "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+                "ContentType=\"application/xml\"/></Types>");
+    package.Put("_rels/.rels",
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats."
+                "org/officeDocument/2006/relationships/officeDocument\" "
+                "Target=\"word/document.xml\"/></Relationships>");
+    package.Put("word/_rels/document.xml.rels",
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats."
+                "org/officeDocument/2006/relationships/numbering\" "
+                "Target=\"numbering.xml\"/></Relationships>");
+    package.Put("word/document.xml", "<w:document " + std::string(kNamespaces) + "><w:body>" +
+                                         body + "</w:body></w:document>");
+    package.Put("word/numbering.xml", std::string(Bytes(data, size)));
+    std::filesystem::path file = ScratchFolder() / "numbered.docx";
+    package.Write(file);
+    OpenReadAndSave(file);
+}
+
+}  // namespace zudu::fuzz
