@@ -348,6 +348,7 @@ void TFrmMain::BuildStatusBar() {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
         panel->setFixedWidth(widths[index]);
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         StatusBar1->addWidget(panel);
         statusPanels_[index] = panel;
     }
