@@ -211,6 +211,8 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The capture library's registered messages arrive as X11 client messages.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     void BuildForm();
