@@ -65,7 +65,8 @@ bool RemoveErrorRecord(const std::u16string& id, const std::u16string& name) {
 
 bool AddErrorRecord() {
     std::vector<std::string> lines = LoadLines();
-    lines.push_back(std::to_string(SelectedFileId) + kSeparator + text::WideToAnsi(ErrorRecordName));
+    lines.push_back(std::to_string(SelectedFileId) + kSeparator +
+                    text::WideToAnsi(ErrorRecordName));
     SaveLines(lines);
     return false;
 }

@@ -94,7 +94,8 @@ std::u16string SealSecret(const std::u16string& plain) {
     int length = 0;
     int finalLength = 0;
     if (!context ||
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), Bytes(nonce)) != 1 ||
+        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), Bytes(nonce)) !=
+            1 ||
         EVP_EncryptUpdate(context.get(), Bytes(sealed), &length, Bytes(message),
                           static_cast<int>(message.size())) != 1 ||
         EVP_EncryptFinal_ex(context.get(), Bytes(sealed) + length, &finalLength) != 1 ||
@@ -125,7 +126,8 @@ std::u16string OpenSecret(const std::u16string& stored) {
     int length = 0;
     int finalLength = 0;
     if (!context ||
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), Bytes(nonce)) != 1 ||
+        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key), Bytes(nonce)) !=
+            1 ||
         EVP_DecryptUpdate(context.get(), Bytes(message), &length, Bytes(sealed),
                           static_cast<int>(sealed.size())) != 1 ||
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, Bytes(tag)) != 1 ||

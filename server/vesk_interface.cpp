@@ -5,9 +5,9 @@
 #include "foundation/shared_state.h"
 #include "foundation/text_routines.h"
 #include "platform/ini/ini_file.h"
+#include "platform/text/utf8.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/program_folder.h"
-#include "platform/text/utf8.h"
 
 namespace zudu {
 namespace {
@@ -40,11 +40,10 @@ void TVeskInterface::Search(const std::u16string& query, const std::u16string& p
     try {
         if (TrimBlanks(query).empty())
             return;
-        const std::string address = text::ToUtf8(FBaseUrl) + "qelvor_ftr.php?do=query&query=" +
-                                    UrlEncodeUtf8Search(query) + "&page=" + text::ToUtf8(page) +
-                                    "&language=" + UrlEncodeUtf8Search(language) +
-                                    "&industry=" + UrlEncodeUtf8Search(industry) +
-                                    "&usage=" + UrlEncodeUtf8Search(usage);
+        const std::string address =
+            text::ToUtf8(FBaseUrl) + "qelvor_ftr.php?do=query&query=" + UrlEncodeUtf8Search(query) +
+            "&page=" + text::ToUtf8(page) + "&language=" + UrlEncodeUtf8Search(language) +
+            "&industry=" + UrlEncodeUtf8Search(industry) + "&usage=" + UrlEncodeUtf8Search(usage);
         WriteDiagnosticLine(text::FromUtf8("全文检索URL：" + address));
         FService.Post(address, [this](const std::string& reply) { OnSearchResponse(reply); });
         if (FOnDone)
@@ -74,8 +73,8 @@ void TVeskInterface::ReadHits(const std::string& replyText) {
     if (items == reply.end() || !items->is_array())
         return;  // a count without hits finds nothing
     const long long count = std::min<long long>(total->get<long long>(), 0x7FFFFFFF);
-    const std::u16string prefix = ini::IniFile(win::ProgramFile("config.ini"))
-                                      .ReadString(u"SearchFile", u"FUrl", u"");
+    const std::u16string prefix =
+        ini::IniFile(win::ProgramFile("config.ini")).ReadString(u"SearchFile", u"FUrl", u"");
     FullTextPages.clear();
     const int pages = PageCount(static_cast<int>(count), 10);
     for (int p = 1; p <= pages; ++p)

@@ -1,9 +1,8 @@
 #include "server/web_xml_for_dm.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstdint>
+#include <pugixml.hpp>
 
 #include "foundation/text_routines.h"
 #include "platform/text/code_page.h"
@@ -59,7 +58,8 @@ data::FieldDef FieldFromMeta(const pugi::xml_node& field) {
         const pugi::xml_node size = field.child("size");
         if (!size)
             throw EWebXmlError("WebXmlError: the text field " + def.Name + " has no size");
-        const std::int64_t bytes = std::min<std::int64_t>(data::ParseInteger(TrimmedText(size)), 3 * 65535);
+        const std::int64_t bytes =
+            std::min<std::int64_t>(data::ParseInteger(TrimmedText(size)), 3 * 65535);
         if (bytes < 0)
             throw EWebXmlError("WebXmlError: the text field " + def.Name + " has a negative size");
         def.Type = data::FieldType::WideString;

@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "platform/text/code_page.h"
@@ -80,7 +80,8 @@ struct FtpClient::Session {
     bool begun = false;
     std::int64_t moved = 0;
     FileHandle file;
-    std::filesystem::path openPath;  // opened at the first byte, so a failure before it leaves nothing
+    std::filesystem::path
+        openPath;  // opened at the first byte, so a failure before it leaves nothing
     int openFlags = 0;
     std::string listing;
     bool collectListing = false;
@@ -398,7 +399,8 @@ void FtpClient::Get(const std::u16string& remotePath, const std::filesystem::pat
     curl_easy_setopt(static_cast<CURL*>(easy), CURLOPT_RESUME_FROM_LARGE, offset);
     session_->mode = WorkMode::Read;
     session_->openPath = written;
-    session_->openFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (resume ? O_APPEND : O_TRUNC);
+    session_->openFlags =
+        O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (resume ? O_APPEND : O_TRUNC);
     Run(easy);
     if (!session_->begun && session_->moved == 0) {
         // An empty file (or nothing left to resume) still ends as a file.

@@ -86,8 +86,7 @@ class FtpClient {
              bool overwrite, bool resume);
     // Sends the local file under the remote name (the local file's name when empty), appending
     // to the remote file when `append` is set.
-    void Put(const std::filesystem::path& localPath, const std::u16string& remoteName,
-             bool append);
+    void Put(const std::filesystem::path& localPath, const std::u16string& remoteName, bool append);
 
   private:
     struct Session;

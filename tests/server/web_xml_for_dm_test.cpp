@@ -1,9 +1,10 @@
+#include "server/web_xml_for_dm.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/net/http_errors.h"
 #include "platform/text/utf8.h"
 #include "server/jiekou_gonfig.h"
-#include "server/web_xml_for_dm.h"
 #include "tests/server/support/platform_fakes.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -92,8 +93,9 @@ TEST_F(WebXmlForDmTest, ReplyFormsBecomeFieldsAndRecords) {
     EXPECT_TRUE(web.FDataSets[1]->Active());
 
     // Without descriptions the first row names the fields; later rows fill them by position.
-    RunWithReply("<rsts><err/><rst><rows><row><id>1</id><name>a</name></row>"
-                 "<row><other>2</other><name>b</name></row></rows></rst></rsts>");
+    RunWithReply(
+        "<rsts><err/><rst><rows><row><id>1</id><name>a</name></row>"
+        "<row><other>2</other><name>b</name></row></rows></rst></rsts>");
     data::ClientDataSet& plain = *web.FDataSets[0];
     EXPECT_EQ(plain.FieldDefs()[0].Type, FieldType::WideMemo);
     EXPECT_EQ(plain.FieldDefs()[1].Name, "name");
@@ -133,15 +135,15 @@ TEST_F(WebXmlForDmTest, FailedRepliesRaiseAndKeepTheEarlierDataSets) {
 
 TEST_F(WebXmlForDmTest, ResultThatBreaksTheFormatIsNotAdded) {
     const std::string good = "<rst>3</rst>";
-    for (const std::string bad : {
-             "<rst><meta><fields><field><type>int</type></field></fields></meta></rst>",
-             "<rst><meta><fields><field><name>a</name><type>varchar</type></field></fields>"
-             "</meta></rst>",
-             "<rst><meta><fields><field><name>a</name><type>int</type></field></fields></meta>"
-             "<rows><row><a>1</a><b>2</b></row></rows></rst>",
-             "<rst><meta><fields><field><name>a</name><type>int</type></field></fields></meta>"
-             "<rows><row><a>abc</a></row></rows></rst>",
-             "<rst>five</rst>"}) {
+    for (const std::string bad :
+         {"<rst><meta><fields><field><type>int</type></field></fields></meta></rst>",
+          "<rst><meta><fields><field><name>a</name><type>varchar</type></field></fields>"
+          "</meta></rst>",
+          "<rst><meta><fields><field><name>a</name><type>int</type></field></fields></meta>"
+          "<rows><row><a>1</a><b>2</b></row></rows></rst>",
+          "<rst><meta><fields><field><name>a</name><type>int</type></field></fields></meta>"
+          "<rows><row><a>abc</a></row></rows></rst>",
+          "<rst>five</rst>"}) {
         fakes.SetInterfaceReply("<rsts><err/>" + good + bad + "</rsts>");
         web.FSqls = {u"a", u"b"};
         EXPECT_ANY_THROW(web.Execute()) << bad;

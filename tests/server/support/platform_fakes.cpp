@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
-
 #include <sstream>
 #include <stdexcept>
 
@@ -44,26 +43,26 @@ void Describe(pugi::xml_node rst, sqlite3_stmt* statement) {
 PlatformFakes::PlatformFakes(const std::filesystem::path& databaseFile) {
     if (sqlite3_open(databaseFile.c_str(), &db_) != SQLITE_OK)
         throw std::runtime_error("cannot open the fake's database");
-    Exec("CREATE TABLE IF NOT EXISTS FileTable (id INTEGER PRIMARY KEY, SrcName VARCHAR(100), "
-         "TarName VARCHAR(100), SrcLanguage VARCHAR(10), TarLanguage VARCHAR(10), "
-         "Calling VARCHAR(50), Purpose VARCHAR(50), SubmitTime VARCHAR(20), Summary TEXT)");
-    server_.Server().Post("/dbinterface.php", [this](const httplib::Request& request,
-                                                     httplib::Response& response) {
-        const std::string document = request.get_param_value("cmd");
-        std::lock_guard lock(mutex_);
-        documents_.push_back(document);
-        response.status = interfaceStatus_;
-        const std::string body = interfaceReply_ ? *interfaceReply_ : Answer(document);
-        response.set_content(body, "text/xml; charset=utf-8");
-    });
+    Exec(
+        "CREATE TABLE IF NOT EXISTS FileTable (id INTEGER PRIMARY KEY, SrcName VARCHAR(100), "
+        "TarName VARCHAR(100), SrcLanguage VARCHAR(10), TarLanguage VARCHAR(10), "
+        "Calling VARCHAR(50), Purpose VARCHAR(50), SubmitTime VARCHAR(20), Summary TEXT)");
+    server_.Server().Post(
+        "/dbinterface.php", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string document = request.get_param_value("cmd");
+            std::lock_guard lock(mutex_);
+            documents_.push_back(document);
+            response.status = interfaceStatus_;
+            const std::string body = interfaceReply_ ? *interfaceReply_ : Answer(document);
+            response.set_content(body, "text/xml; charset=utf-8");
+        });
     server_.Server().Post("/search/qelvor_ftr.php", [this](const httplib::Request& request,
                                                            httplib::Response& response) {
         std::lock_guard lock(mutex_);
         response.status = searchStatus_;
-        const std::string body =
-            searchReply_ ? *searchReply_
-                         : Search(request.get_param_value("query"),
-                                  std::stoi(request.get_param_value("page")));
+        const std::string body = searchReply_ ? *searchReply_
+                                              : Search(request.get_param_value("query"),
+                                                       std::stoi(request.get_param_value("page")));
         response.set_content(body, "text/javascript; charset=utf-8");
     });
     server_.Start();
@@ -186,15 +185,19 @@ std::string PlatformFakes::Search(const std::string& query, int page) {
                        "instr(SrcName, ?1) OR instr(TarName, ?1) OR instr(Summary, ?1) "
                        "ORDER BY id LIMIT 10 OFFSET ?2",
                        -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, query.c_str(), -1, SQLITE_TRANSIENT);
+    const size_t first = query.find_first_not_of(' ');
+    const std::string word = first == std::string::npos
+                                 ? ""
+                                 : query.substr(first, query.find_last_not_of(' ') - first + 1);
+    sqlite3_bind_text(statement, 1, word.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 2, (page - 1) * 10);
     nlohmann::json items = nlohmann::json::array();
     long long total = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const auto* summary = sqlite3_column_text(statement, 1);
-        items.push_back({{"url", HitPrefix() + std::to_string(sqlite3_column_int(statement, 0)) +
-                                     "/Src/doc"},
-                         {"summary", summary ? reinterpret_cast<const char*>(summary) : ""}});
+        items.push_back(
+            {{"url", HitPrefix() + std::to_string(sqlite3_column_int(statement, 0)) + "/Src/doc"},
+             {"summary", summary ? reinterpret_cast<const char*>(summary) : ""}});
         total = sqlite3_column_int64(statement, 2);
     }
     sqlite3_finalize(statement);
