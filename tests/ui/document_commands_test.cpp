@@ -260,6 +260,7 @@ TEST_F(DocumentCommandsTest, CloseAsksTheQuestionThatFitsTheDocument) {
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(window.FClosing);
     EXPECT_EQ(CurrentDocument, nullptr);
+    EXPECT_EQ(FileManager, nullptr);
     EXPECT_TRUE(fs::is_empty(programFolder_->File("file")));
 }
 

@@ -25,6 +25,7 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/x_connection.h"
 #include "platform/word/application.h"
+#include "server/file_manage.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/widgets/advert_view.h"
@@ -63,6 +64,8 @@ void TFrmMain::FormCreate() {
         EmbedViewerWindow(Panel1);
         if (InWordMode() && !SampleDocumentLoaded)
             RequireCurrentFile().Protect(DocumentPassword());
+        FileManager = new TFileManage();
+        ds_file = &FileManager->GetDataSet();
         KeepAliveTicks = 0;
         Timer3->start();
     } catch (const std::exception&) {
@@ -225,6 +228,9 @@ void TFrmMain::FormClose() {
     } catch (const std::exception&) {
     }
     EmptyWorkingFolder();
+    ds_file = nullptr;
+    delete FileManager;
+    FileManager = nullptr;
     if (RemoveMouseHook != nullptr)
         RemoveMouseHook();
     FreeCaptureDll();
