@@ -25,6 +25,7 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/x_connection.h"
 #include "platform/word/application.h"
+#include "platform/word_view/word_view.h"
 #include "server/file_manage.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
@@ -39,15 +40,6 @@ constexpr char kForeignContainer[] = "zuduForeignContainer";
 
 std::u16string ConfigString(const std::u16string& section, const std::u16string& key) {
     return ini::IniFile(win::ProgramFile("config.ini")).ReadString(section, key, u"");
-}
-
-// The widget of this process whose window caption is `caption`: the document engine's view.
-QWidget* TopLevelWidgetByCaption(const QString& caption) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowTitle() == caption && widget->objectName() != QLatin1String("FrmMain"))
-            return widget;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -108,7 +100,7 @@ void TFrmMain::EmbedViewerWindow(QWidget* panel) {
     const TFile* file = CurrentFile();
     const QString caption =
         file != nullptr ? QString::fromStdU16String(file->FWindowCaption) : QString();
-    QWidget* embedded = caption.isEmpty() ? nullptr : TopLevelWidgetByCaption(caption);
+    QWidget* embedded = caption.isEmpty() ? nullptr : word_view::FindWordView(caption);
     win::WindowHandle handle = 0;
     if (embedded != nullptr) {
         // The document engine's view lives in this process: it becomes a child widget, which
