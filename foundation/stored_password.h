@@ -2,7 +2,8 @@
 
 // Passwords kept in settings files: never in the clear, but in the AES hex form of
 // string_crypt.h. The key is the pass phrase of "config.ini" "LogIn" "PassPhrase"; without it, the
-// phrase every earlier installation used, so the values they stored still open.
+// phrase every earlier installation used, so the values they stored still open. An installation
+// that sets a phrase of its own makes the passwords stored before unreadable: they are typed again.
 //
 // Wide text becomes 8-bit text in the program's code page before encryption and is read back from
 // it after decryption.

@@ -44,7 +44,7 @@ TEST_F(StoredPasswordTest, OnlyWholeHexFormsOfThisKeyCountAsEncrypted) {
         return text;
     }();
     EXPECT_TRUE(IsEncryptedPassword(lower));
-    for (const std::string clear :
+    for (const std::string& clear :
          {std::string(), std::string("123"), std::string("s3cret"), hex.substr(0, hex.size() - 2),
           hex + "00", std::string(48, '0'), AesEncryptToHex("secret", "another key", 0),
           std::string(hex).replace(0, 2, "40")}) {

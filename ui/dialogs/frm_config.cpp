@@ -1,5 +1,6 @@
 #include "ui/dialogs/frm_config.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -103,6 +104,9 @@ TFrmConfig::TFrmConfig(QWidget* parent) : QDialog(parent) {
     BuildEngineOrderGroup();
     for (const char* name : kHiddenSwitches)
         SwitchBox(name)->hide();
+    // Opened without an owner, it still comes up over the window it was opened from.
+    if (const QWidget* opener = QApplication::activeWindow(); parent == nullptr && opener)
+        move(opener->geometry().center() - rect().center());
     FormCreate();
 }
 

@@ -160,7 +160,7 @@ TEST_F(LoginDialogTest, EveryRefusalEndsInTheOneMessageAndTheDialogStaysOpen) {
         EXPECT_FALSE(dialog->LoginOk());
         auto* user = Find<QLineEdit>(dialog.get(), "edtUser");
         EXPECT_EQ(user->selectedText(), QStringLiteral("zhang"));
-        EXPECT_TRUE(user->hasFocus());
+        EXPECT_EQ(dialog->focusWidget(), user);
         EXPECT_TRUE(Find<QPushButton>(dialog.get(), "btnLogin")->isEnabled());
     }
     EXPECT_FALSE(Cfg().ValueExists(u"cfg", u"lu"));
@@ -178,10 +178,10 @@ TEST_F(LoginDialogTest, EmptyNameOrPasswordIsAskedForAndNothingIsSent) {
     auto dialog = Open();
     Fill(dialog.get(), QStringLiteral(" \t"), QStringLiteral("pw"));
     Click(dialog.get(), "btnLogin");
-    EXPECT_TRUE(Find<QLineEdit>(dialog.get(), "edtUser")->hasFocus());
+    EXPECT_EQ(dialog->focusWidget(), Find<QLineEdit>(dialog.get(), "edtUser"));
     Fill(dialog.get(), QStringLiteral("zhang"), QString());
     Click(dialog.get(), "btnLogin");
-    EXPECT_TRUE(Find<QLineEdit>(dialog.get(), "edtPassword")->hasFocus());
+    EXPECT_EQ(dialog->focusWidget(), Find<QLineEdit>(dialog.get(), "edtPassword"));
 
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"用户名不能为空，请输入用户名！",
                                                        u"用户密码不能为空，请输入用户密码！"}));
@@ -229,7 +229,7 @@ TEST_F(LoginDialogTest, ARememberedPasswordIsStoredEncryptedAndFilledInAtTheNext
         EXPECT_EQ(Find<QLineEdit>(dialog.get(), "edtUser")->text(), QStringLiteral("zhang"));
         auto* password = Find<QLineEdit>(dialog.get(), "edtPassword");
         EXPECT_EQ(password->text(), QStringLiteral("秘密 pw"));
-        EXPECT_TRUE(WaitUntil([&] { return password->hasFocus(); }));
+        EXPECT_EQ(dialog->focusWidget(), password);
         EXPECT_TRUE(Find<QCheckBox>(dialog.get(), "chbMemPwd")->isChecked());
         // Unticked: "mp" turns 0, the old value stays in the file but is no longer used.
         QTest::mouseClick(Find<QCheckBox>(dialog.get(), "chbMemPwd"), Qt::LeftButton);
@@ -248,7 +248,7 @@ TEST_F(LoginDialogTest, WithoutASettingsFileTheDialogOpensEmpty) {
     EXPECT_TRUE(Find<QLineEdit>(dialog.get(), "edtUser")->text().isEmpty());
     EXPECT_TRUE(Find<QLineEdit>(dialog.get(), "edtPassword")->text().isEmpty());
     EXPECT_FALSE(Find<QCheckBox>(dialog.get(), "chbMemPwd")->isChecked());
-    EXPECT_TRUE(WaitUntil([&] { return Find<QLineEdit>(dialog.get(), "edtUser")->hasFocus(); }));
+    EXPECT_EQ(dialog->focusWidget(), Find<QLineEdit>(dialog.get(), "edtUser"));
     EXPECT_EQ(dialog->Cfg().LogUrl, kDefaultLogUrl);
     EXPECT_FALSE(dialog->Cfg().UseInNet);
 }

@@ -45,10 +45,13 @@ bool WaitUntil(const std::function<bool()>& done, int bound) {
     return true;
 }
 
+// The test programs share one X server and run side by side without a window manager, so
+// another program's window may take the focus at any moment: the tests wait for the window to be
+// drawn, not for it to stay active, and look at the focus a window keeps for itself.
 void ShowActive(QWidget* window) {
     window->show();
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
 }
 
 void SaveScreenshot(QWidget* widget, const QString& name) {

@@ -15,7 +15,7 @@ namespace zudu::testing {
 // Runs the event loop until `done` holds or `bound` milliseconds pass; true when it holds.
 bool WaitUntil(const std::function<bool()>& done, int bound = 5000);
 
-// Shows the window and waits until it is the active one, as a user finds it.
+// Shows the window, asks for it to be the active one and waits until it is drawn.
 void ShowActive(QWidget* window);
 
 // The child of that object name; a failure of the test when there is none.
