@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/win/windows.h"
@@ -72,7 +74,10 @@ TEST(HelpProgram, TheUserGuideOpensInAWindowOfItsOwn) {
     help.start(QString::fromStdString(program.string()), {});
     ASSERT_TRUE(help.waitForStarted());
     const win::WindowHandle window = win::WaitForWindowByCaption("zudu工具帮助 - Lorvane");
-    EXPECT_NE(window, 0u);
+    ASSERT_NE(window, 0u);
+    QTest::qWait(500);  // the guide's first page is laid out
+    QGuiApplication::primaryScreen()->grabWindow(window).save(
+        QStringLiteral(ZUDU_SCREENSHOT_DIR "/help_program.png"));
     EXPECT_TRUE(win::CloseWindow(window));
     EXPECT_TRUE(help.waitForFinished(5000));
     EXPECT_EQ(help.exitCode(), 0);
