@@ -16,7 +16,7 @@
 #include "platform/text/utf8.h"
 #include "tests/support/recording_message_box.h"
 #include "tests/support/temp_program_folder.h"
-#include "tests/ui/support/qt_application.h"
+#include "tests/ui/window_testing/qt_application.h"
 #include "ui/dialogs/color_box.h"
 
 namespace zudu::ui {

@@ -11,7 +11,7 @@
 #include "platform/win/windows.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/ui/dialogs/support/x_window_type.h"
-#include "tests/ui/support/qt_application.h"
+#include "tests/ui/window_testing/qt_application.h"
 #include "ui/dialogs/frm_start_wait.h"
 #include "ui/dialogs/tf_about.h"
 

@@ -13,7 +13,7 @@
 #include "tests/platform/net/support/local_http_server.h"
 #include "tests/support/recording_message_box.h"
 #include "tests/support/temp_program_folder.h"
-#include "tests/ui/support/qt_application.h"
+#include "tests/ui/window_testing/qt_application.h"
 #include "ui/login/login.h"
 #include "ui/login/tf_login.h"
 

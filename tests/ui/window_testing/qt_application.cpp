@@ -1,4 +1,4 @@
-#include "tests/ui/support/qt_application.h"
+#include "tests/ui/window_testing/qt_application.h"
 
 #include <gtest/gtest.h>
 
