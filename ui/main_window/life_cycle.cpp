@@ -114,7 +114,9 @@ void TFrmMain::EmbedViewerWindow(QWidget* panel) {
         // The document engine's view lives in this process: it becomes a child widget, which
         // also takes away its caption bar and system menu.
         embedded->setParent(panel, Qt::Widget);
-        handle = embedded->winId();
+        // A widget of this process draws in its window's native window; asking it for one of
+        // its own would turn its siblings into native windows too.
+        handle = embedded->window()->winId();
     } else if (!caption.isEmpty()) {
         handle = win::FindWindowByCaption(caption.toStdString());
         if (handle != 0) {
