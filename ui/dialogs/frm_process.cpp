@@ -57,11 +57,13 @@ TFrmProcess::TFrmProcess(QWidget* parent)
                           QStringLiteral("网络中国"), QStringLiteral("雅虎翻译"),
                           QStringLiteral("有道翻译")});
     cbx_Engine->setCurrentIndex(0);
-    btn_Trans = Place(new QPushButton(QStringLiteral("翻译"), GroupBox1), "btn_Trans", 43, 105, 75, 25);
+    btn_Trans =
+        Place(new QPushButton(QStringLiteral("翻译"), GroupBox1), "btn_Trans", 43, 105, 75, 25);
     btn_cancel = Place(new QPushButton(kExit, GroupBox1), "btn_cancel", 200, 105, 75, 25);
     GifAnimator1 = Place(new QProgressBar(this), "GifAnimator1", 0, 137, 303, 9);
     GifAnimator1->setTextVisible(false);
-    lab_memo = Place(new QLabel(QStringLiteral("正在处理......."), this), "lab_memo", 1, 152, 300, 14);
+    lab_memo =
+        Place(new QLabel(QStringLiteral("正在处理......."), this), "lab_memo", 1, 152, 300, 14);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(50);

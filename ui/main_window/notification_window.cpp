@@ -11,13 +11,17 @@ NotificationWindow& NotificationWindow::Instance() {
     return *instance;
 }
 
-void NotificationWindow::Attach(Handler handler) {
+void NotificationWindow::Attach(const void* owner, Handler handler) {
+    owner_ = owner;
     handler_ = std::move(handler);
     attached_ = true;
 }
 
-void NotificationWindow::Detach() {
+void NotificationWindow::Detach(const void* owner) {
+    if (owner != owner_)
+        return;
     attached_ = false;
+    owner_ = nullptr;
     handler_ = nullptr;
 }
 

@@ -20,11 +20,11 @@ class NotificationWindow : public win::MessageWindow {
     // The process's one instance.
     static NotificationWindow& Instance();
 
-    // On the user-interface thread: messages go to `handler` from now on.
-    void Attach(Handler handler);
-    // On the user-interface thread: messages reach nothing any more, also those already on their
-    // way.
-    void Detach();
+    // On the user-interface thread: messages go to `handler` of `owner` from now on.
+    void Attach(const void* owner, Handler handler);
+    // On the user-interface thread: when `owner` is the one attached, messages reach nothing any
+    // more, also those already on their way.
+    void Detach(const void* owner);
 
     std::intptr_t Send(const win::WindowMessage& message) override;
 
@@ -32,7 +32,9 @@ class NotificationWindow : public win::MessageWindow {
     NotificationWindow() = default;
     std::intptr_t Deliver(const win::WindowMessage& message);
 
-    Handler handler_;  // used on the user-interface thread only
+    // Used on the user-interface thread only.
+    const void* owner_ = nullptr;
+    Handler handler_;
     std::atomic<bool> attached_{false};
 };
 

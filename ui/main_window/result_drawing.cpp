@@ -34,16 +34,24 @@ struct EngineBlock {
 };
 
 constexpr std::array<EngineBlock, 7> kEngineBlocks{{
-    {u"TransGoogle", u"谷歌翻译结果", {u"翻译服务器繁忙", u"翻译时发生错误:"},
-     u"开始输出谷歌翻译结果", u"出错啦！[547]"},
+    {u"TransGoogle",
+     u"谷歌翻译结果",
+     {u"翻译服务器繁忙", u"翻译时发生错误:"},
+     u"开始输出谷歌翻译结果",
+     u"出错啦！[547]"},
     {u"TransYahoo", u"雅虎翻译结果", {}, u"开始输出雅虎翻译结果", u"出错啦！[581]"},
-    {u"TransBaidu", u"百度翻译结果", {u"翻译服务器繁忙", u"翻译时发生错误"},
-     u"开始输出百度翻译结果", u"出错啦！[688]"},
-    {u"TransYoudao", u"有道翻译结果", {u"翻译服务器繁忙", u"翻译时发生错误"},
-     u"开始输出有道翻译结果", u"出错啦！[688]"},
+    {u"TransBaidu",
+     u"百度翻译结果",
+     {u"翻译服务器繁忙", u"翻译时发生错误"},
+     u"开始输出百度翻译结果",
+     u"出错啦！[688]"},
+    {u"TransYoudao",
+     u"有道翻译结果",
+     {u"翻译服务器繁忙", u"翻译时发生错误"},
+     u"开始输出有道翻译结果",
+     u"出错啦！[688]"},
     {u"TransWlzg", u"网络中国翻译", {}, u"开始输出网络中国翻译结果", u"出错啦！[724]"},
-    {u"TransWorldLingo", u"WorldLingo翻译", {}, u"开始输出WorldLingo翻译结果",
-     u"出错啦！[724]"},
+    {u"TransWorldLingo", u"WorldLingo翻译", {}, u"开始输出WorldLingo翻译结果", u"出错啦！[724]"},
     {u"TransXiaMen", u"厦门大学翻译", {}, u"开始输出厦门大学翻译结果", u"出错啦！[760]"},
 }};
 
@@ -156,7 +164,8 @@ LookupSnapshot LookupSnapshot::Take() {
 }
 
 std::u16string CorpusDate(const std::u16string& field) {
-    const std::u16string date = text::TrimWhiteAndControl(text::AnsiToWide(text::WideToAnsi(field)));
+    const std::u16string date =
+        text::TrimWhiteAndControl(text::AnsiToWide(text::WideToAnsi(field)));
     size_t pos = 0;
     int year = 0, month = 0, day = 0;
     const bool read = ReadNumber(date, pos, year, 4) && pos < date.size() &&

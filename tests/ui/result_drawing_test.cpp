@@ -1,12 +1,14 @@
 // The drawing of look-up answers into the two result panes, on the pane models.
 
+#include "ui/main_window/result_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/rich_styles.h"
 #include "foundation/shared_state.h"
 #include "platform/rich/main_window_styles.h"
+#include "platform/text/code_page.h"
 #include "platform/text/utf8.h"
-#include "ui/main_window/result_drawing.h"
 
 namespace zudu {
 namespace {
@@ -73,37 +75,57 @@ TEST_F(ResultDrawingTest, CorpusHitsThenEnginesInTheirFixedOrder) {
         {u"bank", u"术语", u"x", u"y", u"", u"", u"", u"2020-1-1", u"", u"", u"", u"", u""},
     };
     snapshot.WebTran = {
-        {u"bank", u"TransBaidu", u"百度银行"},
-        {u"bank", u"TransGoogle", u"谷歌银行"},
-        {u"bank", u"TransGoogle", u"second google"},
-        {u"older", u"TransYahoo", u"old yahoo"},
+        {u"bank", u"TransBaidu", u"百度银行"},        {u"bank", u"TransGoogle", u"谷歌银行"},
+        {u"bank", u"TransGoogle", u"second google"},  {u"older", u"TransYahoo", u"old yahoo"},
         {u"bank", u"TransYoudao", u"翻译服务器繁忙"},
     };
     Notify(1, u"谷歌翻译");
     const int link = Link();
     const std::vector<Item> expected{
         {u"企业语料结果", 1, true, ""},
-        {u"原句:  ", 9, true, ""}, {u"The bank", 6, false, ""},
+        {u"原句:  ", 9, true, ""},
+        {u"The bank", 6, false, ""},
         {u"", 1, true, ""},
-        {u"译句:  ", 9, true, ""}, {u"银行", link, false, "\xC6\xF3\xD2\xB5\xD3\xEF\xC1\xCF" "0"},
+        {u"译句:  ", 9, true, ""},
+        {u"银行", link, false,
+         "\xC6\xF3\xD2\xB5\xD3\xEF\xC1\xCF"
+         "0"},
         {u"", 1, true, ""},
-        {u"匹配率: ", 9, true, ""}, {u"95%", 6, false, ""}, {u" 行业: ", 9, false, ""},
-        {u"金融", 6, false, ""}, {u" 作者: ", 9, false, ""}, {u"Li", 6, false, ""},
-        {u" 日期: ", 9, false, ""}, {u"2021-03-04", 6, false, ""},
+        {u"匹配率: ", 9, true, ""},
+        {u"95%", 6, false, ""},
+        {u" 行业: ", 9, false, ""},
+        {u"金融", 6, false, ""},
+        {u" 作者: ", 9, false, ""},
+        {u"Li", 6, false, ""},
+        {u" 日期: ", 9, false, ""},
+        {u"2021-03-04", 6, false, ""},
         {u"", 1, true, ""},
         {u"", 1, true, ""},
-        {u"术语原文:  ", 9, true, ""}, {u"bank", 6, false, ""},
+        {u"术语原文:  ", 9, true, ""},
+        {u"bank", 6, false, ""},
         {u"", 1, true, ""},
-        {u"术语译文:  ", 9, true, ""}, {u"银行业", link, false, "\xC6\xF3\xD2\xB5\xD3\xEF\xC1\xCF" "1"},
+        {u"术语译文:  ", 9, true, ""},
+        {u"银行业", link, false,
+         "\xC6\xF3\xD2\xB5\xD3\xEF\xC1\xCF"
+         "1"},
         {u"", 1, true, ""},
-        {u"行业: ", 9, true, ""}, {u"IT", 6, false, ""}, {u" 作者: ", 9, false, ""},
-        {u"Wu", 6, false, ""}, {u" 日期: ", 9, false, ""}, {u"2020-12-31", 6, false, ""},
+        {u"行业: ", 9, true, ""},
+        {u"IT", 6, false, ""},
+        {u" 作者: ", 9, false, ""},
+        {u"Wu", 6, false, ""},
+        {u" 日期: ", 9, false, ""},
+        {u"2020-12-31", 6, false, ""},
         {u"", 1, true, ""},
-        {u"", 1, true, ""}, {u"谷歌翻译结果", 1, true, ""}, {u"", 1, true, ""},
+        {u"", 1, true, ""},
+        {u"谷歌翻译结果", 1, true, ""},
+        {u"", 1, true, ""},
         {u"谷歌银行", link, false, "TransGoogle"},
-        {u"", 1, true, ""}, {u"百度翻译结果", 1, true, ""}, {u"", 1, true, ""},
+        {u"", 1, true, ""},
+        {u"百度翻译结果", 1, true, ""},
+        {u"", 1, true, ""},
         {u"百度银行", link, false, "TransBaidu"},
-        {u"", 1, true, ""}, {u"有道翻译结果", 1, true, ""},
+        {u"", 1, true, ""},
+        {u"有道翻译结果", 1, true, ""},
         {u"服务器繁忙！请稍后再试。", 6, true, ""},
     };
     EXPECT_EQ(Items(translation), expected);
@@ -137,8 +159,8 @@ TEST_F(ResultDrawingTest, BusyTextsDifferByEngine) {
 }
 
 TEST_F(ResultDrawingTest, AnUnreadableDateEndsTheCorpusHitsButNotTheEngines) {
-    snapshot.Qiye = {{u"bank", u"企业语料", u"s", u"t", u"", u"", u"", u"someday", u"", u"", u"",
-                      u"", u""}};
+    snapshot.Qiye = {
+        {u"bank", u"企业语料", u"s", u"t", u"", u"", u"", u"someday", u"", u"", u"", u"", u""}};
     snapshot.WebTran = {{u"bank", u"TransGoogle", u"g"}};
     Notify(1, u"企业语料");
     const auto items = Items(translation);
@@ -156,15 +178,11 @@ TEST_F(ResultDrawingTest, SenseTextsBecomeOneLinkPerPiece) {
     Notify(0, u"百度词典");
     const int link = Link();
     const std::vector<Item> expected{
-        {u"n.", 9, true, ""},
-        {u"    1. ", 6, true, ""},
-        {u"a", link, false, "K0"}, {u",b", link, false, "K1"}, {u";c", link, false, "K2"},
-        {u"      extra", 6, true, ""},
-        {u"    2. ", 6, true, ""},
-        {u"a", link, false, "L3"}, {u";b", link, false, "L4"},
-        {u"v.", 9, true, ""},
-        {u"    1. ", 6, true, ""},
-        {u"d", link, false, "M5"}, {u";", link, false, "M6"},
+        {u"n.", 9, true, ""},       {u"    1. ", 6, true, ""},  {u"a", link, false, "K0"},
+        {u",b", link, false, "K1"}, {u";c", link, false, "K2"}, {u"      extra", 6, true, ""},
+        {u"    2. ", 6, true, ""},  {u"a", link, false, "L3"},  {u";b", link, false, "L4"},
+        {u"v.", 9, true, ""},       {u"    1. ", 6, true, ""},  {u"d", link, false, "M5"},
+        {u";", link, false, "M6"},
     };
     EXPECT_EQ(Items(dictionary), expected);
     const std::vector<std::pair<std::u16string, std::u16string>> pairs{
@@ -204,12 +222,17 @@ TEST_F(ResultDrawingTest, NoResultTextsAtTheEndOfEachPhase) {
     };
     const std::vector<Case> cases{
         {"nothing found", u"bank", {}, true},
-        {"first section numbered 0", u"bank", {{u"bank", u"n.", 0, {{u"x", u"", u"", u"K"}}}}, true},
+        {"first section numbered 0",
+         u"bank",
+         {{u"bank", u"n.", 0, {{u"x", u"", u"", u"K"}}}},
+         true},
         {"phrases refused", u"bank", {{u"bank", u"不支持短语查询", 1, {}}}, true},
         {"20 characters", u"abcdefghijabcdefghij", {}, true},
         {"an answer", u"bank", {{u"bank", u"n.", 1, {{u"x", u"", u"", u"K"}}}}, false},
-        {"19 characters", u"abcdefghijabcdefghi",
-         {{u"abcdefghijabcdefghi", u"n.", 1, {{u"x", u"", u"", u"K"}}}}, false},
+        {"19 characters",
+         u"abcdefghijabcdefghi",
+         {{u"abcdefghijabcdefghi", u"n.", 1, {{u"x", u"", u"", u"K"}}}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +243,8 @@ TEST_F(ResultDrawingTest, NoResultTextsAtTheEndOfEachPhase) {
         Notify(0, u"百度词典");
         Notify(0, u"海词词典");
         if (c.query.size() >= 20) {
-            EXPECT_EQ(dictionary.GetAllText(), u"输入查词内容过长，请确认！输入查词内容过长，请确认！");
+            EXPECT_EQ(dictionary.GetAllText(),
+                      u"输入查词内容过长，请确认！输入查词内容过长，请确认！");
         }
         Notify(2, u"");
         const std::u16string noResult = u"暂无与“" + c.query + u"”相符的解释";
@@ -234,8 +258,8 @@ TEST_F(ResultDrawingTest, TranslationPaneGetsNoResultTextOnlyWhenEmpty) {
     EXPECT_EQ(translation.GetItemStyle(0), 4);
 
     // Hits of another kind still draw the heading: the pane is not empty at the end.
-    snapshot.Qiye = {{u"bank", u"术语", u"x", u"y", u"", u"", u"", u"2020-1-1", u"", u"", u"", u"",
-                      u""}};
+    snapshot.Qiye = {
+        {u"bank", u"术语", u"x", u"y", u"", u"", u"", u"2020-1-1", u"", u"", u"", u"", u""}};
     Notify(1, u"企业语料");
     Notify(3, u"");
     EXPECT_EQ(translation.GetAllText(), u"企业语料结果");
