@@ -84,10 +84,11 @@ void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
             if (open.contains(key))
                 return;
             open.insert(key);
-            auto* box = new QMessageBox(BoxIcon(request.flags),
-                                        QString::fromStdU16String(request.caption),
-                                        BoxText(request.text), QMessageBox::Ok);
+            auto* box =
+                new QMessageBox(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
+                                BoxText(request.text), QMessageBox::Ok);
             box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
             QObject::connect(box, &QObject::destroyed, [key] { open.remove(key); });
             box->show();
         },
