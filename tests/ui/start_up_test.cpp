@@ -1,17 +1,21 @@
 // The program's start: one instance at a time, and the main window's state once it has started.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QToolButton>
+#include <QtTest/QTest>
 #include <cstdlib>
+#include <thread>
 
 #include "documents/working_folder.h"
 #include "foundation/lab_table.h"
 #include "foundation/shared_state.h"
 #include "platform/win/instance_mutex.h"
 #include "platform/word/application.h"
+#include "server/file_manage.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "ui/main_window/current_document.h"
 #include "ui/program/program_entry.h"
@@ -65,11 +69,39 @@ TEST_F(MainWindowTest, StartsUnlockedWithTheSampleAndEmptiesWhatAnEarlierRunLeft
               programFolder_->File("Expand/ad.htm").string());
     EXPECT_TRUE(window.web_guanggao->toPlainText().contains(QStringLiteral("Lorvane")));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("zudu"));
+    ASSERT_NE(FileManager, nullptr);
+    EXPECT_EQ(window.ds_file, &FileManager->GetDataSet());
 }
 
 TEST_F(MainWindowTest, FormShowLeavesTheVersionPanelEmptyWithoutAVersion) {
     programFolder_->WriteFile("config.ini", "[guanggao]\r\nurl=\r\n");
     EXPECT_TRUE(Window().StatusPanel(1).isEmpty());
+}
+
+TEST_F(MainWindowTest, TheAdvertisementComesFromTheConfiguredAddressWithoutHoldingTheWindow) {
+    httplib::Server server;
+    server.Get("/strip", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        response.set_content("<html><body>新书推荐 from the web</body></html>",
+                             "text/html; charset=utf-8");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/strip";
+    programFolder_->WriteFile("config.ini", "[guanggao]\r\nurl=" + address + "\r\n");
+
+    TFrmMain& window = Window();
+    EXPECT_EQ(window.web_guanggao->Address().toStdString(), address);
+    EXPECT_FALSE(window.web_guanggao->toPlainText().contains(QStringLiteral("新书推荐")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window.web_guanggao->toPlainText().contains(
+                QStringLiteral("新书推荐 from the web"));
+        },
+        5000));
+
+    server.stop();
+    serving.join();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/main_window/frm_main.h"
 #include "ui/main_window/lookup_messages.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -351,6 +353,7 @@ void TFrmMain::BuildStatusBar() {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
         panel->setFixedWidth(widths[index]);
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         StatusBar1->addWidget(panel);
         statusPanels_[index] = panel;
     }
@@ -477,6 +480,22 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
         FormClose();
     }
     event->accept();
+}
+
+bool TFrmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType != "xcb_generic_event_t" || message == nullptr)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+    if (client->format != 32 || client->type == XCB_ATOM_NONE ||
+        (client->type != MouseHookCaptureMsg && client->type != HighlightCaptureMsg))
+        return false;
+    const win::WindowMessage windowMessage{client->type, client->data.data32[0],
+                                           static_cast<std::intptr_t>(client->data.data32[1])};
+    *result = 0;
+    return WndProc(windowMessage);
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -44,6 +44,10 @@ class RichViewEdit;
 
 namespace zudu {
 
+namespace data {
+class ClientDataSet;
+}  // namespace data
+
 class TFrmMain : public QMainWindow, public win::MessageWindow {
     Q_OBJECT
   public:
@@ -109,6 +113,8 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     QTimer* Timer3 = nullptr;
     QTimer* Timer4 = nullptr;
     rich::TRVStyle rvs;
+    // The data source of the document-list pane: the file list's data set.
+    data::ClientDataSet* ds_file = nullptr;
     QFileDialog* sd = nullptr;
     QFileDialog* od = nullptr;
     QMenuBar* MainMenu1 = nullptr;
@@ -211,6 +217,8 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The capture library's registered messages arrive as X11 client messages.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     void BuildForm();

@@ -25,6 +25,7 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/x_connection.h"
 #include "platform/word/application.h"
+#include "server/file_manage.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/main_window/lookup_messages.h"
@@ -64,6 +65,8 @@ void TFrmMain::FormCreate() {
         EmbedViewerWindow(Panel1);
         if (InWordMode() && !SampleDocumentLoaded)
             RequireCurrentFile().Protect(DocumentPassword());
+        FileManager = new TFileManage();
+        ds_file = &FileManager->GetDataSet();
         KeepAliveTicks = 0;
         Timer3->start();
     } catch (const std::exception&) {
@@ -227,6 +230,9 @@ void TFrmMain::FormClose() {
     } catch (const std::exception&) {
     }
     EmptyWorkingFolder();
+    ds_file = nullptr;
+    delete FileManager;
+    FileManager = nullptr;
     if (RemoveMouseHook != nullptr)
         RemoveMouseHook();
     FreeCaptureDll();

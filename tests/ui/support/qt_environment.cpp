@@ -18,6 +18,8 @@ class QtEnvironment : public ::testing::Environment {
             return;
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        // The title the program entry gives the application.
+        QCoreApplication::setApplicationName(QStringLiteral("zudu"));
         zudu::win::SetMessagePump([] { QCoreApplication::processEvents(); });
     }
     void TearDown() override {
