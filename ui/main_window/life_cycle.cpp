@@ -53,6 +53,7 @@ QWidget* TopLevelWidgetByCaption(const QString& caption) {
 
 void TFrmMain::FormCreate() {
     FClosing = false;
+    CreateFileManager();
     try {
         FullyTranslated = false;
         SelectionPolling = true;
@@ -225,6 +226,7 @@ void TFrmMain::FormClose() {
     } catch (const std::exception&) {
     }
     EmptyWorkingFolder();
+    FreeFileManager();
     if (RemoveMouseHook != nullptr)
         RemoveMouseHook();
     FreeCaptureDll();
