@@ -42,6 +42,8 @@ void TSelectDirForm::TntFormCreate() {
     FShellTree = new QTreeView(Panel1);
     FShellTree->setObjectName(QStringLiteral("FShellTree"));
     FShellTree->setModel(model_);
+    // Folders are read in the background: the chosen one is shown again as its parents arrive.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] { ShowPendingPath(); });
     for (int column = 1; column < model_->columnCount(); ++column)
         FShellTree->hideColumn(column);
     FShellTree->header()->hide();
@@ -53,10 +55,18 @@ void TSelectDirForm::TntFormCreate() {
 }
 
 void TSelectDirForm::SetPath(const QString& path) {
-    const QModelIndex index = model_->index(path);
+    pendingPath_ = path;
+    ShowPendingPath();
+}
+
+void TSelectDirForm::ShowPendingPath() {
+    const QModelIndex index = model_->index(pendingPath_);
+    if (!index.isValid())
+        return;
     FShellTree->setCurrentIndex(index);
-    FShellTree->expand(index);
-    FShellTree->scrollTo(index);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        FShellTree->expand(parent);
+    FShellTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QString TSelectDirForm::Path() const {

@@ -33,7 +33,10 @@ class TSelectDirForm : public QDialog {
     void btnCancelClick();
 
   private:
+    void ShowPendingPath();
+
     QFileSystemModel* model_ = nullptr;
+    QString pendingPath_;
 };
 
 }  // namespace zudu::ui
