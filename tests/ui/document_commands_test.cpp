@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -14,6 +15,8 @@
 #include "foundation/lab_table.h"
 #include "foundation/shared_state.h"
 #include "platform/word/application.h"
+#include "platform/word_view/document_canvas.h"
+#include "platform/word_view/word_view.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "tests/viewer/support/tiny_pdf.h"
 #include "ui/main_window/current_document.h"
@@ -183,9 +186,13 @@ TEST_F(DocumentCommandsTest, NewDocumentOnABlankDocumentAsksNothingAndUnlocks) {
 
 TEST_F(DocumentCommandsTest, TypingWhileUnlockedChangesTheSavedCopyAndLockedItCannot) {
     TFrmMain& window = Window();
-    word::Document& document = CurrentFile()->FWordApp->ActiveDocument();
-    document.Range(0, 0).Select();
-    document.Selection().TypeText(u"Typed first. ");
+    auto* view = window.Panel1->findChild<word_view::WordView*>();
+    ASSERT_NE(view, nullptr);
+    QWidget* canvas = view->canvas()->viewport();
+    // A click at the very start of the text puts the insertion point there.
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::keyClick(view->canvas(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(view->canvas(), QStringLiteral("Typed first. "));
 
     const fs::path target = scratch_.File("saved");  // no extension: the document's is added
     AnswerNextFileDialog(QString::fromStdString(target.string()));
@@ -198,8 +205,23 @@ TEST_F(DocumentCommandsTest, TypingWhileUnlockedChangesTheSavedCopyAndLockedItCa
     EXPECT_EQ(DocxText(saved).rfind("Typed first. Welcome to Lorvane", 0), 0u);
 
     QTest::mouseClick(window.btn_lock, Qt::LeftButton);
-    document.Range(0, 0).Select();
-    EXPECT_ANY_THROW(document.Selection().TypeText(u"Refused. "));
+    QTest::keyClicks(view->canvas(), QStringLiteral("Refused. "));
+    AnswerNextFileDialog(QString::fromStdString(target.string()));
+    QTest::mouseClick(window.btn_save, Qt::LeftButton);
+    EXPECT_EQ(DocxText(saved).rfind("Typed first. Welcome to Lorvane", 0), 0u);
+}
+
+TEST_F(DocumentCommandsTest, TheDocumentWindowFillsItsPanelAsTheWindowResizes) {
+    TFrmMain& window = Window();
+    auto* view = window.Panel1->findChild<word_view::WordView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(window.FEmbeddedWnd, 0u);
+    EXPECT_EQ(view->parentWidget(), window.Panel1);
+    EXPECT_FALSE(view->isWindow());
+    window.resize(900, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->size() == window.Panel1->size(); }, 2000));
+    window.Splitter3->setSizes({300, 500});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->size() == window.Panel1->size(); }, 2000));
 }
 
 TEST_F(DocumentCommandsTest, SavingOverAnExistingFileAsksFirst) {
@@ -260,6 +282,7 @@ TEST_F(DocumentCommandsTest, CloseAsksTheQuestionThatFitsTheDocument) {
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(window.FClosing);
     EXPECT_EQ(CurrentDocument, nullptr);
+    EXPECT_EQ(FileManager, nullptr);
     EXPECT_TRUE(fs::is_empty(programFolder_->File("file")));
 }
 
@@ -289,6 +312,10 @@ TEST_F(DocumentCommandsTest, APdfIsEmbeddedAndTheLockLeavesItAlone) {
     ASSERT_TRUE(InWordMode());
     EXPECT_EQ(CurrentFile()->FFileName, u"Test_Lorvan.doc");
     EXPECT_TRUE(window.Timer4->isActive());
+    auto* view = window.Panel1->findChild<word_view::WordView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->size(), window.Panel1->size());
 }
 
 TEST_F(DocumentCommandsTest, ScreenshotOfTheWordMode) {

@@ -15,6 +15,7 @@
 #include "foundation/shared_state.h"
 #include "platform/win/instance_mutex.h"
 #include "platform/word/application.h"
+#include "server/file_manage.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "ui/main_window/current_document.h"
 #include "ui/program/program_entry.h"
@@ -68,6 +69,8 @@ TEST_F(MainWindowTest, StartsUnlockedWithTheSampleAndEmptiesWhatAnEarlierRunLeft
               programFolder_->File("Expand/ad.htm").string());
     EXPECT_TRUE(window.web_guanggao->toPlainText().contains(QStringLiteral("Lorvane")));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("zudu"));
+    ASSERT_NE(FileManager, nullptr);
+    EXPECT_EQ(window.ds_file, &FileManager->GetDataSet());
 }
 
 TEST_F(MainWindowTest, FormShowLeavesTheVersionPanelEmptyWithoutAVersion) {

@@ -59,20 +59,11 @@ void OnWindowThread(TFrmMain* window, std::function<void()> update) {
 
 }  // namespace
 
-void TFrmMain::CreateFileManager() {
-    if (FileManager == nullptr)
-        FileManager = new TFileManage();
-}
-
-void TFrmMain::FreeFileManager() {
-    delete FileManager;
-    FileManager = nullptr;
-}
-
 void TFrmMain::SearchFiles(const std::u16string& query, const std::u16string& sourceLanguageName,
                            const std::u16string& targetLanguageName, const std::u16string& page,
                            const std::u16string& columns, bool plain) {
-    CreateFileManager();
+    if (FileManager == nullptr)
+        return;  // start-up stopped before the list was made
     zudu::SearchFiles(query, sourceLanguageName, targetLanguageName, page, columns, plain, *rve_f);
 }
 
@@ -84,7 +75,8 @@ void TFrmMain::FullTextSearch(const std::u16string& baseUrl, const std::u16strin
 }
 
 void TFrmMain::ShowFileListPage() {
-    CreateFileManager();
+    if (FileManager == nullptr)
+        return;
     rve_f->Clear();
     FileManager->RenderFileList(*rve_f, rvs, 1);
     rve_f->Redraw();
@@ -93,7 +85,7 @@ void TFrmMain::ShowFileListPage() {
 void TFrmMain::rve_fJump(int id) {
     try {
         const int itemNo = rve_f->GetJumpPointItemNo(id);
-        if (itemNo >= 0) {
+        if (itemNo >= 0 && FileManager != nullptr) {
             const std::string tag = rve_f->GetItemTag(itemNo);
             int number = 0;
             if (TagNumber(tag, number))

@@ -45,6 +45,10 @@ class RichViewEdit;
 
 namespace zudu {
 
+namespace data {
+class ClientDataSet;
+}  // namespace data
+
 class TFrmMain : public QMainWindow, public win::MessageWindow {
     Q_OBJECT
   public:
@@ -110,6 +114,8 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     QTimer* Timer3 = nullptr;
     QTimer* Timer4 = nullptr;
     rich::TRVStyle rvs;
+    // The data source of the document-list pane: the file list's data set.
+    data::ClientDataSet* ds_file = nullptr;
     QFileDialog* sd = nullptr;
     QFileDialog* od = nullptr;
     QMenuBar* MainMenu1 = nullptr;
@@ -214,9 +220,6 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     void FtpWorkEnd(net::WorkMode mode);
     void FtpStatus(const std::u16string& statusText);
     void FtpDisconnected();
-    // FileManager, made at start-up and freed at shut-down.
-    void CreateFileManager();
-    void FreeFileManager();
 
     // --- Private fields ---
     bool FClosing = false;

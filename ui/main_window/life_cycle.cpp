@@ -25,6 +25,8 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/x_connection.h"
 #include "platform/word/application.h"
+#include "platform/word_view/word_view.h"
+#include "server/file_manage.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/widgets/advert_view.h"
@@ -40,20 +42,10 @@ std::u16string ConfigString(const std::u16string& section, const std::u16string&
     return ini::IniFile(win::ProgramFile("config.ini")).ReadString(section, key, u"");
 }
 
-// The widget of this process whose window caption is `caption`: the document engine's view.
-QWidget* TopLevelWidgetByCaption(const QString& caption) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowTitle() == caption && widget->objectName() != QLatin1String("FrmMain"))
-            return widget;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void TFrmMain::FormCreate() {
     FClosing = false;
-    CreateFileManager();
     try {
         FullyTranslated = false;
         SelectionPolling = true;
@@ -64,6 +56,8 @@ void TFrmMain::FormCreate() {
         EmbedViewerWindow(Panel1);
         if (InWordMode() && !SampleDocumentLoaded)
             RequireCurrentFile().Protect(DocumentPassword());
+        FileManager = new TFileManage();
+        ds_file = &FileManager->GetDataSet();
         KeepAliveTicks = 0;
         Timer3->start();
     } catch (const std::exception&) {
@@ -106,7 +100,7 @@ void TFrmMain::EmbedViewerWindow(QWidget* panel) {
     const TFile* file = CurrentFile();
     const QString caption =
         file != nullptr ? QString::fromStdU16String(file->FWindowCaption) : QString();
-    QWidget* embedded = caption.isEmpty() ? nullptr : TopLevelWidgetByCaption(caption);
+    QWidget* embedded = caption.isEmpty() ? nullptr : word_view::FindWordView(caption);
     win::WindowHandle handle = 0;
     if (embedded != nullptr) {
         // The document engine's view lives in this process: it becomes a child widget, which
@@ -226,7 +220,9 @@ void TFrmMain::FormClose() {
     } catch (const std::exception&) {
     }
     EmptyWorkingFolder();
-    FreeFileManager();
+    ds_file = nullptr;
+    delete FileManager;
+    FileManager = nullptr;
     if (RemoveMouseHook != nullptr)
         RemoveMouseHook();
     FreeCaptureDll();

@@ -26,6 +26,7 @@
 #include "platform/win/message_pump.h"
 #include "platform/win/start_program.h"
 #include "platform/win/windows.h"
+#include "platform/word/application.h"
 #include "tests/platform/word/support/word_fixtures.h"
 #include "tests/support/temp_program_folder.h"
 #include "ui/main_window/frm_main.h"
@@ -105,8 +106,12 @@ void MeasureLargeOpen(int argc, char** argv) {
         window.repaint();
         QCoreApplication::processEvents();
         const auto drawn = Clock::now();
-        std::printf("open command, 5,000 paragraphs, to a drawn window: %.0f ms\n",
-                    Milliseconds(drawn - start));
+        const zudu::TFile* file =
+            zudu::CurrentDocument ? zudu::CurrentDocument->FFile.get() : nullptr;
+        const bool opened = file != nullptr && file->FFileName == u"large.docx" && file->FWordApp &&
+                            file->FWordApp->ActiveDocument().Range().Paragraphs().Count() >= 5000;
+        std::printf("open command, 5,000 paragraphs, to a drawn window: %.0f ms%s\n",
+                    Milliseconds(drawn - start), opened ? "" : " (the document did not open)");
         window.FormClose();
     }
     delete zudu::CurrentDocument;
