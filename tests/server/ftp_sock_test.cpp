@@ -1,6 +1,9 @@
 #include "server/ftp_sock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -181,14 +184,20 @@ TEST_F(FtpSockTest, NamesThatAreNoPlainFileNameAreRefused) {
     EXPECT_EQ(ReadBytes(folder.File("elsewhere.doc")), "keep");
 }
 
-TEST_F(FtpSockTest, ReadOnlyTargetFolderFailsTheDownload) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
+TEST_F(FtpSockTest, TargetThatCannotBeWrittenFailsTheDownload) {
     fs::create_directories(local / "58/Src");
-    fs::permissions(local / "58/Src", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(Download(u"report.doc", u""), U("原稿下载失败 "));
+    if (::geteuid() != 0) {
+        fs::permissions(local / "58/Src", fs::perms::owner_read | fs::perms::owner_exec);
+    } else if (::mknod((local / "58/Src/report.doc.part").c_str(), S_IFCHR | 0666, makedev(1, 7)) !=
+               0) {
+        // The superuser writes into read-only folders; a full disk (the kernel's /dev/full)
+        // needs a device node, which this system does not allow.
+        GTEST_SKIP() << "no way to make a write fail here";
+    }
+    EXPECT_EQ(Download(u"report.doc", u"report-en.docx"), U("原稿下载失败 "));
     fs::permissions(local / "58/Src", fs::perms::owner_all);
     EXPECT_FALSE(fs::exists(local / "58/Src/report.doc"));
+    EXPECT_FALSE(fs::exists(local / "58/Tar/report-en.docx"));
 }
 
 TEST_F(FtpSockTest, TransferCutMidwayIsResumedAndItsRecordRemoved) {
