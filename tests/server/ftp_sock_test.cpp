@@ -16,7 +16,7 @@
 #include "platform/text/utf8.h"
 #include "server/error_records.h"
 #include "server/ftp_settings.h"
-#include "tests/server/support/local_ftp_server.h"
+#include "tests/support/local_ftp_server.h"
 #include "tests/support/recording_message_box.h"
 #include "tests/support/temp_program_folder.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/text/utf8.h"
 #include "server/ftp_settings.h"
-#include "tests/server/support/local_ftp_server.h"
+#include "tests/support/local_ftp_server.h"
 #include "tests/server/support/platform_fakes.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "ui/dialogs/frm_ftp.h"

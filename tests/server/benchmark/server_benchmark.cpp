@@ -19,7 +19,7 @@
 #include "platform/text/utf8.h"
 #include "server/document_search.h"
 #include "server/file_manage.h"
-#include "tests/server/support/local_ftp_server.h"
+#include "tests/support/local_ftp_server.h"
 #include "tests/server/support/platform_fakes.h"
 #include "tests/support/temp_program_folder.h"
 

@@ -1,4 +1,4 @@
-#include "tests/server/support/local_ftp_server.h"
+#include "tests/support/local_ftp_server.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,7 +18,7 @@ LocalFtpServer::LocalFtpServer(std::filesystem::path root, FtpServerOptions opti
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         throw std::runtime_error("no pipe for the FTP server");
-    const std::string script = std::string(ZUDU_SOURCE_DIR) + "/tests/server/support/ftp_server.py";
+    const std::string script = std::string(ZUDU_SOURCE_DIR) + "/tests/support/ftp_server.py";
     // The system interpreter, which has the distribution's pyftpdlib.
     std::vector<std::string> args = {"/usr/bin/python3", script,
                                      "--root",           root.string(),
