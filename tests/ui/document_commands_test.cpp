@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QSplitter>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include "platform/word_view/word_view.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "tests/viewer/support/tiny_pdf.h"
+#include "ui/dialogs/frm_config.h"
+#include "ui/dialogs/tf_about.h"
 #include "ui/main_window/current_document.h"
 
 namespace zudu::testing {
@@ -321,6 +324,59 @@ TEST_F(DocumentCommandsTest, APdfIsEmbeddedAndTheLockLeavesItAlone) {
 TEST_F(DocumentCommandsTest, ScreenshotOfTheWordMode) {
     Window();
     SaveScreenshot("main_window_word");
+}
+
+}  // namespace
+}  // namespace zudu::testing
+
+namespace zudu::testing {
+namespace {
+
+TEST_F(DocumentCommandsTest, AMissingLockPictureStopsTheLockHalfWayWithTheErrorShown) {
+    TFrmMain& window = Window();
+    fs::remove(programFolder_->File("Expand/lock.bmp"));
+    const auto boxes = BoxesOf([&] { QTest::mouseClick(window.btn_lock, Qt::LeftButton); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].flags, win::MB_OK | win::MB_ICONERROR);
+    EXPECT_TRUE(Protected());
+    EXPECT_EQ(window.btn_lock->text(), QStringLiteral("解锁"));
+    EXPECT_FALSE(SelectionPolling);
+    EXPECT_EQ(window.N12->property("ImageIndex").toInt(), 8);
+}
+
+TEST_F(DocumentCommandsTest, SettingsAndAboutOpenModallyFromTheMenu) {
+    TFrmMain& window = Window();
+    bool settings = false, settingsOnTop = false, about = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        settings = dynamic_cast<ui::TFrmConfig*>(dialog) != nullptr;
+        settingsOnTop = settings && dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    window.N8->trigger();
+    EXPECT_TRUE(settings);
+    EXPECT_TRUE(settingsOnTop);
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        about = dynamic_cast<ui::TfAbout*>(dialog) != nullptr;
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    window.N11->trigger();
+    EXPECT_TRUE(about);
+}
+
+TEST_F(DocumentCommandsTest, HelpStartsTheHelpProgramWhenItIsThere) {
+    TFrmMain& window = Window();
+    const fs::path started = scratch_.File("help-started");
+    EXPECT_TRUE(BoxesOf([&] { window.N10->trigger(); }).empty());  // absent: nothing at all
+
+    const fs::path help = programFolder_->File("zudu工具帮助");
+    std::ofstream(help) << "#!/bin/sh\ntouch '" << started.string() << "'\n";
+    fs::permissions(help, fs::perms::owner_all);
+    window.N10->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(started); }, 5000));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <exception>
+#include <memory>
 
 #include "capture/capture_messages.h"
 #include "documents/file_convs_factory.h"
@@ -27,6 +28,7 @@
 #include "platform/word/application.h"
 #include "platform/word_view/word_view.h"
 #include "server/file_manage.h"
+#include "ui/dialogs/frm_start_wait.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/widgets/advert_view.h"
@@ -46,7 +48,12 @@ std::u16string ConfigString(const std::u16string& section, const std::u16string&
 
 void TFrmMain::FormCreate() {
     FClosing = false;
+    std::unique_ptr<ui::TFrmStartWait> splash;
     try {
+        splash = std::make_unique<ui::TFrmStartWait>();
+        win::ProcessMessages();
+        splash->show();
+        win::ProcessMessages();
         FullyTranslated = false;
         SelectionPolling = true;
         SetStatusPanel(2, QString::fromStdU16String(StatusUserText));
@@ -63,6 +70,7 @@ void TFrmMain::FormCreate() {
     } catch (const std::exception&) {
         // Start-up stops at the failing step; the window opens with what was done.
     }
+    splash.reset();
     LoadCaptureDll();
     const win::XConnection& x = win::XConnection::OfThisThread();
     if (x.Ok()) {
@@ -106,7 +114,9 @@ void TFrmMain::EmbedViewerWindow(QWidget* panel) {
         // The document engine's view lives in this process: it becomes a child widget, which
         // also takes away its caption bar and system menu.
         embedded->setParent(panel, Qt::Widget);
-        handle = embedded->winId();
+        // A widget of this process draws in its window's native window; asking it for one of
+        // its own would turn its siblings into native windows too.
+        handle = embedded->window()->winId();
     } else if (!caption.isEmpty()) {
         handle = win::FindWindowByCaption(caption.toStdString());
         if (handle != 0) {

@@ -26,6 +26,7 @@
 #include "platform/win/message_pump.h"
 #include "platform/win/start_program.h"
 #include "platform/win/windows.h"
+#include "platform/win/x_connection.h"
 #include "platform/word/application.h"
 #include "tests/platform/word/support/word_fixtures.h"
 #include "tests/support/temp_program_folder.h"
@@ -50,6 +51,24 @@ long ResidentKiB(pid_t pid) {
     return -1;
 }
 
+// A viewable top-level window captioned "zudu" as large as a main window: the splash before it
+// carries the same caption.
+bool MainWindowShown() {
+    const zudu::win::XConnection& x = zudu::win::XConnection::OfThisThread();
+    for (xcb_window_t window : x.Children(x.Root())) {
+        if (zudu::win::WindowCaption(window) != "zudu")
+            continue;
+        auto attributes = zudu::win::TakeReply(xcb_get_window_attributes_reply(
+            x.Get(), xcb_get_window_attributes(x.Get(), window), nullptr));
+        auto geometry = zudu::win::TakeReply(
+            xcb_get_geometry_reply(x.Get(), xcb_get_geometry(x.Get(), window), nullptr));
+        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+            geometry->width >= 800)
+            return true;
+    }
+    return false;
+}
+
 // The program as a user starts it, until its main window is there; then its memory at rest.
 void MeasureStart() {
     const fs::path program = zudu::testing::BuiltProgramFolder() / "zudu";
@@ -58,11 +77,12 @@ void MeasureStart() {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const auto start = Clock::now();
     const pid_t pid = zudu::win::StartProgram(program, {"-tsuser", "-user:bench"});
-    const zudu::win::WindowHandle window =
-        zudu::win::WaitForWindowByCaption("zudu", std::chrono::seconds(20));
+    bool shownAtAll = false;
+    while (!(shownAtAll = MainWindowShown()) && Clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const auto shown = Clock::now();
     std::printf("start to main window with the sample: %.0f ms%s\n", Milliseconds(shown - start),
-                window == 0 ? " (no window came)" : "");
+                shownAtAll ? "" : " (no window came)");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::printf("idle resident memory: %.1f MiB\n", ResidentKiB(pid) / 1024.0);
     kill(pid, SIGKILL);
