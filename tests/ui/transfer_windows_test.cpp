@@ -106,7 +106,7 @@ TEST_F(TransferWindowsTest, WaitWindowMirrorsTheProgressAndClosesErrorWindows) {
     window.ProgressBar1->setMaximum(400);
     window.ProgressBar1->setValue(100);
     window.SetStatusPanel(0, QStringLiteral("Download speed 12.50 KB/s"));
-    ui::TFrmWait wait(&window);
+    ui::TFrmWait wait(window.WaitMirror());
     EXPECT_EQ(wait.Label2->text(), QStringLiteral("稿件进度"));
     EXPECT_EQ(wait.GroupBox1->title(), QStringLiteral("正在处理请等待........."));
     EXPECT_TRUE(wait.windowFlags() & Qt::FramelessWindowHint);

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/text/utf8.h"
 #include "platform/win/message_box.h"
 #include "server/ftp_settings.h"
+#include "ui/dialogs/application_error.h"
 
 namespace zudu::ui {
 
@@ -33,7 +33,7 @@ TFrmFtp::TFrmFtp(QWidget* parent)
         try {
             Button1Click();
         } catch (const std::exception& error) {
-            win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_ICONERROR);
+            ShowApplicationError(error);
         }
     });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

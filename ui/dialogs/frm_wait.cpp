@@ -8,13 +8,12 @@
 
 #include "platform/win/message_pump.h"
 #include "platform/win/windows.h"
-#include "ui/main_window/frm_main.h"
 
 namespace zudu::ui {
 
-TFrmWait::TFrmWait(TFrmMain* mainWindow)
+TFrmWait::TFrmWait(Mirror mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      main_(mainWindow) {
+      main_(std::move(mainWindow)) {
     setObjectName(QStringLiteral("FrmWait"));
     setFixedSize(583, 251);
     GroupBox1 = new QGroupBox(QStringLiteral("正在处理请等待........."), this);
@@ -72,18 +71,20 @@ void TFrmWait::FormShow() {
 void TFrmWait::FormClose() {
     Timer1->stop();
     Timer2->stop();
-    if (main_ != nullptr)
-        main_->repaint();
+    if (main_.window != nullptr)
+        main_.window->repaint();
 }
 
 void TFrmWait::Timer1Timer() {
     try {
         win::ProcessMessages();
-        if (main_ != nullptr) {
-            ProgressBar1->setMaximum(main_->ProgressBar1->maximum());
-            ProgressBar1->setValue(main_->ProgressBar1->value());
-            Label1->setText(main_->StatusPanel(0));
-            Label2->setText(main_->StatusPanel(2));
+        if (main_.progress != nullptr) {
+            ProgressBar1->setMaximum(main_.progress->maximum());
+            ProgressBar1->setValue(main_.progress->value());
+        }
+        if (main_.statusPanel) {
+            Label1->setText(main_.statusPanel(0));
+            Label2->setText(main_.statusPanel(2));
         }
         win::ProcessMessages();
     } catch (...) {

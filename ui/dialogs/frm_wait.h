@@ -5,6 +5,7 @@
 // transfer brings up.
 
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -12,17 +13,18 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
-namespace zudu {
-class TFrmMain;
-}
-
 namespace zudu::ui {
 
 class TFrmWait : public QWidget {
     Q_OBJECT
   public:
-    // `mainWindow` is the window whose progress it mirrors.
-    explicit TFrmWait(TFrmMain* mainWindow);
+    // What it mirrors of the main window: its progress bar and the text of a status panel.
+    struct Mirror {
+        QWidget* window = nullptr;  // repainted when the wait window closes
+        QProgressBar* progress = nullptr;
+        std::function<QString(int panel)> statusPanel;
+    };
+    explicit TFrmWait(Mirror mainWindow);
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Image1 = nullptr;
@@ -44,7 +46,7 @@ class TFrmWait : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    TFrmMain* main_;
+    Mirror main_;
 };
 
 }  // namespace zudu::ui

@@ -23,6 +23,7 @@
 #include "server/document_search.h"
 #include "server/file_manage.h"
 #include "server/ftp_sock.h"
+#include "ui/dialogs/application_error.h"
 #include "ui/dialogs/frm_ftp.h"
 #include "ui/dialogs/frm_wait.h"
 #include "ui/dialogs/select_dir_form.h"
@@ -103,9 +104,13 @@ void TFrmMain::rve_fJump(int id) {
             }
         }
     } catch (const std::exception& error) {
-        win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_ICONERROR);
+        ui::ShowApplicationError(error);
     }
     repaint();
+}
+
+ui::TFrmWait::Mirror TFrmMain::WaitMirror() {
+    return {this, ProgressBar1, [this](int panel) { return StatusPanel(panel); }};
 }
 
 void TFrmMain::DownloadJobFiles() {
@@ -152,7 +157,7 @@ void TFrmMain::DownloadJobFiles() {
         fs::create_directories(fs::path(text::ToUtf8(directory)), error);
         if (source) {
             hide();
-            wait = std::make_unique<ui::TFrmWait>(this);
+            wait = std::make_unique<ui::TFrmWait>(WaitMirror());
             wait->show();
         }
         std::lock_guard lock(FtpLock);

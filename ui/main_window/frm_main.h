@@ -18,6 +18,7 @@
 #include "platform/rich/rv_style.h"
 #include "platform/win/window_messages.h"
 #include "platform/win/windows.h"
+#include "ui/dialogs/frm_wait.h"
 
 class QAction;
 class QComboBox;
@@ -220,6 +221,8 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     void FtpWorkEnd(net::WorkMode mode);
     void FtpStatus(const std::u16string& statusText);
     void FtpDisconnected();
+    // What the transfer wait window mirrors of this window.
+    ui::TFrmWait::Mirror WaitMirror();
 
     // --- Private fields ---
     bool FClosing = false;
