@@ -292,7 +292,10 @@ void DocumentCanvas::EnsureLaidOut(std::size_t index) {
                          shownDocument_->ActiveWindow().View().ShowHiddenText(), LayoutWidth(),
                          listNumbers_};
     block.doc = BuildBlockDocument(context, block.span);
-    qreal height = block.doc->document.size().height();
+    // Qt leaves the space after a document's last paragraph out of its height; Word keeps it
+    // between one paragraph and the next.
+    QTextDocument& document = block.doc->document;
+    qreal height = document.size().height() + document.lastBlock().blockFormat().bottomMargin();
     if (height != block.height) {
         block.height = height;
         topsStale_ = true;
