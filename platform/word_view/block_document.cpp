@@ -8,6 +8,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "platform/word/document.h"
@@ -198,29 +199,18 @@ class Builder {
     // fonts of this system draw the usual Unicode bullets instead.
     static QString ShownNumber(const word::ParagraphListNumber& number) {
         QString text = QString::fromStdU16String(number.text + number.suffix);
+        static const std::array<std::pair<char16_t, char16_t>, 5> kBullets = {{{0xF0A7, 0x25AA},
+                                                                               {0xF0D8, 0x27A2},
+                                                                               {0xF0FC, 0x2713},
+                                                                               {0xF076, 0x2756},
+                                                                               {0xF06E, 0x25A0}}};
         for (QChar& c : text) {
-            if (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF) {
-                switch (c.unicode()) {
-                    case 0xF0A7:
-                        c = QChar(0x25AA);
-                        break;
-                    case 0xF0D8:
-                        c = QChar(0x27A2);
-                        break;
-                    case 0xF0FC:
-                        c = QChar(0x2713);
-                        break;
-                    case 0xF076:
-                        c = QChar(0x2756);
-                        break;
-                    case 0xF06E:
-                        c = QChar(0x25A0);
-                        break;
-                    default:
-                        c = QChar(0x2022);
-                        break;
-                }
+            if (c.unicode() < 0xF000 || c.unicode() > 0xF0FF) {
+                continue;
             }
+            auto known = std::find_if(kBullets.begin(), kBullets.end(),
+                                      [&](const auto& pair) { return pair.first == c.unicode(); });
+            c = QChar(known == kBullets.end() ? char16_t(0x2022) : known->second);
         }
         return text;
     }

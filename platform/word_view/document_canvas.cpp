@@ -383,6 +383,12 @@ std::size_t DocumentCanvas::LaidOutBlockCount() const {
                                                   [](const Block& b) { return b.doc != nullptr; }));
 }
 
+const QTextDocument* DocumentCanvas::LayoutOf(const word::Story& story,
+                                              std::size_t position) const {
+    auto index = BlockOfPosition(story, position);
+    return index && blocks_[*index].doc ? &blocks_[*index].doc->document : nullptr;
+}
+
 int DocumentCanvas::DocPosition(const Block& block, std::size_t position) const {
     return block.doc->DocPosition(position - block.span.start + block.doc->origin);
 }

@@ -55,6 +55,8 @@ class DocumentCanvas : public QAbstractScrollArea {
     void Refresh();
     std::size_t BlockCount() const { return blocks_.size(); }
     std::size_t LaidOutBlockCount() const;
+    // The text document that shows the position now, if it is laid out.
+    const QTextDocument* LayoutOf(const word::Story& story, std::size_t position) const;
 
   signals:
     // A short text for the status line: an edit refused, an engine error.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <map>
 
@@ -89,7 +90,16 @@ void ViewTest::Key(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void ViewTest::Type(const QString& text) {
-    QTest::keyClicks(view_->canvas(), text);
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(view_->canvas(), c.toLatin1());
+        } else {
+            // Chinese comes from an input method, committed a character at a time.
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QApplication::sendEvent(view_->canvas(), &event);
+        }
+    }
 }
 
 std::size_t ViewTest::Annotate(std::size_t start, std::size_t end, const std::u16string& note) {

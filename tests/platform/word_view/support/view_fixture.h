@@ -21,7 +21,7 @@ class WordView;
 namespace zudu::word_view::testing {
 
 class ViewTest : public ::testing::Test {
-  protected:
+  public:
     void TearDown() override;
 
     // Opens a copy of tests/data/docx/<fixture> (or a file already in the scratch folder) and
