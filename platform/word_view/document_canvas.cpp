@@ -113,6 +113,11 @@ qreal DocumentCanvas::LayoutWidth() const {
 }
 
 qreal DocumentCanvas::EstimatedHeight(const BlockSpan& span) const {
+    // What the blocks laid out so far took per character is the best guess for the others.
+    if (measuredCharacters_ > 2000) {
+        return std::max<qreal>(
+            measuredHeight_ / measuredCharacters_ * static_cast<qreal>(span.end - span.start), 8);
+    }
     QFontMetricsF metrics(font());
     qreal perLine = std::max<qreal>(1, LayoutWidth() / metrics.averageCharWidth());
     qreal lines =
@@ -130,6 +135,10 @@ void DocumentCanvas::Refresh() {
     if (LayoutWidth() != laidOutWidth_) {
         laidOutWidth_ = LayoutWidth();
         rebuildAll_ = true;
+    }
+    if (rebuildAll_) {
+        measuredHeight_ = 0;
+        measuredCharacters_ = 0;
     }
     if (rebuildAll_ || changed_) {
         RebuildBlocks(!rebuildAll_);
@@ -296,6 +305,10 @@ void DocumentCanvas::EnsureLaidOut(std::size_t index) {
     // between one paragraph and the next.
     QTextDocument& document = block.doc->document;
     qreal height = document.size().height() + document.lastBlock().blockFormat().bottomMargin();
+    if (block.span.kind == BlockKind::Paragraph) {
+        measuredHeight_ += height;
+        measuredCharacters_ += static_cast<qreal>(block.span.end - block.span.start);
+    }
     if (height != block.height) {
         block.height = height;
         topsStale_ = true;
@@ -314,7 +327,15 @@ void DocumentCanvas::LayOutVisible() {
     if (blocks_.empty()) {
         return;
     }
-    for (int round = 0; round < 4; ++round) {
+    // At the end of the document the end stays in sight while the blocks there get their true
+    // heights.
+    const bool atEnd = verticalScrollBar()->maximum() > 0 &&
+                       verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    for (int round = 0; round < 8; ++round) {
+        if (atEnd) {
+            UpdateTops();
+            scrollTop_ = std::max<qreal>(0, tops_.back() - viewport()->height() / zoom_);
+        }
         auto [first, last] = VisibleBlocks();
         qreal offset = scrollTop_ - tops_[first];
         bool grew = false;
@@ -325,7 +346,8 @@ void DocumentCanvas::LayOutVisible() {
             }
         }
         UpdateTops();
-        scrollTop_ = tops_[first] + offset;
+        scrollTop_ = atEnd ? std::max<qreal>(0, tops_.back() - viewport()->height() / zoom_)
+                           : tops_[first] + offset;
         if (!grew) {
             break;
         }

@@ -138,6 +138,8 @@ class DocumentCanvas : public QAbstractScrollArea {
     const word::Story* dragStory_ = nullptr;
     qreal preferredX_ = -1;
     std::size_t measureCursor_ = 0;
+    qreal measuredHeight_ = 0;
+    qreal measuredCharacters_ = 0;
     QTimer measureTimer_;
 };
 
