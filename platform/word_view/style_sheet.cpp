@@ -202,7 +202,9 @@ StyleSheet::StyleSheet(word::Document& document)
     defaultParagraphProperties_ =
         defaults.child(names_.Q("pPrDefault").c_str()).child(names_.pPr.c_str());
     const std::string styleId = names_.Q("styleId");
-    for (pugi::xml_node style : root.children(names_.Q("style").c_str())) {
+    // The name outlives the loop: the range holds on to it.
+    const std::string styleName = names_.Q("style");
+    for (pugi::xml_node style : root.children(styleName.c_str())) {
         std::string id = style.attribute(styleId.c_str()).value();
         styles_[id] =
             Style{style.child(names_.pPr.c_str()), style.child(names_.rPr.c_str()),
