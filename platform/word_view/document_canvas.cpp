@@ -400,6 +400,10 @@ void DocumentCanvas::ReleaseFarDocuments(std::size_t first, std::size_t last) {
     }
 }
 
+bool DocumentCanvas::AllMeasured() const {
+    return std::all_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.measured; });
+}
+
 std::size_t DocumentCanvas::LaidOutBlockCount() const {
     return static_cast<std::size_t>(std::count_if(blocks_.begin(), blocks_.end(),
                                                   [](const Block& b) { return b.doc != nullptr; }));
@@ -459,7 +463,6 @@ void DocumentCanvas::paintEvent(QPaintEvent*) {
     Refresh();
     LayOutVisible();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), Qt::white);
     if (!shownDocument_ || blocks_.empty()) {
         return;
     }

@@ -55,6 +55,8 @@ class DocumentCanvas : public QAbstractScrollArea {
     void Refresh();
     std::size_t BlockCount() const { return blocks_.size(); }
     std::size_t LaidOutBlockCount() const;
+    // Whether every block has its true height (the idle pass is through).
+    bool AllMeasured() const;
     // The text document that shows the position now, if it is laid out.
     const QTextDocument* LayoutOf(const word::Story& story, std::size_t position) const;
 
