@@ -24,6 +24,7 @@
 #include "platform/word/document.h"
 #include "platform/word/list_conversion.h"
 #include "platform/word/story.h"
+#include "platform/word/story_edit.h"
 #include "platform/word/word_error.h"
 #include "platform/word_view/style_sheet.h"
 
@@ -446,6 +447,7 @@ void DocumentCanvas::DrawBlock(QPainter& painter, Block& block, qreal top) {
     painter.save();
     painter.translate(kMargin, top);
     block.doc->document.documentLayout()->draw(&painter, context);
+    DrawCharacterBorders(painter, block.doc->document);
     if (mine && start == end && hasFocus() &&
         start < block.span.end + (block.span.end == story->length() ? 1 : 0)) {
         int docPos = DocPosition(block, start);
@@ -454,6 +456,42 @@ void DocumentCanvas::DrawBlock(QPainter& painter, Block& block, qreal top) {
             QRectF rect = block.doc->document.documentLayout()->blockBoundingRect(textBlock);
             textBlock.layout()->drawCursor(&painter, rect.topLeft(), docPos - textBlock.position(),
                                            1);
+        }
+    }
+    painter.restore();
+}
+
+// Qt's text formats have no border around characters: a box goes around each bordered run,
+// line by line.
+void DocumentCanvas::DrawCharacterBorders(QPainter& painter, const QTextDocument& document) {
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0.75));
+    painter.setBrush(Qt::NoBrush);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        if (!layout) {
+            continue;
+        }
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            if (!piece.charFormat().property(kCharBorderProperty).toBool()) {
+                continue;
+            }
+            const int from = piece.position() - block.position();
+            const int to = from + piece.length();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                QTextLine line = layout->lineAt(i);
+                const int start = std::max(from, line.textStart());
+                const int end = std::min(to, line.textStart() + line.textLength());
+                if (start >= end) {
+                    continue;
+                }
+                const qreal left = line.cursorToX(start);
+                const qreal right = line.cursorToX(end);
+                painter.drawRect(
+                    QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()));
+            }
         }
     }
     painter.restore();
@@ -682,6 +720,34 @@ void DocumentCanvas::MoveVertically(int lines, bool extend) {
     Select(hit->story, anchor, hit->position);
 }
 
+// Text that is not shown takes no key press, as in Word: the caret goes on over it.
+void DocumentCanvas::StepOverHiddenText(bool forward, int extend) {
+    if (shownDocument_->ActiveWindow().View().ShowHiddenText()) {
+        return;
+    }
+    word::Selection& selection = shownDocument_->Selection();
+    const word::Story& story = *selection.story();
+    auto hiddenAt = [&](std::size_t position) {
+        if (position >= story.length()) {
+            return false;
+        }
+        auto formats = word::FormatsInRange(story, position, position + 1);
+        return !formats.empty() && formats.front().hidden;
+    };
+    for (int guard = 0; guard < 100000; ++guard) {
+        std::size_t active = selection.ActivePosition();
+        bool hidden = forward ? active > 0 && hiddenAt(active - 1) : hiddenAt(active);
+        if (!hidden) {
+            return;
+        }
+        long moved = forward ? selection.MoveRight(word::wdCharacter, 1, extend)
+                             : selection.MoveLeft(word::wdCharacter, 1, extend);
+        if (moved == 0) {
+            return;
+        }
+    }
+}
+
 template <typename Edit>
 void DocumentCanvas::EditThroughSelection(Edit edit) {
     if (shownDocument_->ProtectionType() != word::wdNoProtection) {
@@ -778,12 +844,15 @@ void DocumentCanvas::keyPressEvent(QKeyEvent* event) {
     }
     switch (event->key()) {
         case Qt::Key_Left:
-            move(
-                [&] { selection.MoveLeft(control ? word::wdWord : word::wdCharacter, 1, extend); });
+            move([&] {
+                selection.MoveLeft(control ? word::wdWord : word::wdCharacter, 1, extend);
+                StepOverHiddenText(false, extend);
+            });
             return;
         case Qt::Key_Right:
             move([&] {
                 selection.MoveRight(control ? word::wdWord : word::wdCharacter, 1, extend);
+                StepOverHiddenText(true, extend);
             });
             return;
         case Qt::Key_Home:

@@ -112,6 +112,8 @@ class DocumentCanvas : public QAbstractScrollArea {
     void ScrollToSelection();
     void SelectWordAt(const Hit& hit);
     void MoveVertically(int lines, bool extend);
+    void StepOverHiddenText(bool forward, int extend);
+    void DrawCharacterBorders(QPainter& painter, const QTextDocument& document);
     // Runs an edit through the engine unless the document is protected.
     template <typename Edit>
     void EditThroughSelection(Edit edit);

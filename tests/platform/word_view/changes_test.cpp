@@ -46,6 +46,23 @@ TEST_F(ChangesTest, AnAnnotationShowsItsShadingAtOnceAndItsNoteOnlyWithHiddenTex
     EXPECT_EQ(MainColour(image, InWindow(bank + 1)), QColor(255, 0, 255));
 }
 
+TEST_F(ChangesTest, ABorderPutRoundWordsShowsAsABox) {
+    OpenFixture("made-cell-content-control.docx");
+    const std::size_t bank = PositionOf(u"bank");
+    Document().Range(static_cast<long>(bank), static_cast<long>(bank + 4)).Select();
+    Selection().Font().Borders().Item(1).SetLineStyle(word::wdLineStyleSingle);
+    Selection().Collapse(word::wdCollapseEnd);
+    QImage image = Screenshot("character-border");
+    const QRect b = InWindow(bank);
+    // The box's left edge runs down beside the "b", where the unbordered text has none.
+    const QRect edge(b.left() - 1, b.top() + 2, 2, b.height() - 4);
+    EXPECT_TRUE(MainColour(image, edge).isValid());
+    EXPECT_LT(MainColour(image, edge).lightness(), 128);
+    const QRect plain = InWindow(PositionOf(u"open"));
+    EXPECT_FALSE(MainColour(image, QRect(plain.left() - 1, plain.top() + 2, 1, plain.height() - 4))
+                     .isValid());
+}
+
 TEST_F(ChangesTest, AFullTextSegmentAppearsBelowItsParagraph) {
     OpenFixture("made-cell-content-control.docx");
     const QRect table = InWindow(PositionOf(u"bank one"));

@@ -80,6 +80,39 @@ TEST_F(ViewTest, ASelectionAcrossTableCellsAndHiddenNotesCoversWhatLiesBetween) 
     EXPECT_EQ(note, bank + 4);
 }
 
+TEST_F(ViewTest, KeysStepOverNotesThatAreNotShown) {
+    OpenFixture("made-cell-content-control.docx");
+    const std::size_t bank = PositionOf(u"bank");
+    Annotate(bank, bank + 4, u"银行");
+    Click(PointOf(bank));
+    for (int i = 0; i < 5; ++i) {
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(Selection().Text(), u"bank(银行) ");
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(Selection().Text(), u"ban");
+    // Shown, the note takes its key presses like any text.
+    Document().ActiveWindow().View().SetShowHiddenText(true);
+    Click(PointOf(bank + 3));
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Selection().Text(), u"k(");
+}
+
+TEST_F(ViewTest, SelectingInATextBoxSelectsInItsOwnStory) {
+    OpenFixture("mammoth-text-box.docx");
+    word::Range box = Document().Shapes().Item(1).TextFrame().TextRange();
+    const std::u16string text = box.Text();
+    ASSERT_EQ(text.substr(0, 5), u"Datum");
+    DocumentCanvas* canvas = view_->canvas();
+    const QRect first = canvas->CharacterRect(*box.story(), 0);
+    const QRect fifth = canvas->CharacterRect(*box.story(), 4);
+    Drag(QPoint(first.left() + 1, first.center().y()), QPoint(fifth.right(), fifth.center().y()));
+    EXPECT_EQ(Selection().story(), box.story());
+    EXPECT_EQ(Selection().Text(), u"Datum");
+}
+
 TEST_F(ViewTest, ASelectionMadeByTheProgramShowsAndComesIntoView) {
     Open(LongDocument(300));
     const std::size_t far = PositionOf(u"Paragraph 250 ");
