@@ -899,7 +899,17 @@ void DocumentCanvas::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
+// The input method puts its candidate window beside the caret.
 QVariant DocumentCanvas::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled) {
+        return true;
+    }
+    if (query == Qt::ImCursorRectangle && shownDocument_ && shownDocument_->Selection().story()) {
+        word::Selection& selection = shownDocument_->Selection();
+        QRect caret = const_cast<DocumentCanvas*>(this)->CharacterRect(*selection.story(),
+                                                                       selection.ActivePosition());
+        return QRect(viewport()->mapTo(this, caret.topLeft()), QSize(1, caret.height()));
+    }
     return QAbstractScrollArea::inputMethodQuery(query);
 }
 

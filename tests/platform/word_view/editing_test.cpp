@@ -81,6 +81,11 @@ TEST_F(EditingTest, TypedTextShowsAtOnce) {
     QRect bank = view_->canvas()->CharacterRect(Document().MainStory(), PositionOf(u"bank"));
     EXPECT_GT(bank.left(), typed.right());
     EXPECT_EQ(Selection().Start(), 9);
+    // An input method opens its candidates beside the caret.
+    QWidget* canvas = view_->canvas();
+    QRect caret = canvas->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(caret.left(),
+              view_->canvas()->viewport()->mapTo(view_->canvas(), bank.topLeft()).x());
     EXPECT_EQ(Document().MainStory().text().substr(0, 14), u"The wide bank ");
 }
 
