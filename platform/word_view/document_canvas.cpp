@@ -599,9 +599,9 @@ void DocumentCanvas::ScrollToSelection() {
     }
 }
 
-void DocumentCanvas::Select(const word::Story* story, std::size_t anchor, std::size_t active) {
+void DocumentCanvas::Select(word::Story* story, std::size_t anchor, std::size_t active) {
     ++ownSelectionChanges_;
-    shownDocument_->Selection().SetAnchorAndActive(const_cast<word::Story*>(story), anchor, active);
+    shownDocument_->Selection().SetAnchorAndActive(story, anchor, active);
     --ownSelectionChanges_;
     viewport()->update();
 }

@@ -86,7 +86,7 @@ class DocumentCanvas : public QAbstractScrollArea {
     };
     struct Hit {
         std::size_t block;
-        const word::Story* story;
+        word::Story* story;
         std::size_t position;
     };
 
@@ -108,7 +108,7 @@ class DocumentCanvas : public QAbstractScrollArea {
                                                std::size_t position) const;
     int DocPosition(const Block& block, std::size_t position) const;
     std::size_t StoryPosition(const Block& block, int docPosition) const;
-    void Select(const word::Story* story, std::size_t anchor, std::size_t active);
+    void Select(word::Story* story, std::size_t anchor, std::size_t active);
     void ScrollToSelection();
     void SelectWordAt(const Hit& hit);
     void MoveVertically(int lines, bool extend);
@@ -139,7 +139,7 @@ class DocumentCanvas : public QAbstractScrollArea {
     qreal laidOutWidth_ = -1;
     double zoom_ = 1.0;
     std::size_t dragAnchor_ = 0;
-    const word::Story* dragStory_ = nullptr;
+    word::Story* dragStory_ = nullptr;
     qreal preferredX_ = -1;
     std::size_t measureCursor_ = 0;
     qreal measuredHeight_ = 0;
