@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -45,6 +46,31 @@ TEST_F(ViewTest, ShowingTheApplicationMakesAWindowFoundByWordsCaption) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
     EXPECT_EQ(FindWordView(caption), nullptr);
+}
+
+// What the main window does with it: found by its caption through the X server, made the child of
+// a panel and sized to it, it goes on drawing the document there.
+TEST_F(ViewTest, EmbeddedInAnotherWindowByCaptionItGoesOnDrawing) {
+    OpenFixture("made-cell-content-control.docx");
+    QWidget panel;
+    panel.resize(640, 480);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const std::string caption = view_->windowTitle().toStdString();
+    win::WindowHandle found = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (found = win::FindWindowByCaption(caption)) != 0; }));
+    ASSERT_TRUE(win::RemoveWindowDecorations(found));
+    ASSERT_TRUE(win::SetWindowParent(found, panel.winId()));
+    ASSERT_TRUE(win::MoveWindow(found, 0, 0, panel.width(), panel.height()));
+    QTest::qWait(200);
+    Type(QStringLiteral("x"));
+    Settle();
+    QTest::qWait(100);
+    QImage shot = panel.screen()->grabWindow(panel.winId()).toImage();
+    shot.save(QStringLiteral(ZUDU_TEST_BINARY_DIR "/screenshots/embedded.png"));
+    // The panel shows the document's text (dark pixels on white) where the view now lies.
+    EXPECT_TRUE(MainColour(shot, QRect(0, 0, 200, 60)).isValid());
+    EXPECT_EQ(Document().MainStory().text().substr(0, 4), u"xThe");
 }
 
 TEST_F(ViewTest, EveryApplicationGetsItsViewOnceViewsAreInstalled) {
