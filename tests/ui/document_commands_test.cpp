@@ -306,6 +306,15 @@ TEST_F(DocumentCommandsTest, APdfIsEmbeddedAndTheLockLeavesItAlone) {
     QTest::mouseClick(window.btn_lock, Qt::LeftButton);
     EXPECT_EQ(window.btn_lock->text(), QStringLiteral("锁定"));
     EXPECT_FALSE(SelectionPolling);
+    // The viewer's window follows its panel.
+    QWidget* container = nullptr;
+    for (QWidget* child : window.Panel1->findChildren<QWidget*>())
+        if (child->property("zuduForeignContainer").toBool())
+            container = child;
+    ASSERT_NE(container, nullptr);
+    window.Splitter3->setSizes({500, 400});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return container->size() == window.Panel1->size(); }, 2000));
+    window.Splitter3->setSizes({900, 338});
     QTest::qWait(1000);
     SaveScreenshot("main_window_pdf");
 
