@@ -78,7 +78,7 @@ void TFrmMain::FormCreate() {
         MouseHookCaptureMsg = x.Intern(capture::kMouseHookCaptureMessageName);
         HighlightCaptureMsg = x.Intern(capture::kHighlightCaptureMessageName);
     }
-    if (SetMouseHook != nullptr)
+    if (CaptureLibraryHandle != nullptr && SetMouseHook != nullptr)
         SetMouseHook(static_cast<CaptureWindow>(winId()));
     if (InPdfMode())
         Timer4->start();
@@ -235,7 +235,7 @@ void TFrmMain::FormClose() {
     ds_file = nullptr;
     delete FileManager;
     FileManager = nullptr;
-    if (RemoveMouseHook != nullptr)
+    if (CaptureLibraryHandle != nullptr && RemoveMouseHook != nullptr)
         RemoveMouseHook();
     FreeCaptureDll();
     QCoreApplication::quit();

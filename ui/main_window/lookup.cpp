@@ -28,6 +28,7 @@
 #include "ui/main_window/frm_main.h"
 #include "ui/main_window/notification_window.h"
 #include "ui/widgets/rich_view_edit.h"
+#include "ui/widgets/wrap_mode.h"
 
 namespace zudu {
 namespace {
@@ -36,6 +37,19 @@ constexpr char16_t kPdfViewerClassMark[] = u"Afx:400000:8";
 
 std::u16string ErrorText(const std::exception& error) {
     return text::FromUtf8(error.what());
+}
+
+// Whether the capture library's entry point can be called: the library must still be loaded, as
+// its entry-point variables keep their values once it is freed.
+template <typename EntryPoint>
+bool Callable(EntryPoint entryPoint) {
+    return CaptureLibraryHandle != nullptr && entryPoint != nullptr;
+}
+
+// Puts the text into the query box, which may have to wrap it anywhere.
+void SetQueryBoxText(TFrmMain& window, const std::u16string& text) {
+    ui::FitWrapMode(*window.Me_Src, ui::HasOverlongWord(text));
+    window.Me_Src->setPlainText(QString::fromStdU16String(text));
 }
 
 std::u16string QueryBoxText(const TFrmMain& window) {
@@ -107,7 +121,7 @@ void TFrmMain::Me_SrcChange() {}
 void TFrmMain::StartLookup(const std::u16string& text) {
     // The query is what the box holds once the text is in it, so that the panes compare the
     // answers with exactly the text the worker asks about.
-    Me_Src->setPlainText(QString::fromStdU16String(text));
+    SetQueryBoxText(*this, text);
     BeginQuery(QueryBoxText(*this));
     win::ProcessMessages();
 
@@ -209,16 +223,16 @@ void TFrmMain::HandleHighlightCapture(std::uintptr_t wParam) {
     try {
         const QPoint cursor = QCursor::pos();
         const CaptureWindow underCursor =
-            GetRealWindow != nullptr ? GetRealWindow(cursor.x(), cursor.y()) : 0;
+            Callable(GetRealWindow) ? GetRealWindow(cursor.x(), cursor.y()) : 0;
         const std::u16string className =
             text::FromUtf8(win::WindowClassName(win::ForegroundWindow()).substr(0, 255));
         std::u16string highlighted;
-        if (GetHighlightText == nullptr || !TakeHighlightText(underCursor, highlighted))
+        if (!Callable(GetHighlightText) || !TakeHighlightText(underCursor, highlighted))
             return;
         WriteDiagnosticLine(u"获得划词：" + highlighted);
         WriteDiagnosticLine(u"ClassName：" + className);
         if (!highlighted.empty() && className.find(kPdfViewerClassMark) != std::u16string::npos) {
-            Me_Src->setPlainText(QString::fromStdU16String(highlighted));
+            SetQueryBoxText(*this, highlighted);
             btn_searchClick();
         }
     } catch (...) {
@@ -227,8 +241,8 @@ void TFrmMain::HandleHighlightCapture(std::uintptr_t wParam) {
 }
 
 void TFrmMain::HandleMouseCapture() {
-    if (GetWordEnableCap == nullptr || GetRealWindow == nullptr || GetWord == nullptr ||
-        MouseEnableCap == nullptr)
+    if (!Callable(GetWordEnableCap) || !Callable(GetRealWindow) || !Callable(GetWord) ||
+        !Callable(MouseEnableCap))
         return;
     std::string buffer(4096, '\0');
     GetWordEnableCap(1);
@@ -242,7 +256,7 @@ void TFrmMain::HandleMouseCapture() {
 }
 
 void TFrmMain::Timer4Timer() {
-    if (MouseEnableCap != nullptr)
+    if (Callable(MouseEnableCap))
         MouseEnableCap(1);
 }
 

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "ui/widgets/rich_colors.h"
+#include "ui/widgets/wrap_mode.h"
 
 namespace zudu::ui {
 namespace {
@@ -38,6 +39,10 @@ RichViewEdit::RichViewEdit(rich::TRVStyle& style, QWidget* parent)
 }
 
 void RichViewEdit::Redraw() {
+    bool overlongWord = false;
+    for (int itemNo = 0; itemNo < ItemCount() && !overlongWord; ++itemNo)
+        overlongWord = HasOverlongWord(Item(itemNo).Text);
+    FitWrapMode(*this, overlongWord);
     QTextDocument* document = this->document();
     document->clear();
     QTextCursor cursor(document);

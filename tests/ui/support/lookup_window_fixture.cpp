@@ -89,7 +89,7 @@ void LookupWindowTest::SelectInDocument(const std::u16string& text) {
     document.Range(static_cast<long>(at), static_cast<long>(at + text.size())).Select();
 }
 
-bool LookupWindowTest::WaitForLookupEnd() {
+bool LookupWindowTest::WaitForLookupEnd(int timeoutMs) {
     return QTest::qWaitFor(
         [] {
             if (LookupThreads.empty())
@@ -97,7 +97,7 @@ bool LookupWindowTest::WaitForLookupEnd() {
             auto* worker = dynamic_cast<PostThread*>(LookupThreads.back().get());
             return worker != nullptr && worker->Terminated();
         },
-        10000);
+        timeoutMs);
 }
 
 void LookupWindowTest::ClickLink(ui::RichViewEdit& pane, const QString& text) {

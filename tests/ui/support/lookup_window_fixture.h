@@ -34,7 +34,7 @@ class LookupWindowTest : public MainWindowTest {
     // Selects the first occurrence of the text in the document, as a drag over it would.
     void SelectInDocument(const std::u16string& text);
     // Waits until the look-up started last has ended.
-    bool WaitForLookupEnd();
+    bool WaitForLookupEnd(int timeoutMs = 10000);
     // Clicks the link of the pane that shows this text, where it is drawn.
     void ClickLink(ui::RichViewEdit& pane, const QString& text);
 

@@ -1,0 +1,108 @@
+// A highlight in the embedded PDF viewer starts a look-up of the highlighted text: the capture
+// library reports the new owner of the PRIMARY selection to the window, which reads the text and
+// asks only when the viewer is the window the user works in.
+
+#include <gtest/gtest.h>
+
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <fstream>
+
+#include "foundation/shared_state.h"
+#include "tests/ui/support/lookup_window_fixture.h"
+#include "tests/viewer/support/tiny_pdf.h"
+#include "ui/main_window/current_document.h"
+
+// Xlib's macros (Bool, Status) clash with Qt's headers, so it comes last.
+#include <X11/Xlib.h>
+
+#include "tests/capture/support/x_test_peers.h"
+
+namespace zudu::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HighlightCaptureTest : public LookupWindowTest {
+  protected:
+    void SetUp() override {
+        LookupWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* file : {"zudu-pdfviewer", "GetText.so"})
+            fs::create_symlink(BuiltProgramFolder() / file, programFolder_->File(file));
+        SetBehaviour("[TransGoogle]\nanswer=谷歌：{query}\n");
+        const fs::path pdf = scratch_.File(std::to_string(::getpid()) + " highlight.pdf");
+        std::ofstream(pdf, std::ios::binary) << TinyPdf({"A river bank", "in a PDF page"});
+        TFrmMain& window = Window();
+        AnswerNextFileDialog(QString::fromStdString(pdf.string()));
+        QTest::mouseClick(window.btn_OpenFile, Qt::LeftButton);
+        ASSERT_TRUE(InPdfMode());
+        ASSERT_TRUE(window.Timer4->isActive());
+    }
+
+    // Gives the keyboard focus to the window, as a click into it would.
+    static void Focus(unsigned long window) {
+        Display* display = XOpenDisplay(nullptr);
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+
+    bool WaitForQuery(const QString& text) {
+        return QTest::qWaitFor([&] { return Window().Me_Src->toPlainText() == text; }, 10000);
+    }
+};
+
+TEST_F(HighlightCaptureTest, AHighlightInTheViewerIsLookedUp) {
+    Focus(CurrentFile()->FViewerWnd);
+    {
+        SelectionOwner highlight("  river bank \n");
+        ASSERT_TRUE(WaitForQuery(QStringLiteral("river bank")));
+    }
+    ASSERT_TRUE(WaitForLookupEnd());
+    QTest::qWait(50);
+    EXPECT_NE(PaneText(*Window().rve_e).find("谷歌：river bank"), std::string::npos);
+
+    // A megabyte of highlighted text, handed over in pieces, is asked for as a whole.
+    const std::string huge(1 << 20, 'x');
+    {
+        SelectionOwner highlight(huge, SelectionOwner::Format::Utf8Incremental);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Window().Me_Src->toPlainText().size() == static_cast<int>(huge.size()); },
+            30000));
+    }
+    // Every engine is asked about the whole megabyte.
+    ASSERT_TRUE(WaitForLookupEnd(60000));
+}
+
+TEST_F(HighlightCaptureTest, AHighlightElsewhereOrInWordModeStartsNothing) {
+    TFrmMain& window = Window();
+    window.Me_Src->setPlainText(QStringLiteral("before"));
+    Focus(window.winId());
+    {
+        SelectionOwner highlight("elsewhere");
+        QTest::qWait(600);
+    }
+    EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
+    EXPECT_TRUE(LookupThreads.empty());
+
+    // The highlight message itself, from the library's atom, with another kind in its top bits.
+    window.WndProc({window.HighlightCaptureMsg, 0x10000000, 0});
+    // Word mode: Timer4 is off and highlights are not read.
+    QTest::mouseClick(window.btn_NewDoc, Qt::LeftButton);
+    ASSERT_TRUE(InWordMode());
+    window.Timer4->stop();
+    Focus(window.winId());
+    {
+        SelectionOwner highlight("word mode");
+        QTest::qWait(600);
+    }
+    EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
+    EXPECT_TRUE(LookupThreads.empty());
+}
+
+}  // namespace
+}  // namespace zudu::testing
