@@ -27,7 +27,4 @@ void TFrmMain::ShowLookupResults(const std::u16string& label) {}
 void TFrmMain::rve_tJump(int jumpNo) {}
 void TFrmMain::rve_eJump(int jumpNo) {}
 
-void TFrmMain::rve_fJump(int id) {}
-void TFrmMain::ShowFileListPage() {}
-
 }  // namespace zudu
