@@ -24,14 +24,18 @@ struct Seen {
     QMessageBox::StandardButtons buttons;
 };
 
-// Answers the next box with `button` and records what it showed.
+// Answers the next box with `button`, as soon as it is up, and records what it showed.
 void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen) {
-    QTimer::singleShot(50, [button, &seen] {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, button, &seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (box == nullptr)
+            return;
+        timer->deleteLater();
         seen = {box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
         box->button(button)->click();
     });
+    timer->start(20);
 }
 
 TEST(QtMessageBoxTest, FlagsBecomeButtonsAndTheAnswerComesBackAsTheWindowsCode) {
@@ -49,16 +53,18 @@ TEST(QtMessageBoxTest, FlagsBecomeButtonsAndTheAnswerComesBackAsTheWindowsCode) 
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
 
-    // From a worker: the box comes up on the window's thread and the worker waits for it.
-    AnswerNextBox(QMessageBox::Ok, seen);
+    // A question from a worker: the box comes up on the window's thread and the worker waits for
+    // the answer.
+    AnswerNextBox(QMessageBox::Yes, seen);
     int answer = 0;
-    std::thread worker(
-        [&] { answer = win::ShowMessageBox(u"完成", u"提示", win::MB_ICONWARNING); });
+    std::thread worker([&] {
+        answer = win::ShowMessageBox(u"继续？", u"提示", win::MB_YESNO | win::MB_ICONWARNING);
+    });
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer != 0; }, 5000));
     worker.join();
-    EXPECT_EQ(answer, win::IDOK);
+    EXPECT_EQ(answer, win::IDYES);
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
-    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.title, QStringLiteral("提示"));
 
     win::SetMessageBoxSink(nullptr);
 }

@@ -113,6 +113,44 @@ ui::TFrmWait::Mirror TFrmMain::WaitMirror() {
     return {this, ProgressBar1, [this](int panel) { return StatusPanel(panel); }};
 }
 
+std::u16string TFrmMain::RunDownloadWorker(bool source, const std::u16string& name,
+                                           const std::u16string& directory) {
+    std::lock_guard lock(FtpLock);
+    auto worker = std::make_unique<TFtpSock>();
+    FtpWorker = worker.get();
+    worker->EnsureFtp();
+    worker->SetOnWork([this](net::WorkMode mode, std::int64_t count) { FtpWork(mode, count); });
+    worker->SetOnDisconnected([this] { FtpDisconnected(); });
+    worker->SetOnStatus([this](const std::u16string& status) { FtpStatus(status); });
+    worker->SetOnWorkBegin(
+        [this](net::WorkMode mode, std::int64_t max) { FtpWorkBegin(mode, max); });
+    worker->SetOnWorkEnd([this](net::WorkMode mode) { FtpWorkEnd(mode); });
+    worker->SetResume(false);
+    if (source) {
+        worker->SetSrcName(name);
+        worker->SetSrcLocalDir(directory);
+    } else {
+        worker->SetTarName(name);
+        worker->SetTarLocalDir(directory);
+    }
+    worker->SetDownload(true);
+    worker->SetFileId(SelectedFileId);
+    worker->SetListBox(DirectoryListBox);
+    worker->Resume();
+    while (!worker->Terminated()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        try {
+            win::ProcessMessages();
+        } catch (...) {
+        }
+    }
+    worker->WaitFor();
+    // Progress events still queued for the window belong to this worker: let them run now.
+    QCoreApplication::processEvents();
+    FtpWorker = nullptr;
+    return worker->FResultText;
+}
+
 void TFrmMain::DownloadJobFiles() {
     ui::TSelectDirForm picker;
     picker.SetPath(QString::fromStdString(win::ProgramFolder().string()));
@@ -160,41 +198,7 @@ void TFrmMain::DownloadJobFiles() {
             wait = std::make_unique<ui::TFrmWait>(WaitMirror());
             wait->show();
         }
-        std::lock_guard lock(FtpLock);
-        auto worker = std::make_unique<TFtpSock>();
-        FtpWorker = worker.get();
-        worker->EnsureFtp();
-        worker->SetOnWork([this](net::WorkMode mode, std::int64_t count) { FtpWork(mode, count); });
-        worker->SetOnDisconnected([this] { FtpDisconnected(); });
-        worker->SetOnStatus([this](const std::u16string& status) { FtpStatus(status); });
-        worker->SetOnWorkBegin(
-            [this](net::WorkMode mode, std::int64_t max) { FtpWorkBegin(mode, max); });
-        worker->SetOnWorkEnd([this](net::WorkMode mode) { FtpWorkEnd(mode); });
-        worker->SetResume(false);
-        if (source) {
-            worker->SetSrcName(name);
-            worker->SetSrcLocalDir(directory);
-        } else {
-            worker->SetTarName(name);
-            worker->SetTarLocalDir(directory);
-        }
-        worker->SetDownload(true);
-        worker->SetFileId(SelectedFileId);
-        worker->SetListBox(DirectoryListBox);
-        worker->Resume();
-        while (!worker->Terminated()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            try {
-                win::ProcessMessages();
-            } catch (...) {
-            }
-        }
-        worker->WaitFor();
-        const std::u16string result = worker->FResultText;
-        // Progress events still queued for the window belong to this worker: let them run now.
-        QCoreApplication::processEvents();
-        FtpWorker = nullptr;
-        worker.reset();
+        const std::u16string result = RunDownloadWorker(source, name, directory);
         if (result.empty())
             return true;
         box(result, u"zudu", win::MB_OK);

@@ -27,6 +27,7 @@
 #include "platform/rich/main_window_styles.h"
 #include "ui/dialogs/application_error.h"
 #include "ui/main_window/form_pictures.h"
+#include "ui/main_window/lookup_messages.h"
 #include "ui/widgets/advert_view.h"
 #include "ui/widgets/file_dialog_filter.h"
 #include "ui/widgets/rich_view_edit.h"
@@ -81,13 +82,7 @@ QAction* MakeAction(const char* name, const QString& caption, QMenu* menu) {
 // application's error box, and the program goes on.
 template <typename Handler>
 auto Guarded(Handler handler) {
-    return [handler] {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ui::ShowApplicationError(error);
-        }
-    };
+    return [handler] { ui::RunReportingErrors(handler); };
 }
 
 QTimer* MakeTimer(const char* name, int interval, QObject* parent) {
@@ -145,10 +140,12 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), rvs(rich::MakeMainWin
     resize(1094, 982);
     BuildForm();
     ConnectHandlers();
+    ConnectLookupMessages(*this);
     FormCreate();
 }
 
 TFrmMain::~TFrmMain() {
+    DisconnectLookupMessages(*this);
     if (FrmMain == this)
         FrmMain = nullptr;
 }

@@ -254,6 +254,10 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     void ReloadSample(const QString& status, bool clearFullyTranslated);
     // The download of a job's source and target files (the download link).
     void DownloadJobFiles();
+    // Runs one download worker for the source or target file and waits for it, letting messages
+    // run; its outcome text (empty on success).
+    std::u16string RunDownloadWorker(bool source, const std::u16string& name,
+                                     const std::u16string& directory);
 
     // The embedded window: a widget of this process (the Word view) or a container around
     // another program's window (the PDF viewer).

@@ -31,6 +31,7 @@
 #include "ui/dialogs/frm_start_wait.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
+#include "ui/main_window/lookup_messages.h"
 #include "ui/widgets/advert_view.h"
 
 namespace zudu {
@@ -221,6 +222,7 @@ void TFrmMain::FormCloseQuery(bool& CanClose) {
 }
 
 void TFrmMain::FormClose() {
+    DisconnectLookupMessages(*this);
     try {
         if (InWordMode())
             RequireCurrentFile().Unprotect(DocumentPassword());

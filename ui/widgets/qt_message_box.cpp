@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSet>
 #include <QThread>
 #include <memory>
 
@@ -68,6 +69,32 @@ int ShowOnThisThread(const win::MessageBoxRequest& request) {
     return Answer(box.exec());
 }
 
+// A box that only informs, asked for by a worker, shown on the user-interface thread without
+// holding the worker: the window thread may itself be waiting for that worker (the full-text walk
+// waits for its sentence worker without letting messages run), and a worker that waited for the
+// box would hold the walk for its whole time-out. While such a box is open, the same box again is
+// not shown a second time, so a failing plug-in that every try reports leaves one box, not one per
+// try.
+void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
+    QMetaObject::invokeMethod(
+        app,
+        [request] {
+            static QSet<QString> open;
+            const QString key = QString::fromStdU16String(request.caption + u'\n' + request.text);
+            if (open.contains(key))
+                return;
+            open.insert(key);
+            auto* box =
+                new QMessageBox(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
+                                BoxText(request.text), QMessageBox::Ok);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+            QObject::connect(box, &QObject::destroyed, [key] { open.remove(key); });
+            box->show();
+        },
+        Qt::QueuedConnection);
+}
+
 class QtMessageBoxSink : public win::MessageBoxSink {
   public:
     int Show(const win::MessageBoxRequest& request) override {
@@ -76,6 +103,10 @@ class QtMessageBoxSink : public win::MessageBoxSink {
             return win::IDOK;
         if (QThread::currentThread() == app->thread())
             return ShowOnThisThread(request);
+        if ((request.flags & win::kMessageBoxButtonMask) == win::MB_OK) {
+            ShowLater(app, request);
+            return win::IDOK;
+        }
         int answer = win::IDOK;
         QMetaObject::invokeMethod(
             app, [&] { answer = ShowOnThisThread(request); }, Qt::BlockingQueuedConnection);

@@ -117,7 +117,10 @@ void FtpDownloadCurl(benchmark::State& state) {
     argv.push_back(nullptr);
     for (auto _ : state) {
         pid_t pid = 0;
-        posix_spawn(&pid, "/usr/bin/curl", nullptr, nullptr, argv.data(), environ);
+        if (posix_spawn(&pid, "/usr/bin/curl", nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("curl's command-line client is not installed");
+            break;
+        }
         int status = 0;
         waitpid(pid, &status, 0);
     }
