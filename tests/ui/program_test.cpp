@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -53,6 +56,10 @@ TEST(ProgramTest, StartsWithTheSampleAndASecondStartOnlyShowsItsMessage) {
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder.File("file/Test_Lorvan.doc")); }));
     const win::WindowHandle window = win::WaitForWindowByCaption("zudu");
     ASSERT_NE(window, 0u);
+    // The whole screen as the user sees it once the program has started.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral(ZUDU_TEST_BINARY_DIR "/program_started.png"));
 
     const pid_t second = win::StartProgram(program, {"-tsuser", "-user:anna"});
     const win::WindowHandle message = win::WaitForWindowByCaption("zudu工具");

@@ -41,12 +41,13 @@ double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-long ResidentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// A "Name:   1234 kB" line of a /proc file of the process, in KiB; -1 when it has none.
+long ProcKiB(pid_t pid, const std::string& file, const std::string& name) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(name + ":", 0) == 0)
+            return std::stol(line.substr(name.size() + 1));
     }
     return -1;
 }
@@ -84,7 +85,12 @@ void MeasureStart() {
     std::printf("start to main window with the sample: %.0f ms%s\n", Milliseconds(shown - start),
                 shownAtAll ? "" : " (no window came)");
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    std::printf("idle resident memory: %.1f MiB\n", ResidentKiB(pid) / 1024.0);
+    // Resident memory counts the shared libraries and fonts whole; the proportional figure shares
+    // them out among the processes that map them, and the private part is the program's own.
+    std::printf(
+        "idle resident memory: %.1f MiB (proportional %.1f MiB, private anonymous %.1f MiB)\n",
+        ProcKiB(pid, "status", "VmRSS") / 1024.0, ProcKiB(pid, "smaps_rollup", "Pss") / 1024.0,
+        ProcKiB(pid, "status", "RssAnon") / 1024.0);
     kill(pid, SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     fs::remove_all(runtime);
