@@ -12,6 +12,8 @@
 namespace zudu {
 namespace {
 
+constexpr long long kMostHits = 1000000;
+
 std::u16string TrimBlanks(const std::u16string& text) {
     size_t begin = 0;
     size_t end = text.size();
@@ -72,7 +74,9 @@ void TVeskInterface::ReadHits(const std::string& replyText) {
         return;
     if (items == reply.end() || !items->is_array())
         return;  // a count without hits finds nothing
-    const long long count = std::min<long long>(total->get<long long>(), 0x7FFFFFFF);
+    // A count beyond any real search would make a page list of gigabytes: it is held to a
+    // million hits (100,000 pages).
+    const long long count = std::min<long long>(total->get<long long>(), kMostHits);
     const std::u16string prefix =
         ini::IniFile(win::ProgramFile("config.ini")).ReadString(u"SearchFile", u"FUrl", u"");
     FullTextPages.clear();

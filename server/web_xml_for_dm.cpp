@@ -29,14 +29,22 @@ std::string CdataSection(const std::string& text) {
     return out;
 }
 
-// The element's text as the DOM gives it: all text below it, white space at its ends removed.
+// The element's text as the DOM gives it: all text below it, in document order. The walk keeps
+// no stack of its own, so a reply nested however deep cannot exhaust the thread's.
 std::string NodeText(const pugi::xml_node& node) {
     std::string text;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-        else if (child.type() == pugi::node_element)
-            text += NodeText(child);
+    for (pugi::xml_node current = node.first_child(); current;) {
+        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)
+            text += current.value();
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling())
+            current = current.parent();
+        if (current == node)
+            break;
+        current = current.next_sibling();
     }
     return text;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/word_view/word_view.h"
 #include "ui/program/program_entry.h"
 #include "ui/widgets/qt_message_box.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication app(argc, argv);
     zudu::ui::InstallQtPlatform();
+    zudu::word_view::InstallWordViews();
     return zudu::RunProgram(app);
 }

@@ -292,7 +292,17 @@ std::vector<ParagraphListNumber> ListNumbers(Document& document) {
         std::u16string suffix = level.suffix == "tab"     ? u"\t"
                                 : level.suffix == "space" ? u" "
                                                           : u"";
-        numbers.push_back({paragraphStart, std::move(text), std::move(suffix)});
+        ParagraphListNumber number{paragraphStart, std::move(text), std::move(suffix)};
+        // The numbering part may bind its own prefix: attributes go by their local names.
+        for (pugi::xml_attribute attribute : level.indent.attributes()) {
+            std::string_view side = LocalName(attribute.name());
+            if (side == "left" || side == "start") {
+                number.indentLeft = attribute.as_int();
+            } else if (side == "hanging") {
+                number.indentHanging = attribute.as_int();
+            }
+        }
+        numbers.push_back(std::move(number));
     });
     return numbers;
 }

@@ -10,6 +10,7 @@
 // unless an instance restarts a level with a start override.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct ParagraphListNumber {
     std::size_t paragraphStart;
     std::u16string text;
     std::u16string suffix;
+    // The level's indent in twentieths of a point, where it gives one.
+    std::optional<int> indentLeft;
+    std::optional<int> indentHanging;
 };
 // The numbers of the main story's list paragraphs, in document order.
 std::vector<ParagraphListNumber> ListNumbers(Document& document);

@@ -8,6 +8,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "platform/word/document.h"
@@ -104,8 +105,12 @@ class Builder {
         pendingMark_.reset();
     }
 
-    void StartParagraph(QTextCursor& cursor, pugi::xml_node paragraph) {
+    void StartParagraph(QTextCursor& cursor, pugi::xml_node paragraph,
+                        const word::ParagraphListNumber* number) {
         QTextBlockFormat blockFormat = context_.styles.ParagraphFormat(paragraph);
+        if (number) {
+            ApplyListIndent(blockFormat, paragraph, *number);
+        }
         QTextCharFormat markFormat =
             Finished(context_.styles.RunFormat(pugi::xml_node(), paragraph));
         if (firstInFrame_ || afterTable_) {
@@ -124,15 +129,16 @@ class Builder {
     void EmitParagraph(QTextCursor& cursor, const ParagraphSegments& paragraph) {
         const auto& segments = story_.segments();
         if (paragraph.paragraph && names_.Is(paragraph.paragraph, "p")) {
-            StartParagraph(cursor, paragraph.paragraph);
-            std::size_t paragraphStart = segments[paragraph.first].start;
+            const word::ParagraphListNumber* number = nullptr;
             if (&story_ == &context_.document.MainStory()) {
-                auto number = context_.listNumbers.find(paragraphStart);
-                if (number != context_.listNumbers.end()) {
-                    cursor.insertText(
-                        QString::fromStdU16String(number->second.text + number->second.suffix),
-                        Finished(context_.styles.RunFormat(pugi::xml_node(), paragraph.paragraph)));
-                }
+                auto found = context_.listNumbers.find(segments[paragraph.first].start);
+                number = found == context_.listNumbers.end() ? nullptr : &found->second;
+            }
+            StartParagraph(cursor, paragraph.paragraph, number);
+            if (number) {
+                cursor.insertText(
+                    ShownNumber(*number),
+                    Finished(context_.styles.RunFormat(pugi::xml_node(), paragraph.paragraph)));
             }
         }
         pugi::xml_node lastRun;
@@ -170,6 +176,43 @@ class Builder {
             cursor.insertText(text, runFormat);
             AddPiece(docStart, segment.start, static_cast<int>(segment.length));
         }
+    }
+
+    // A list paragraph without an indent of its own takes its level's: the number hangs in
+    // front of the text, and its tab goes to where the text begins.
+    void ApplyListIndent(QTextBlockFormat& format, pugi::xml_node paragraph,
+                         const word::ParagraphListNumber& number) const {
+        if (paragraph.child(names_.pPr.c_str()).child(names_.Q("ind").c_str())) {
+            return;
+        }
+        if (number.indentLeft) {
+            format.setLeftMargin(std::clamp(*number.indentLeft, 0, 31680) / 15.0);
+        }
+        if (number.indentHanging) {
+            format.setTextIndent(-std::clamp(*number.indentHanging, 0, 31680) / 15.0);
+        }
+        format.setTabPositions({QTextOption::Tab(
+            std::clamp(number.indentHanging.value_or(0), 0, 31680) / 15.0, QTextOption::LeftTab)});
+    }
+
+    // Bullets written in the Symbol and Wingdings fonts use their private code points; the
+    // fonts of this system draw the usual Unicode bullets instead.
+    static QString ShownNumber(const word::ParagraphListNumber& number) {
+        QString text = QString::fromStdU16String(number.text + number.suffix);
+        static const std::array<std::pair<char16_t, char16_t>, 5> kBullets = {{{0xF0A7, 0x25AA},
+                                                                               {0xF0D8, 0x27A2},
+                                                                               {0xF0FC, 0x2713},
+                                                                               {0xF076, 0x2756},
+                                                                               {0xF06E, 0x25A0}}};
+        for (QChar& c : text) {
+            if (c.unicode() < 0xF000 || c.unicode() > 0xF0FF) {
+                continue;
+            }
+            auto known = std::find_if(kBullets.begin(), kBullets.end(),
+                                      [&](const auto& pair) { return pair.first == c.unicode(); });
+            c = QChar(known == kBullets.end() ? char16_t(0x2022) : known->second);
+        }
+        return text;
     }
 
     void EmitPicture(QTextCursor& cursor, const word::Segment& segment,
@@ -235,9 +278,14 @@ class Builder {
         }
         firstInFrame_ = false;
         QTextTableFormat format;
-        format.setBorder(1);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderBrush(Qt::black);
+        if (auto border = context_.styles.TableBorderColor(table)) {
+            format.setBorder(1);
+            format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            format.setBorderBrush(*border);
+        } else {
+            format.setBorder(0);
+            format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+        }
         format.setBorderCollapse(true);
         format.setCellPadding(4);
         format.setCellSpacing(0);

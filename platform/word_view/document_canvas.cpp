@@ -24,6 +24,7 @@
 #include "platform/word/document.h"
 #include "platform/word/list_conversion.h"
 #include "platform/word/story.h"
+#include "platform/word/story_edit.h"
 #include "platform/word/word_error.h"
 #include "platform/word_view/style_sheet.h"
 
@@ -113,6 +114,11 @@ qreal DocumentCanvas::LayoutWidth() const {
 }
 
 qreal DocumentCanvas::EstimatedHeight(const BlockSpan& span) const {
+    // What the blocks laid out so far took per character is the best guess for the others.
+    if (measuredCharacters_ > 2000) {
+        return std::max<qreal>(
+            measuredHeight_ / measuredCharacters_ * static_cast<qreal>(span.end - span.start), 8);
+    }
     QFontMetricsF metrics(font());
     qreal perLine = std::max<qreal>(1, LayoutWidth() / metrics.averageCharWidth());
     qreal lines =
@@ -130,6 +136,10 @@ void DocumentCanvas::Refresh() {
     if (LayoutWidth() != laidOutWidth_) {
         laidOutWidth_ = LayoutWidth();
         rebuildAll_ = true;
+    }
+    if (rebuildAll_) {
+        measuredHeight_ = 0;
+        measuredCharacters_ = 0;
     }
     if (rebuildAll_ || changed_) {
         RebuildBlocks(!rebuildAll_);
@@ -292,7 +302,14 @@ void DocumentCanvas::EnsureLaidOut(std::size_t index) {
                          shownDocument_->ActiveWindow().View().ShowHiddenText(), LayoutWidth(),
                          listNumbers_};
     block.doc = BuildBlockDocument(context, block.span);
-    qreal height = block.doc->document.size().height();
+    // Qt leaves the space after a document's last paragraph out of its height; Word keeps it
+    // between one paragraph and the next.
+    QTextDocument& document = block.doc->document;
+    qreal height = document.size().height() + document.lastBlock().blockFormat().bottomMargin();
+    if (block.span.kind == BlockKind::Paragraph) {
+        measuredHeight_ += height;
+        measuredCharacters_ += static_cast<qreal>(block.span.end - block.span.start);
+    }
     if (height != block.height) {
         block.height = height;
         topsStale_ = true;
@@ -311,7 +328,15 @@ void DocumentCanvas::LayOutVisible() {
     if (blocks_.empty()) {
         return;
     }
-    for (int round = 0; round < 4; ++round) {
+    // At the end of the document the end stays in sight while the blocks there get their true
+    // heights.
+    const bool atEnd = verticalScrollBar()->maximum() > 0 &&
+                       verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    for (int round = 0; round < 8; ++round) {
+        if (atEnd) {
+            UpdateTops();
+            scrollTop_ = std::max<qreal>(0, tops_.back() - viewport()->height() / zoom_);
+        }
         auto [first, last] = VisibleBlocks();
         qreal offset = scrollTop_ - tops_[first];
         bool grew = false;
@@ -322,7 +347,8 @@ void DocumentCanvas::LayOutVisible() {
             }
         }
         UpdateTops();
-        scrollTop_ = tops_[first] + offset;
+        scrollTop_ = atEnd ? std::max<qreal>(0, tops_.back() - viewport()->height() / zoom_)
+                           : tops_[first] + offset;
         if (!grew) {
             break;
         }
@@ -375,9 +401,19 @@ void DocumentCanvas::ReleaseFarDocuments(std::size_t first, std::size_t last) {
     }
 }
 
+bool DocumentCanvas::AllMeasured() const {
+    return std::all_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.measured; });
+}
+
 std::size_t DocumentCanvas::LaidOutBlockCount() const {
     return static_cast<std::size_t>(std::count_if(blocks_.begin(), blocks_.end(),
                                                   [](const Block& b) { return b.doc != nullptr; }));
+}
+
+const QTextDocument* DocumentCanvas::LayoutOf(const word::Story& story,
+                                              std::size_t position) const {
+    auto index = BlockOfPosition(story, position);
+    return index && blocks_[*index].doc ? &blocks_[*index].doc->document : nullptr;
 }
 
 int DocumentCanvas::DocPosition(const Block& block, std::size_t position) const {
@@ -411,6 +447,7 @@ void DocumentCanvas::DrawBlock(QPainter& painter, Block& block, qreal top) {
     painter.save();
     painter.translate(kMargin, top);
     block.doc->document.documentLayout()->draw(&painter, context);
+    DrawCharacterBorders(painter, block.doc->document);
     if (mine && start == end && hasFocus() &&
         start < block.span.end + (block.span.end == story->length() ? 1 : 0)) {
         int docPos = DocPosition(block, start);
@@ -424,11 +461,46 @@ void DocumentCanvas::DrawBlock(QPainter& painter, Block& block, qreal top) {
     painter.restore();
 }
 
+// Qt's text formats have no border around characters: a box goes around each bordered run,
+// line by line.
+void DocumentCanvas::DrawCharacterBorders(QPainter& painter, const QTextDocument& document) {
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0.75));
+    painter.setBrush(Qt::NoBrush);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        if (!layout) {
+            continue;
+        }
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            if (!piece.charFormat().property(kCharBorderProperty).toBool()) {
+                continue;
+            }
+            const int from = piece.position() - block.position();
+            const int to = from + piece.length();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                QTextLine line = layout->lineAt(i);
+                const int start = std::max(from, line.textStart());
+                const int end = std::min(to, line.textStart() + line.textLength());
+                if (start >= end) {
+                    continue;
+                }
+                const qreal left = line.cursorToX(start);
+                const qreal right = line.cursorToX(end);
+                painter.drawRect(
+                    QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()));
+            }
+        }
+    }
+    painter.restore();
+}
+
 void DocumentCanvas::paintEvent(QPaintEvent*) {
     Refresh();
     LayOutVisible();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), Qt::white);
     if (!shownDocument_ || blocks_.empty()) {
         return;
     }
@@ -527,9 +599,9 @@ void DocumentCanvas::ScrollToSelection() {
     }
 }
 
-void DocumentCanvas::Select(const word::Story* story, std::size_t anchor, std::size_t active) {
+void DocumentCanvas::Select(word::Story* story, std::size_t anchor, std::size_t active) {
     ++ownSelectionChanges_;
-    shownDocument_->Selection().SetAnchorAndActive(const_cast<word::Story*>(story), anchor, active);
+    shownDocument_->Selection().SetAnchorAndActive(story, anchor, active);
     --ownSelectionChanges_;
     viewport()->update();
 }
@@ -648,6 +720,34 @@ void DocumentCanvas::MoveVertically(int lines, bool extend) {
     Select(hit->story, anchor, hit->position);
 }
 
+// Text that is not shown takes no key press, as in Word: the caret goes on over it.
+void DocumentCanvas::StepOverHiddenText(bool forward, int extend) {
+    if (shownDocument_->ActiveWindow().View().ShowHiddenText()) {
+        return;
+    }
+    word::Selection& selection = shownDocument_->Selection();
+    const word::Story& story = *selection.story();
+    auto hiddenAt = [&](std::size_t position) {
+        if (position >= story.length()) {
+            return false;
+        }
+        auto formats = word::FormatsInRange(story, position, position + 1);
+        return !formats.empty() && formats.front().hidden;
+    };
+    for (int guard = 0; guard < 100000; ++guard) {
+        std::size_t active = selection.ActivePosition();
+        bool hidden = forward ? active > 0 && hiddenAt(active - 1) : hiddenAt(active);
+        if (!hidden) {
+            return;
+        }
+        long moved = forward ? selection.MoveRight(word::wdCharacter, 1, extend)
+                             : selection.MoveLeft(word::wdCharacter, 1, extend);
+        if (moved == 0) {
+            return;
+        }
+    }
+}
+
 template <typename Edit>
 void DocumentCanvas::EditThroughSelection(Edit edit) {
     if (shownDocument_->ProtectionType() != word::wdNoProtection) {
@@ -744,12 +844,15 @@ void DocumentCanvas::keyPressEvent(QKeyEvent* event) {
     }
     switch (event->key()) {
         case Qt::Key_Left:
-            move(
-                [&] { selection.MoveLeft(control ? word::wdWord : word::wdCharacter, 1, extend); });
+            move([&] {
+                selection.MoveLeft(control ? word::wdWord : word::wdCharacter, 1, extend);
+                StepOverHiddenText(false, extend);
+            });
             return;
         case Qt::Key_Right:
             move([&] {
                 selection.MoveRight(control ? word::wdWord : word::wdCharacter, 1, extend);
+                StepOverHiddenText(true, extend);
             });
             return;
         case Qt::Key_Home:
@@ -796,7 +899,17 @@ void DocumentCanvas::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
+// The input method puts its candidate window beside the caret.
 QVariant DocumentCanvas::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled) {
+        return true;
+    }
+    if (query == Qt::ImCursorRectangle && shownDocument_ && shownDocument_->Selection().story()) {
+        word::Selection& selection = shownDocument_->Selection();
+        QRect caret = const_cast<DocumentCanvas*>(this)->CharacterRect(*selection.story(),
+                                                                       selection.ActivePosition());
+        return QRect(viewport()->mapTo(this, caret.topLeft()), QSize(1, caret.height()));
+    }
     return QAbstractScrollArea::inputMethodQuery(query);
 }
 

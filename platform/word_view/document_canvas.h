@@ -55,6 +55,10 @@ class DocumentCanvas : public QAbstractScrollArea {
     void Refresh();
     std::size_t BlockCount() const { return blocks_.size(); }
     std::size_t LaidOutBlockCount() const;
+    // Whether every block has its true height (the idle pass is through).
+    bool AllMeasured() const;
+    // The text document that shows the position now, if it is laid out.
+    const QTextDocument* LayoutOf(const word::Story& story, std::size_t position) const;
 
   signals:
     // A short text for the status line: an edit refused, an engine error.
@@ -82,7 +86,7 @@ class DocumentCanvas : public QAbstractScrollArea {
     };
     struct Hit {
         std::size_t block;
-        const word::Story* story;
+        word::Story* story;
         std::size_t position;
     };
 
@@ -104,10 +108,12 @@ class DocumentCanvas : public QAbstractScrollArea {
                                                std::size_t position) const;
     int DocPosition(const Block& block, std::size_t position) const;
     std::size_t StoryPosition(const Block& block, int docPosition) const;
-    void Select(const word::Story* story, std::size_t anchor, std::size_t active);
+    void Select(word::Story* story, std::size_t anchor, std::size_t active);
     void ScrollToSelection();
     void SelectWordAt(const Hit& hit);
     void MoveVertically(int lines, bool extend);
+    void StepOverHiddenText(bool forward, int extend);
+    void DrawCharacterBorders(QPainter& painter, const QTextDocument& document);
     // Runs an edit through the engine unless the document is protected.
     template <typename Edit>
     void EditThroughSelection(Edit edit);
@@ -133,9 +139,11 @@ class DocumentCanvas : public QAbstractScrollArea {
     qreal laidOutWidth_ = -1;
     double zoom_ = 1.0;
     std::size_t dragAnchor_ = 0;
-    const word::Story* dragStory_ = nullptr;
+    word::Story* dragStory_ = nullptr;
     qreal preferredX_ = -1;
     std::size_t measureCursor_ = 0;
+    qreal measuredHeight_ = 0;
+    qreal measuredCharacters_ = 0;
     QTimer measureTimer_;
 };
 

@@ -17,7 +17,7 @@ pugi::xml_node BlockNodeOf(pugi::xml_node node, const word::WordNames& names) {
     return block;
 }
 
-std::vector<BlockSpan> BlocksOfStory(const word::Story& story) {
+std::vector<BlockSpan> BlocksOfStory(word::Story& story) {
     std::vector<BlockSpan> blocks;
     const auto& segments = story.segments();
     const word::WordNames& names = story.names();

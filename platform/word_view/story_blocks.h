@@ -21,13 +21,13 @@ enum class BlockKind { Paragraph, Table, TextBox };
 struct BlockSpan {
     BlockKind kind;
     pugi::xml_node node;  // the w:p, the outermost w:tbl, or the w:txbxContent
-    const word::Story* story;
+    word::Story* story;
     std::size_t start;
     std::size_t end;
 };
 
 // The paragraph and table blocks of the story, in order.
-std::vector<BlockSpan> BlocksOfStory(const word::Story& story);
+std::vector<BlockSpan> BlocksOfStory(word::Story& story);
 
 // The outermost table holding node, or node's paragraph itself when it stands in no table.
 pugi::xml_node BlockNodeOf(pugi::xml_node paragraphOrRow, const word::WordNames& names);

@@ -202,10 +202,13 @@ StyleSheet::StyleSheet(word::Document& document)
     defaultParagraphProperties_ =
         defaults.child(names_.Q("pPrDefault").c_str()).child(names_.pPr.c_str());
     const std::string styleId = names_.Q("styleId");
-    for (pugi::xml_node style : root.children(names_.Q("style").c_str())) {
+    // The name outlives the loop: the range holds on to it.
+    const std::string styleName = names_.Q("style");
+    for (pugi::xml_node style : root.children(styleName.c_str())) {
         std::string id = style.attribute(styleId.c_str()).value();
         styles_[id] =
             Style{style.child(names_.pPr.c_str()), style.child(names_.rPr.c_str()),
+                  style.child(names_.Q("tblPr").c_str()),
                   style.child(names_.Q("basedOn").c_str()).attribute(names_.val.c_str()).value()};
         std::string_view type = style.attribute(names_.Q("type").c_str()).value();
         if (type == "paragraph" && style.attribute(names_.Q("default").c_str()).as_bool()) {
@@ -225,10 +228,41 @@ void StyleSheet::ApplyStyle(const std::string& id, Apply apply, int depth) const
     apply(found->second);
 }
 
-std::string StyleSheet::ParagraphStyleOf(pugi::xml_node pPr) const {
-    std::string id = pPr.child(documentNames_.Q("pStyle").c_str())
+namespace {
+
+// The first border side of a w:tblBorders that is drawn: its colour (black for "auto").
+std::optional<QColor> DrawnBorder(pugi::xml_node borders, const word::WordNames& names) {
+    for (pugi::xml_node side : borders.children()) {
+        std::string_view style = side.attribute(names.val.c_str()).value();
+        if (!style.empty() && style != "none" && style != "nil") {
+            return HexColor(side.attribute(names.Q("color").c_str()).value()).value_or(Qt::black);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QColor> StyleSheet::TableBorderColor(pugi::xml_node table) const {
+    pugi::xml_node tblPr = table.child(documentNames_.Q("tblPr").c_str());
+    if (pugi::xml_node own = tblPr.child(documentNames_.Q("tblBorders").c_str())) {
+        return DrawnBorder(own, documentNames_);
+    }
+    std::optional<QColor> color;
+    std::string id = tblPr.child(documentNames_.Q("tblStyle").c_str())
                          .attribute(documentNames_.val.c_str())
                          .value();
+    ApplyStyle(id, [&](const Style& style) {
+        if (pugi::xml_node borders = style.tblPr.child(names_.Q("tblBorders").c_str())) {
+            color = DrawnBorder(borders, names_);
+        }
+    });
+    return color;
+}
+
+std::string StyleSheet::ParagraphStyleOf(pugi::xml_node pPr) const {
+    std::string id =
+        pPr.child(documentNames_.Q("pStyle").c_str()).attribute(documentNames_.val.c_str()).value();
     return id.empty() ? defaultParagraphStyle_ : id;
 }
 

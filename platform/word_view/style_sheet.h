@@ -4,8 +4,10 @@
 // character style (each through the styles they are based on) and the direct formatting, in
 // that order, as Qt text formats.
 
+#include <QColor>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <unordered_map>
@@ -32,11 +34,15 @@ class StyleSheet {
     // The run's format; run may be empty (a paragraph's mark, or a list number).
     QTextCharFormat RunFormat(pugi::xml_node run, pugi::xml_node paragraph) const;
     QTextBlockFormat ParagraphFormat(pugi::xml_node paragraph) const;
+    // The colour of the table's borders, from its own properties or its style's; nothing when
+    // it has none (a table without a style shows none, as in Word).
+    std::optional<QColor> TableBorderColor(pugi::xml_node table) const;
 
   private:
     struct Style {
         pugi::xml_node pPr;
         pugi::xml_node rPr;
+        pugi::xml_node tblPr;
         std::string basedOn;
     };
     // The paragraph's style, or the default paragraph style.

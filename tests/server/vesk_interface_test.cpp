@@ -105,6 +105,12 @@ TEST_F(VeskInterfaceTest, RepliesOfOtherShapesGiveNoHitsAndKeepThePages) {
     Search(u"word");
     ASSERT_EQ(SearchSummaries.size(), 1u);
     EXPECT_EQ(SearchSummaries[0].Key, u"99");
+
+    // A count beyond any real search does not make a page list of gigabytes.
+    fakes.SetSearchReply(
+        R"({"RESULT": true, "total": 2147483647, "items": [{"url": "http://f/1"}]})");
+    Search(u"word");
+    EXPECT_EQ(FullTextPages.size(), 100000u);
 }
 
 TEST_F(VeskInterfaceTest, WaitLetsMessagesRunAndEndsWhenTheServerIsGone) {

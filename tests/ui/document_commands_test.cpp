@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -14,8 +16,12 @@
 #include "foundation/lab_table.h"
 #include "foundation/shared_state.h"
 #include "platform/word/application.h"
+#include "platform/word_view/document_canvas.h"
+#include "platform/word_view/word_view.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "tests/viewer/support/tiny_pdf.h"
+#include "ui/dialogs/frm_config.h"
+#include "ui/dialogs/tf_about.h"
 #include "ui/main_window/current_document.h"
 
 namespace zudu::testing {
@@ -183,9 +189,13 @@ TEST_F(DocumentCommandsTest, NewDocumentOnABlankDocumentAsksNothingAndUnlocks) {
 
 TEST_F(DocumentCommandsTest, TypingWhileUnlockedChangesTheSavedCopyAndLockedItCannot) {
     TFrmMain& window = Window();
-    word::Document& document = CurrentFile()->FWordApp->ActiveDocument();
-    document.Range(0, 0).Select();
-    document.Selection().TypeText(u"Typed first. ");
+    auto* view = window.Panel1->findChild<word_view::WordView*>();
+    ASSERT_NE(view, nullptr);
+    QWidget* canvas = view->canvas()->viewport();
+    // A click at the very start of the text puts the insertion point there.
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::keyClick(view->canvas(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(view->canvas(), QStringLiteral("Typed first. "));
 
     const fs::path target = scratch_.File("saved");  // no extension: the document's is added
     AnswerNextFileDialog(QString::fromStdString(target.string()));
@@ -198,8 +208,23 @@ TEST_F(DocumentCommandsTest, TypingWhileUnlockedChangesTheSavedCopyAndLockedItCa
     EXPECT_EQ(DocxText(saved).rfind("Typed first. Welcome to Lorvane", 0), 0u);
 
     QTest::mouseClick(window.btn_lock, Qt::LeftButton);
-    document.Range(0, 0).Select();
-    EXPECT_ANY_THROW(document.Selection().TypeText(u"Refused. "));
+    QTest::keyClicks(view->canvas(), QStringLiteral("Refused. "));
+    AnswerNextFileDialog(QString::fromStdString(target.string()));
+    QTest::mouseClick(window.btn_save, Qt::LeftButton);
+    EXPECT_EQ(DocxText(saved).rfind("Typed first. Welcome to Lorvane", 0), 0u);
+}
+
+TEST_F(DocumentCommandsTest, TheDocumentWindowFillsItsPanelAsTheWindowResizes) {
+    TFrmMain& window = Window();
+    auto* view = window.Panel1->findChild<word_view::WordView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(window.FEmbeddedWnd, 0u);
+    EXPECT_EQ(view->parentWidget(), window.Panel1);
+    EXPECT_FALSE(view->isWindow());
+    window.resize(900, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->size() == window.Panel1->size(); }, 2000));
+    window.Splitter3->setSizes({300, 500});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->size() == window.Panel1->size(); }, 2000));
 }
 
 TEST_F(DocumentCommandsTest, SavingOverAnExistingFileAsksFirst) {
@@ -281,6 +306,15 @@ TEST_F(DocumentCommandsTest, APdfIsEmbeddedAndTheLockLeavesItAlone) {
     QTest::mouseClick(window.btn_lock, Qt::LeftButton);
     EXPECT_EQ(window.btn_lock->text(), QStringLiteral("锁定"));
     EXPECT_FALSE(SelectionPolling);
+    // The viewer's window follows its panel.
+    QWidget* container = nullptr;
+    for (QWidget* child : window.Panel1->findChildren<QWidget*>())
+        if (child->property("zuduForeignContainer").toBool())
+            container = child;
+    ASSERT_NE(container, nullptr);
+    window.Splitter3->setSizes({500, 400});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return container->size() == window.Panel1->size(); }, 2000));
+    window.Splitter3->setSizes({900, 338});
     QTest::qWait(1000);
     SaveScreenshot("main_window_pdf");
 
@@ -290,11 +324,68 @@ TEST_F(DocumentCommandsTest, APdfIsEmbeddedAndTheLockLeavesItAlone) {
     ASSERT_TRUE(InWordMode());
     EXPECT_EQ(CurrentFile()->FFileName, u"Test_Lorvan.doc");
     EXPECT_TRUE(window.Timer4->isActive());
+    auto* view = window.Panel1->findChild<word_view::WordView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->size(), window.Panel1->size());
 }
 
 TEST_F(DocumentCommandsTest, ScreenshotOfTheWordMode) {
     Window();
     SaveScreenshot("main_window_word");
+}
+
+}  // namespace
+}  // namespace zudu::testing
+
+namespace zudu::testing {
+namespace {
+
+TEST_F(DocumentCommandsTest, AMissingLockPictureStopsTheLockHalfWayWithTheErrorShown) {
+    TFrmMain& window = Window();
+    fs::remove(programFolder_->File("Expand/lock.bmp"));
+    const auto boxes = BoxesOf([&] { QTest::mouseClick(window.btn_lock, Qt::LeftButton); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].flags, win::MB_OK | win::MB_ICONERROR);
+    EXPECT_TRUE(Protected());
+    EXPECT_EQ(window.btn_lock->text(), QStringLiteral("解锁"));
+    EXPECT_FALSE(SelectionPolling);
+    EXPECT_EQ(window.N12->property("ImageIndex").toInt(), 8);
+}
+
+TEST_F(DocumentCommandsTest, SettingsAndAboutOpenModallyFromTheMenu) {
+    TFrmMain& window = Window();
+    bool settings = false, settingsOnTop = false, about = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        settings = dynamic_cast<ui::TFrmConfig*>(dialog) != nullptr;
+        settingsOnTop = settings && dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    window.N8->trigger();
+    EXPECT_TRUE(settings);
+    EXPECT_TRUE(settingsOnTop);
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        about = dynamic_cast<ui::TfAbout*>(dialog) != nullptr;
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    window.N11->trigger();
+    EXPECT_TRUE(about);
+}
+
+TEST_F(DocumentCommandsTest, HelpStartsTheHelpProgramWhenItIsThere) {
+    TFrmMain& window = Window();
+    const fs::path started = scratch_.File("help-started");
+    EXPECT_TRUE(BoxesOf([&] { window.N10->trigger(); }).empty());  // absent: nothing at all
+
+    const fs::path help = programFolder_->File("zudu工具帮助");
+    std::ofstream(help) << "#!/bin/sh\ntouch '" << started.string() << "'\n";
+    fs::permissions(help, fs::perms::owner_all);
+    window.N10->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(started); }, 5000));
 }
 
 }  // namespace

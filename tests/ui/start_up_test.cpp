@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "documents/working_folder.h"
 #include "foundation/lab_table.h"
@@ -100,6 +102,50 @@ TEST_F(MainWindowTest, TheAdvertisementComesFromTheConfiguredAddressWithoutHoldi
         },
         5000));
 
+    server.stop();
+    serving.join();
+}
+
+}  // namespace
+}  // namespace zudu::testing
+
+namespace zudu::testing {
+namespace {
+
+TEST_F(MainWindowTest, TheKeepAliveGoesOutOnEvery1201stTickWithASession) {
+    httplib::Server server;
+    std::vector<std::string> queries;
+    server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        queries.push_back(request.target);
+        response.set_content("ok", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    programFolder_->WriteFile("config.ini", "[Url]\r\nVuzerivuRoot=http://127.0.0.1:" +
+                                                std::to_string(port) + "/dict.php?\r\n");
+    TFrmMain& window = Window();
+    window.Timer2->stop();
+
+    SessionId.clear();
+    for (int tick = 0; tick < 1500; ++tick)
+        window.Timer2Timer();
+    EXPECT_EQ(KeepAliveTicks, 0);
+    EXPECT_TRUE(queries.empty());
+    EXPECT_TRUE(window.Timer2->isActive());
+
+    SessionId = u"s42";
+    for (int tick = 0; tick < 1200; ++tick)
+        window.Timer2Timer();
+    EXPECT_TRUE(queries.empty());
+    window.Timer2Timer();
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0], "/dict.php?act=keep&session_id=s42");
+    EXPECT_EQ(KeepAliveTicks, 0);
+    for (int tick = 0; tick < 1201; ++tick)
+        window.Timer2Timer();
+    EXPECT_EQ(queries.size(), 2u);
+
+    SessionId.clear();
     server.stop();
     serving.join();
 }

@@ -13,7 +13,7 @@
 #include "foundation/shared_state.h"
 #include "lookup/language_directions.h"
 #include "platform/win/message_box.h"
-#include "ui/application_error.h"
+#include "ui/dialogs/application_error.h"
 
 namespace zudu {
 namespace {
@@ -128,7 +128,7 @@ void TFrmProcess::btn_TransClick() {
         }
     } catch (const std::exception& error) {
         SetChoicesEnabled(true);
-        ShowApplicationError(error);
+        ui::ShowApplicationError(error);
         return;
     }
     SetChoicesEnabled(true);

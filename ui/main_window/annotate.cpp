@@ -11,7 +11,7 @@
 #include "platform/text/code_page.h"
 #include "platform/text/trim.h"
 #include "platform/win/message_box.h"
-#include "ui/application_error.h"
+#include "ui/dialogs/application_error.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/widgets/rich_view_edit.h"
@@ -100,7 +100,7 @@ void TFrmMain::rve_tJump(int jumpNo) {
     if (file == nullptr || file->FKind == kPdfKind)
         return;
     const std::u16string meaning = ClickedText(*rve_t, jumpNo);
-    RunReportingErrors([&] { Annotate(*this, *file, kWordAnnotation, meaning); });
+    ui::RunReportingErrors([&] { Annotate(*this, *file, kWordAnnotation, meaning); });
 }
 
 void TFrmMain::rve_eJump(int jumpNo) {
@@ -118,7 +118,7 @@ void TFrmMain::rve_eJump(int jumpNo) {
         win::ShowMessageBox(u"只能标记一段内容", u"zudu");
         return;
     }
-    RunReportingErrors([&] { Annotate(*this, *file, kParagraphAnnotation, translation); });
+    ui::RunReportingErrors([&] { Annotate(*this, *file, kParagraphAnnotation, translation); });
 }
 
 }  // namespace zudu

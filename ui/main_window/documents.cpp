@@ -23,6 +23,9 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/start_program.h"
 #include "platform/word/application.h"
+#include "ui/dialogs/application_error.h"
+#include "ui/dialogs/frm_config.h"
+#include "ui/dialogs/tf_about.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/form_pictures.h"
 #include "ui/main_window/frm_main.h"
@@ -161,7 +164,7 @@ void TFrmMain::btn_OpenFileClick() {
         if (!hasText || AskYesNo(kReplaceQuestion))
             OpenChosenDocument();
     } catch (const std::exception& error) {
-        win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_ICONERROR);
+        ui::ShowApplicationError(error);
     }
     for (QWidget* control : queryControls)
         control->setEnabled(true);
@@ -278,7 +281,11 @@ void TFrmMain::N14Click() {
     close();
 }
 
-void TFrmMain::N8Click() {}
+void TFrmMain::N8Click() {
+    ui::TFrmConfig dialog(this);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.exec();
+}
 
 void TFrmMain::N10Click() {
     const std::filesystem::path program = win::ProgramFile(text::ToUtf8(kHelpProgram));
@@ -286,7 +293,10 @@ void TFrmMain::N10Click() {
         win::StartProgram(program, {});
 }
 
-void TFrmMain::N11Click() {}
+void TFrmMain::N11Click() {
+    ui::TfAbout dialog(this);
+    dialog.exec();
+}
 
 // --- Copy reading ---
 

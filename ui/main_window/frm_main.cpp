@@ -1,5 +1,4 @@
 #include "ui/main_window/frm_main.h"
-#include "ui/main_window/lookup_messages.h"
 
 #include <xcb/xcb.h>
 
@@ -26,7 +25,9 @@
 
 #include "lookup/language_directions.h"
 #include "platform/rich/main_window_styles.h"
+#include "ui/dialogs/application_error.h"
 #include "ui/main_window/form_pictures.h"
+#include "ui/main_window/lookup_messages.h"
 #include "ui/widgets/advert_view.h"
 #include "ui/widgets/file_dialog_filter.h"
 #include "ui/widgets/rich_view_edit.h"
@@ -75,6 +76,13 @@ QAction* MakeAction(const char* name, const QString& caption, QMenu* menu) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     return action;
+}
+
+// A handler as the application runs it: an error that leaves the handler is shown in the
+// application's error box, and the program goes on.
+template <typename Handler>
+auto Guarded(Handler handler) {
+    return [handler] { ui::RunReportingErrors(handler); };
 }
 
 QTimer* MakeTimer(const char* name, int interval, QObject* parent) {
@@ -403,31 +411,37 @@ void TFrmMain::BuildTray() {
 }
 
 void TFrmMain::ConnectHandlers() {
-    connect(btn_NewDoc, &QToolButton::clicked, this, [this] { btn_NewDocClick(); });
-    connect(btn_OpenFile, &QToolButton::clicked, this, [this] { btn_OpenFileClick(); });
-    connect(btn_save, &QToolButton::clicked, this, [this] { btn_saveClick(); });
-    connect(btn_lock, &QToolButton::clicked, this, [this] { btn_lockClick(); });
-    connect(btn_TransAll, &QToolButton::clicked, this, [this] { btn_TransAllClick(); });
-    connect(Button1, &QToolButton::clicked, this, [this] { Button1Click(); });
-    connect(btn_copyRead, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(btn_search, &QPushButton::clicked, this, [this] { btn_searchClick(); });
-    connect(Me_Src, &QTextEdit::textChanged, this, [this] { Me_SrcChange(); });
-    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
-    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
-    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
-    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
-    connect(N8, &QAction::triggered, this, [this] { N8Click(); });
-    connect(N10, &QAction::triggered, this, [this] { N10Click(); });
-    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
-    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
-    connect(N14, &QAction::triggered, this, [this] { N14Click(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-    connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
-    connect(Timer4, &QTimer::timeout, this, [this] { Timer4Timer(); });
-    rve_t->OnJump = [this](int jumpNo, const std::string&) { rve_tJump(jumpNo); };
-    rve_e->OnJump = [this](int jumpNo, const std::string&) { rve_eJump(jumpNo); };
-    rve_f->OnJump = [this](int jumpNo, const std::string&) { rve_fJump(jumpNo); };
+    connect(btn_NewDoc, &QToolButton::clicked, this, Guarded([this] { btn_NewDocClick(); }));
+    connect(btn_OpenFile, &QToolButton::clicked, this, Guarded([this] { btn_OpenFileClick(); }));
+    connect(btn_save, &QToolButton::clicked, this, Guarded([this] { btn_saveClick(); }));
+    connect(btn_lock, &QToolButton::clicked, this, Guarded([this] { btn_lockClick(); }));
+    connect(btn_TransAll, &QToolButton::clicked, this, Guarded([this] { btn_TransAllClick(); }));
+    connect(Button1, &QToolButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(btn_copyRead, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
+    connect(btn_search, &QPushButton::clicked, this, Guarded([this] { btn_searchClick(); }));
+    connect(Me_Src, &QTextEdit::textChanged, this, Guarded([this] { Me_SrcChange(); }));
+    connect(N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
+    connect(N3, &QAction::triggered, this, Guarded([this] { N3Click(); }));
+    connect(N5, &QAction::triggered, this, Guarded([this] { N5Click(); }));
+    connect(N7, &QAction::triggered, this, Guarded([this] { N7Click(); }));
+    connect(N8, &QAction::triggered, this, Guarded([this] { N8Click(); }));
+    connect(N10, &QAction::triggered, this, Guarded([this] { N10Click(); }));
+    connect(N11, &QAction::triggered, this, Guarded([this] { N11Click(); }));
+    connect(N12, &QAction::triggered, this, Guarded([this] { N12Click(); }));
+    connect(N14, &QAction::triggered, this, Guarded([this] { N14Click(); }));
+    connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
+    connect(Timer2, &QTimer::timeout, this, Guarded([this] { Timer2Timer(); }));
+    connect(Timer3, &QTimer::timeout, this, Guarded([this] { Timer3Timer(); }));
+    connect(Timer4, &QTimer::timeout, this, Guarded([this] { Timer4Timer(); }));
+    rve_t->OnJump = [this](int jumpNo, const std::string&) {
+        Guarded([this, jumpNo] { rve_tJump(jumpNo); })();
+    };
+    rve_e->OnJump = [this](int jumpNo, const std::string&) {
+        Guarded([this, jumpNo] { rve_eJump(jumpNo); })();
+    };
+    rve_f->OnJump = [this](int jumpNo, const std::string&) {
+        Guarded([this, jumpNo] { rve_fJump(jumpNo); })();
+    };
 }
 
 void TFrmMain::SetStatusPanel(int index, const QString& text) {

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/ftp_client.h"
 #include "platform/rich/rv_style.h"
 #include "platform/win/window_messages.h"
 #include "platform/win/windows.h"
+#include "ui/dialogs/frm_wait.h"
 
 class QAction;
 class QComboBox;
@@ -205,6 +207,22 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     // --- Document-list pane ---
     void rve_fJump(int id);
     void ShowFileListPage();
+    void SearchFiles(const std::u16string& query, const std::u16string& sourceLanguageName,
+                     const std::u16string& targetLanguageName, const std::u16string& page,
+                     const std::u16string& columns, bool plain);
+    void FullTextSearch(const std::u16string& baseUrl, const std::u16string& query,
+                        const std::u16string& page, const std::u16string& language,
+                        const std::u16string& industry, const std::u16string& usage,
+                        std::vector<std::u16string>& hits);
+    // The progress of an FTP worker's client; called on the worker's thread, they write the
+    // status bar and the progress bar on the window's.
+    void FtpWorkBegin(net::WorkMode mode, std::int64_t workCountMax);
+    void FtpWork(net::WorkMode mode, std::int64_t workCount);
+    void FtpWorkEnd(net::WorkMode mode);
+    void FtpStatus(const std::u16string& statusText);
+    void FtpDisconnected();
+    // What the transfer wait window mirrors of this window.
+    ui::TFrmWait::Mirror WaitMirror();
 
     // --- Private fields ---
     bool FClosing = false;
@@ -234,6 +252,12 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     // The sample in place of the current document, for the new-document command and the default
     // reader, with `status` in status panel 0 while it loads.
     void ReloadSample(const QString& status, bool clearFullyTranslated);
+    // The download of a job's source and target files (the download link).
+    void DownloadJobFiles();
+    // Runs one download worker for the source or target file and waits for it, letting messages
+    // run; its outcome text (empty on success).
+    std::u16string RunDownloadWorker(bool source, const std::u16string& name,
+                                     const std::u16string& directory);
 
     // The embedded window: a widget of this process (the Word view) or a container around
     // another program's window (the PDF viewer).

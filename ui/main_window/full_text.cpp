@@ -13,7 +13,7 @@
 #include "foundation/shared_state.h"
 #include "platform/word/application.h"
 #include "platform/word/selection.h"
-#include "ui/application_error.h"
+#include "ui/dialogs/application_error.h"
 #include "ui/dialogs/frm_process.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
@@ -57,7 +57,7 @@ void TFrmMain::btn_TransAllClick() {
         if (file == nullptr || file->FKind != kWordKind || !DocumentHasText())
             return;
     } catch (const std::exception& error) {
-        ShowApplicationError(error);
+        ui::ShowApplicationError(error);
         return;
     }
     const std::u16string password = DocumentPassword();

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <exception>
+#include <memory>
 
 #include "capture/capture_messages.h"
 #include "documents/file_convs_factory.h"
@@ -25,7 +26,9 @@
 #include "platform/win/program_folder.h"
 #include "platform/win/x_connection.h"
 #include "platform/word/application.h"
+#include "platform/word_view/word_view.h"
 #include "server/file_manage.h"
+#include "ui/dialogs/frm_start_wait.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/main_window/lookup_messages.h"
@@ -42,20 +45,16 @@ std::u16string ConfigString(const std::u16string& section, const std::u16string&
     return ini::IniFile(win::ProgramFile("config.ini")).ReadString(section, key, u"");
 }
 
-// The widget of this process whose window caption is `caption`: the document engine's view.
-QWidget* TopLevelWidgetByCaption(const QString& caption) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowTitle() == caption && widget->objectName() != QLatin1String("FrmMain"))
-            return widget;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void TFrmMain::FormCreate() {
     FClosing = false;
+    std::unique_ptr<ui::TFrmStartWait> splash;
     try {
+        splash = std::make_unique<ui::TFrmStartWait>();
+        win::ProcessMessages();
+        splash->show();
+        win::ProcessMessages();
         FullyTranslated = false;
         SelectionPolling = true;
         SetStatusPanel(2, QString::fromStdU16String(StatusUserText));
@@ -72,6 +71,7 @@ void TFrmMain::FormCreate() {
     } catch (const std::exception&) {
         // Start-up stops at the failing step; the window opens with what was done.
     }
+    splash.reset();
     LoadCaptureDll();
     const win::XConnection& x = win::XConnection::OfThisThread();
     if (x.Ok()) {
@@ -109,13 +109,15 @@ void TFrmMain::EmbedViewerWindow(QWidget* panel) {
     const TFile* file = CurrentFile();
     const QString caption =
         file != nullptr ? QString::fromStdU16String(file->FWindowCaption) : QString();
-    QWidget* embedded = caption.isEmpty() ? nullptr : TopLevelWidgetByCaption(caption);
+    QWidget* embedded = caption.isEmpty() ? nullptr : word_view::FindWordView(caption);
     win::WindowHandle handle = 0;
     if (embedded != nullptr) {
         // The document engine's view lives in this process: it becomes a child widget, which
         // also takes away its caption bar and system menu.
         embedded->setParent(panel, Qt::Widget);
-        handle = embedded->winId();
+        // A widget of this process draws in its window's native window; asking it for one of
+        // its own would turn its siblings into native windows too.
+        handle = embedded->window()->winId();
     } else if (!caption.isEmpty()) {
         handle = win::FindWindowByCaption(caption.toStdString());
         if (handle != 0) {

@@ -23,7 +23,7 @@
 #include "platform/word/application.h"
 #include "platform/word/range.h"
 #include "platform/word/selection.h"
-#include "ui/application_error.h"
+#include "ui/dialogs/application_error.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/main_window/notification_window.h"
@@ -113,7 +113,7 @@ void TFrmMain::btn_searchClick() {
     const std::u16string text = text::TrimWhiteAndControl(QueryBoxText(*this));
     if (text.empty())
         return;
-    RunReportingErrors([&] { StartLookup(text); });
+    ui::RunReportingErrors([&] { StartLookup(text); });
 }
 
 void TFrmMain::Me_SrcChange() {}
@@ -206,7 +206,7 @@ void TFrmMain::FetchWebPage(const std::string& url, std::string& result) {
 
 bool TFrmMain::WndProc(const win::WindowMessage& message) {
     if (MouseHookCaptureMsg != 0 && message.Message == MouseHookCaptureMsg) {
-        RunReportingErrors([this] { HandleMouseCapture(); });
+        ui::RunReportingErrors([this] { HandleMouseCapture(); });
         return true;
     }
     if (HighlightCaptureMsg != 0 && message.Message == HighlightCaptureMsg) {

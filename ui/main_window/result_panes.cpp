@@ -2,7 +2,7 @@
 
 #include <QTextEdit>
 
-#include "ui/application_error.h"
+#include "ui/dialogs/application_error.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/main_window/result_drawing.h"
 #include "ui/widgets/rich_view_edit.h"
@@ -18,7 +18,8 @@ ResultPaneDrawing PaneDrawing(TFrmMain& window) {
 }  // namespace
 
 void TFrmMain::WMLookupDone(const win::WindowMessage& message) {
-    RunReportingErrors([&] { PaneDrawing(*this).LookupDone(LookupSnapshot::Take(), FClosing); });
+    ui::RunReportingErrors(
+        [&] { PaneDrawing(*this).LookupDone(LookupSnapshot::Take(), FClosing); });
 }
 
 void TFrmMain::ShowLookupResults(const std::u16string& label) {

@@ -6,6 +6,7 @@
 #include "foundation/data_module.h"
 #include "platform/win/instance_mutex.h"
 #include "platform/win/message_box.h"
+#include "ui/login/login.h"
 #include "ui/main_window/frm_main.h"
 
 namespace zudu {
@@ -17,6 +18,9 @@ int RunProgram(QApplication& app) {
         win::ShowMessageBox(u"注意！程序已在运行！", u"zudu工具", win::MB_ICONWARNING);
         return 0;
     }
+    std::u16string userName;
+    if (!ui::Login(userName, false))
+        return 0;
     auto dataModule = std::make_unique<TDataModule1>();
     DataModule1 = dataModule.get();
     int exitCode = 0;

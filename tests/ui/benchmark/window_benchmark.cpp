@@ -26,6 +26,8 @@
 #include "platform/win/message_pump.h"
 #include "platform/win/start_program.h"
 #include "platform/win/windows.h"
+#include "platform/win/x_connection.h"
+#include "platform/word/application.h"
 #include "tests/platform/word/support/word_fixtures.h"
 #include "tests/support/temp_program_folder.h"
 #include "ui/main_window/frm_main.h"
@@ -39,14 +41,33 @@ double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-long ResidentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// A "Name:   1234 kB" line of a /proc file of the process, in KiB; -1 when it has none.
+long ProcKiB(pid_t pid, const std::string& file, const std::string& name) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(name + ":", 0) == 0)
+            return std::stol(line.substr(name.size() + 1));
     }
     return -1;
+}
+
+// A viewable top-level window captioned "zudu" as large as a main window: the splash before it
+// carries the same caption.
+bool MainWindowShown() {
+    const zudu::win::XConnection& x = zudu::win::XConnection::OfThisThread();
+    for (xcb_window_t window : x.Children(x.Root())) {
+        if (zudu::win::WindowCaption(window) != "zudu")
+            continue;
+        auto attributes = zudu::win::TakeReply(xcb_get_window_attributes_reply(
+            x.Get(), xcb_get_window_attributes(x.Get(), window), nullptr));
+        auto geometry = zudu::win::TakeReply(
+            xcb_get_geometry_reply(x.Get(), xcb_get_geometry(x.Get(), window), nullptr));
+        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+            geometry->width >= 800)
+            return true;
+    }
+    return false;
 }
 
 // The program as a user starts it, until its main window is there; then its memory at rest.
@@ -57,13 +78,19 @@ void MeasureStart() {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const auto start = Clock::now();
     const pid_t pid = zudu::win::StartProgram(program, {"-tsuser", "-user:bench"});
-    const zudu::win::WindowHandle window =
-        zudu::win::WaitForWindowByCaption("zudu", std::chrono::seconds(20));
+    bool shownAtAll = false;
+    while (!(shownAtAll = MainWindowShown()) && Clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const auto shown = Clock::now();
     std::printf("start to main window with the sample: %.0f ms%s\n", Milliseconds(shown - start),
-                window == 0 ? " (no window came)" : "");
+                shownAtAll ? "" : " (no window came)");
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    std::printf("idle resident memory: %.1f MiB\n", ResidentKiB(pid) / 1024.0);
+    // Resident memory counts the shared libraries and fonts whole; the proportional figure shares
+    // them out among the processes that map them, and the private part is the program's own.
+    std::printf(
+        "idle resident memory: %.1f MiB (proportional %.1f MiB, private anonymous %.1f MiB)\n",
+        ProcKiB(pid, "status", "VmRSS") / 1024.0, ProcKiB(pid, "smaps_rollup", "Pss") / 1024.0,
+        ProcKiB(pid, "status", "RssAnon") / 1024.0);
     kill(pid, SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     fs::remove_all(runtime);
@@ -105,8 +132,12 @@ void MeasureLargeOpen(int argc, char** argv) {
         window.repaint();
         QCoreApplication::processEvents();
         const auto drawn = Clock::now();
-        std::printf("open command, 5,000 paragraphs, to a drawn window: %.0f ms\n",
-                    Milliseconds(drawn - start));
+        const zudu::TFile* file =
+            zudu::CurrentDocument ? zudu::CurrentDocument->FFile.get() : nullptr;
+        const bool opened = file != nullptr && file->FFileName == u"large.docx" && file->FWordApp &&
+                            file->FWordApp->ActiveDocument().Range().Paragraphs().Count() >= 5000;
+        std::printf("open command, 5,000 paragraphs, to a drawn window: %.0f ms%s\n",
+                    Milliseconds(drawn - start), opened ? "" : " (the document did not open)");
         window.FormClose();
     }
     delete zudu::CurrentDocument;

@@ -72,7 +72,7 @@ std::vector<win::MessageBoxRequest> MainWindowTest::BoxesOf(const std::function<
 }
 
 void MainWindowTest::SaveScreenshot(const std::string& name) {
-    QTest::qWait(200);
+    QTest::qWait(500);
     // The screen's own pixels, so that an embedded window of another program is in the picture.
     const QPixmap picture = window_->screen()->grabWindow(window_->winId());
     picture.save(QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) + "/" + name + ".png"));

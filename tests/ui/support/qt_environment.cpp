@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/win/message_pump.h"
+#include "platform/word_view/word_view.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class QtEnvironment : public ::testing::Environment {
         // The title the program entry gives the application.
         QCoreApplication::setApplicationName(QStringLiteral("zudu"));
         zudu::win::SetMessagePump([] { QCoreApplication::processEvents(); });
+        zudu::word_view::InstallWordViews();
     }
     void TearDown() override {
         zudu::win::SetMessagePump(nullptr);

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <map>
 
+#include "platform/word/document.h"
 #include "platform/word_view/document_canvas.h"
 #include "platform/word_view/word_view.h"
 
@@ -88,7 +90,40 @@ void ViewTest::Key(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void ViewTest::Type(const QString& text) {
-    QTest::keyClicks(view_->canvas(), text);
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(view_->canvas(), c.toLatin1());
+        } else {
+            // Chinese comes from an input method, committed a character at a time.
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QApplication::sendEvent(view_->canvas(), &event);
+        }
+    }
+}
+
+std::size_t ViewTest::Annotate(std::size_t start, std::size_t end, const std::u16string& note) {
+    word::Selection& selection = Selection();
+    Document().Range(static_cast<long>(start), static_cast<long>(end)).Select();
+    selection.Font().Shading().SetBackgroundPatternColor(0xFF00FF);
+    selection.Collapse(word::wdCollapseEnd);
+    selection.TypeText(u"(" + note + u")");
+    const long noteLength = static_cast<long>(note.size() + 2);
+    selection.MoveLeft(word::wdCharacter, noteLength, word::wdExtend);
+    selection.Font().SetHidden(true);
+    selection.Font().SetColor(255);
+    selection.Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
+    return end;
+}
+
+std::filesystem::path ViewTest::LongDocument(int count) {
+    return word::testing::MakeDocx(folder_.File("long.docx"),
+                                   "for i in range(" + std::to_string(count) +
+                                       "):\n"
+                                       "    d.add_paragraph('Paragraph %d of the long document, "
+                                       "with words enough to wrap onto a second line when the "
+                                       "window is narrow, and a few more words after them.' % "
+                                       "(i + 1))\n");
 }
 
 QImage ViewTest::Screenshot(const std::string& name) {

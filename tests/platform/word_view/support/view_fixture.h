@@ -21,7 +21,7 @@ class WordView;
 namespace zudu::word_view::testing {
 
 class ViewTest : public ::testing::Test {
-  protected:
+  public:
     void TearDown() override;
 
     // Opens a copy of tests/data/docx/<fixture> (or a file already in the scratch folder) and
@@ -41,6 +41,12 @@ class ViewTest : public ::testing::Test {
     void Type(const QString& text);
     // Lets the event loop run until the view has drawn what is pending.
     void Settle();
+    // Marks [start, end) of the main story as the annotations do: shaded in the word colour, the
+    // note "(" + note + ")" right behind it as red hidden text. Returns where the note begins.
+    std::size_t Annotate(std::size_t start, std::size_t end, const std::u16string& note);
+    // A document of python-docx with `count` numbered paragraphs "Paragraph N of the long
+    // document ...", each long enough to wrap.
+    std::filesystem::path LongDocument(int count);
     // Saves the window as build/tests/screenshots/<name>.png and returns the image.
     QImage Screenshot(const std::string& name);
 
