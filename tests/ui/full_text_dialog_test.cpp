@@ -165,6 +165,28 @@ TEST_F(FullTextDialogTest, AFailingEngineIsReportedAndAnotherCanBeChosen) {
         << text::ToUtf8(DocumentText());
 }
 
+TEST_F(FullTextDialogTest, ClosingTheWindowDuringTheWalkStopsItThenCloses) {
+    SetBehaviour("[TransGoogle]\nanswer=译文\nsleep_ms=50\n");
+    OpenLockedDocument({"One. Two. Three. Four. Five. Six. Seven. Eight."});
+    TFrmMain& window = Window();
+    RunCommand([&](TFrmProcess& dialog) {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!EngineCalls("translate").empty() && closer.isActive()) {
+                closer.stop();
+                EXPECT_FALSE(window.close());
+            }
+        });
+        closer.start(10);
+        QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton);
+    });
+    EXPECT_FALSE(window.FClosing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.FClosing; }, 5000));
+    EXPECT_EQ(CurrentDocument, nullptr);
+    // The working copy was saved with the segments written before the stop, then removed.
+    EXPECT_TRUE(fs::is_empty(programFolder_->File("file")));
+}
+
 TEST_F(FullTextDialogTest, AMissingPlugInNeverHoldsTheWalkForItsMessage) {
     // The program's own message boxes: the plug-in's worker reports the missing library while the
     // walk waits for that worker.

@@ -69,6 +69,7 @@ TEST_F(LookupWindowTest, ASelectedWordFillsThePanesAndClicksAnnotateTheDocument)
     // A translation of the corpus: a paragraph annotation in a row of its own.
     ClickLink(*window.rve_e, QStringLiteral("河的岸边"));
     EXPECT_EQ(ReadLabEntry(FindLabEntry(u"bank", false), false), u"河的岸边。");
+    SaveScreenshot("lookup_annotated");
 
     CurrentFile()->Save();
     const auto read = word::testing::ReadWithPythonDocx(programFolder_->File("file/reading.docx"));

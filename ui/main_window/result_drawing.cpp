@@ -215,7 +215,7 @@ void ResultPaneDrawing::ShowLookupResults(const LookupSnapshot& snapshot,
     rve_e.SetReadOnly(false);
     rve_e.Clear();
     // Both panes are formatted and the translation pane is read-only again however the drawing
-    // ends.
+    // ends; each pane is formatted here only, as a pane drawn twice in a row looks the same.
     struct Closing {
         ResultPaneDrawing& self;
         ~Closing() {
@@ -232,7 +232,6 @@ void ResultPaneDrawing::ShowLookupResults(const LookupSnapshot& snapshot,
         Links links(rve_e, rvs);
         DrawCorpusHits(snapshot, links);
         DrawEngineBlocks(snapshot);
-        rve_e.Format();
     }
     if (Contains(label, u"词典")) {
         Links links(rve_t, rvs);
@@ -327,7 +326,6 @@ void ResultPaneDrawing::DrawSenses(const LookupSnapshot& snapshot, Links& links)
     try {
         if (snapshot.Query.size() >= PostThread::kDictionaryQueryLimit) {
             AddMessage(rve_t, std::u16string(kTooLong));
-            rve_t.Format();
             return;
         }
         if (!snapshot.Senses.empty() && snapshot.Senses.front().Number != 0) {
@@ -360,7 +358,6 @@ void ResultPaneDrawing::DrawSenses(const LookupSnapshot& snapshot, Links& links)
                 }
             }
         }
-        rve_t.Format();
     } catch (const std::exception& error) {
         LogError(u"出错啦！[722]", error);
     }

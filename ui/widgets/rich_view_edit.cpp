@@ -4,6 +4,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <unordered_map>
 
 #include "ui/widgets/rich_colors.h"
 #include "ui/widgets/wrap_mode.h"
@@ -44,9 +45,13 @@ void RichViewEdit::Redraw() {
         overlongWord = HasOverlongWord(Item(itemNo).Text);
     FitWrapMode(*this, overlongWord);
     QTextDocument* document = this->document();
+    // The pane is drawn anew each time: nothing to undo, and keeping the steps costs time.
+    document->setUndoRedoEnabled(false);
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
+    // One format per text style: a pane of a few thousand items uses a handful of styles.
+    std::unordered_map<int, QTextCharFormat> formats;
     for (int itemNo = 0; itemNo < ItemCount(); ++itemNo) {
         const rich::RichItem& item = Item(itemNo);
         if (item.FromNewLine) {
@@ -57,8 +62,14 @@ void RichViewEdit::Redraw() {
             else
                 cursor.insertBlock(block);
         }
-        const rich::TextStyle& style = Style().TextStyles[item.StyleNo];
-        QTextCharFormat format = CharFormat(style, palette());
+        auto known = formats.find(item.StyleNo);
+        if (known == formats.end()) {
+            known =
+                formats
+                    .emplace(item.StyleNo, CharFormat(Style().TextStyles[item.StyleNo], palette()))
+                    .first;
+        }
+        QTextCharFormat format = known->second;
         if (IsJumpItem(itemNo)) {
             format.setAnchor(true);
             format.setAnchorHref(QStringLiteral("%1:%2").arg(kItemScheme).arg(itemNo));
