@@ -4,13 +4,14 @@
 # platform server is needed; arguments are passed to the program as given.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$root/scripts/install-packages.sh"
+bash "$root/scripts/build.sh" -DZUDU_BUILD_TESTS=OFF
+# Set up and built either way; only the start needs a display.
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "zudu: no display found (DISPLAY is not set). The program is a desktop program:" >&2
   echo "run this from a desktop session, or under a virtual X server: xvfb-run -a bash $0" >&2
   exit 1
 fi
-bash "$root/scripts/install-packages.sh"
-bash "$root/scripts/build.sh" -DZUDU_BUILD_TESTS=OFF
 program_dir="${ZUDU_BUILD_DIR:-$root/build}/bin"
 data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
 mkdir -p "$data_home/applications" "$data_home/icons/hicolor/256x256/apps"
