@@ -41,6 +41,27 @@ const TextFinder& FinderFor(FindSettings& settings) {
     return settings.compiled->finder;
 }
 
+// How much text before a search's start the search is given: enough for any test of what stands
+// before a match (a word boundary looks one character back, a surrogate pair two).
+constexpr std::size_t kTextBeforeSearch = 64;
+
+// A forward search of [from, to) that reads the story only from a little before `from`, so that
+// searching on behind an edit does not gather the whole story into one piece each time.
+std::optional<TextMatch> FindForward(const TextFinder& finder, const Story& story, std::size_t from,
+                                     std::size_t to) {
+    const std::size_t base = from > kTextBeforeSearch ? from - kTextBeforeSearch : 0;
+    std::optional<TextMatch> match = finder.Find(story.TextFrom(base), from - base, to - base);
+    if (match) {
+        match->start += base;
+        match->end += base;
+        for (CapturedGroup& group : match->groups) {
+            group.start += base;
+            group.end += base;
+        }
+    }
+    return match;
+}
+
 }  // namespace
 
 bool Find::Execute(const FindExecuteArgs& args) {
@@ -58,13 +79,14 @@ bool Find::Execute(const FindExecuteArgs& args) {
     std::size_t end = static_cast<std::size_t>(selection_->End());
     try {
         const TextFinder& finder = FinderFor(*settings_);
-        const std::u16string& text = story.text();
         std::optional<TextMatch> match;
         bool searched = false;
         if (start < end) {
             // A selection that is not itself a match is searched first; one that is (the match
             // of the search before, say) is searched past.
-            std::optional<TextMatch> inside = finder.Find(text, start, end);
+            std::optional<TextMatch> inside = settings_->forward
+                                                  ? FindForward(finder, story, start, end)
+                                                  : finder.Find(story.text(), start, end);
             bool selectionIsAMatch = inside && inside->start == start && inside->end == end;
             if (!selectionIsAMatch) {
                 match = inside;
@@ -72,11 +94,11 @@ bool Find::Execute(const FindExecuteArgs& args) {
             }
         }
         if (!match && !(searched && settings_->wrap != wdFindContinue)) {
-            match =
-                settings_->forward ? finder.Find(text, end, length) : finder.Find(text, 0, start);
+            match = settings_->forward ? FindForward(finder, story, end, length)
+                                       : finder.Find(story.text(), 0, start);
         }
         if (!match && settings_->wrap == wdFindContinue) {
-            match = finder.Find(text, 0, length);
+            match = finder.Find(story.text(), 0, length);
         }
         if (!match) {
             return false;

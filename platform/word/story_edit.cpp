@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -139,8 +140,8 @@ bool IsAllowedInDocument(char16_t c) {
 
 struct InsertionPoint {
     pugi::xml_node paragraph;
-    const Segment* previous = nullptr;  // content just before pos in the same paragraph
-    const Segment* next = nullptr;      // content at pos
+    std::optional<Segment> previous;  // content just before pos in the same paragraph
+    std::optional<Segment> next;      // content at pos
 };
 
 InsertionPoint LocateInsertion(Story& story, std::size_t pos) {
@@ -157,11 +158,11 @@ InsertionPoint LocateInsertion(Story& story, std::size_t pos) {
     }
     point.paragraph = at.paragraph;
     if (at.IsContent()) {
-        point.next = &at;
+        point.next = at;
     }
     if (index > 0 && segments[index - 1].IsContent() &&
         segments[index - 1].paragraph == at.paragraph) {
-        point.previous = &segments[index - 1];
+        point.previous = segments[index - 1];
     }
     return point;
 }
