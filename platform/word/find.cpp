@@ -31,12 +31,14 @@ FindOptions OptionsOf(const FindSettings& settings) {
 const TextFinder& FinderFor(FindSettings& settings) {
     FindOptions options = OptionsOf(settings);
     const auto* last = settings.compiled.get();
-    if (!last || last->text != settings.text || last->options.matchCase != options.matchCase ||
-        last->options.matchWholeWord != options.matchWholeWord ||
-        last->options.matchWildcards != options.matchWildcards ||
-        last->options.forward != options.forward) {
-        settings.compiled = std::make_shared<const FindSettings::Compiled>(
-            FindSettings::Compiled{settings.text, options, TextFinder(settings.text, options)});
+    const bool same = last && last->text == settings.text &&
+                      last->options.matchCase == options.matchCase &&
+                      last->options.matchWholeWord == options.matchWholeWord &&
+                      last->options.matchWildcards == options.matchWildcards &&
+                      last->options.forward == options.forward;
+    if (!same || !last->toMachineCode) {
+        settings.compiled = std::make_shared<const FindSettings::Compiled>(FindSettings::Compiled{
+            settings.text, options, TextFinder(settings.text, options, same), same});
     }
     return settings.compiled->finder;
 }
