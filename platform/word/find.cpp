@@ -28,7 +28,10 @@ FindOptions OptionsOf(const FindSettings& settings) {
                        settings.forward};
 }
 
-const TextFinder& FinderFor(FindSettings& settings) {
+// A search over this many characters or more pays for compiling the Find text to machine code.
+constexpr std::size_t kLongSearch = 65536;
+
+const TextFinder& FinderFor(FindSettings& settings, std::size_t searchLength) {
     FindOptions options = OptionsOf(settings);
     const auto* last = settings.compiled.get();
     const bool same = last && last->text == settings.text &&
@@ -37,8 +40,10 @@ const TextFinder& FinderFor(FindSettings& settings) {
                       last->options.matchWildcards == options.matchWildcards &&
                       last->options.forward == options.forward;
     if (!same || !last->toMachineCode) {
+        const bool toMachineCode = same || searchLength >= kLongSearch;
         settings.compiled = std::make_shared<const FindSettings::Compiled>(FindSettings::Compiled{
-            settings.text, options, TextFinder(settings.text, options, same), same});
+            settings.text, options, TextFinder(settings.text, options, toMachineCode),
+            toMachineCode});
     }
     return settings.compiled->finder;
 }
@@ -80,7 +85,7 @@ bool Find::Execute(const FindExecuteArgs& args) {
     std::size_t start = static_cast<std::size_t>(selection_->Start());
     std::size_t end = static_cast<std::size_t>(selection_->End());
     try {
-        const TextFinder& finder = FinderFor(*settings_);
+        const TextFinder& finder = FinderFor(*settings_, settings_->forward ? length - end : start);
         std::optional<TextMatch> match;
         bool searched = false;
         if (start < end) {
@@ -138,7 +143,7 @@ bool Find::ReplaceAll() {
     }
     std::vector<TextMatch> matches;
     try {
-        const TextFinder& finder = FinderFor(*settings_);
+        const TextFinder& finder = FinderFor(*settings_, to - from);
         matches = finder.FindAll(story.text(), from, to);
     } catch (const FindPatternError& error) {
         throw WordError(error.what());

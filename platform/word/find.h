@@ -40,7 +40,7 @@ struct FindSettings {
     bool matchWildcards = false;
     // The Find text last compiled, with the options it was compiled for: marking every
     // occurrence of a word searches thousands of times for the same text, so a text searched
-    // for a second time is compiled again to machine code.
+    // for a second time, or over a long stretch, is compiled to machine code.
     struct Compiled {
         std::u16string text;
         FindOptions options;

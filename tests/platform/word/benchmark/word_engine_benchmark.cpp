@@ -1,24 +1,29 @@
 // Speed and memory of the document engine. Run by hand; it is not a test.
 //
-//   word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] [--benchmark_filter=...]
+//   word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] [--few-word=WORD]
+//                         [--benchmark_filter=...]
 //
 // The document is the one given, or a generated one: 5,000 paragraphs (about 870,000
 // characters, a 1.4 MB document part, the word "engine" 5,000 times), or with --large 16,000
-// paragraphs of richly formatted runs (a 12.6 MB document part). --word names the word the
-// marking cases look for ("engine" by default).
+// paragraphs of richly formatted runs (a 21.8 MB document part). --word names the word the
+// marking cases look for ("engine" by default); --few-word one that occurs a few times only
+// ("appendix", which the generated documents hold in every 700th paragraph).
 //
 // Besides the engine's own cases it times, each as a whole process started through the shell, the
-// annotation program's open + save and its marking of every occurrence, python-docx's open + save
-// of the same file, and the headless LibreOffice conversion when soffice is installed, so the
-// figures can be compared in one run.
+// annotation program's open + save, its marking of every occurrence of both words, python-docx's
+// open + save of the same file, and the headless LibreOffice conversion when soffice is
+// installed, so the figures can be compared in one run. The size of the document part is printed
+// first, so that peak memory can be read as a multiple of it.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -36,6 +41,7 @@ struct Subject {
     std::filesystem::path given;
     bool large = false;
     std::string word = "engine";
+    std::string fewWord = "appendix";
 };
 Subject subject;
 
@@ -59,12 +65,14 @@ std::filesystem::path Folder() {
     return kFolder.path;
 }
 
-// A sentence of about 174 characters with one "engine" in it.
+// A sentence of about 174 characters with one "engine" in it, and in every 700th paragraph
+// one "appendix".
 std::string Paragraph(int number) {
     return "Paragraph " + std::to_string(number) +
            " of the long report explains how the translation engine keeps every "
            "sentence in place. The reader checks each line twice, and the notes stay "
-           "hidden until asked for.";
+           "hidden until asked for" +
+           (number % 700 == 0 ? " in the appendix." : ".");
 }
 
 // A paragraph of four runs with the formatting Word writes on each (fonts, sizes, colour,
@@ -89,14 +97,27 @@ std::string RichParagraph(int number) {
     return xml + "</w:p>";
 }
 
+std::filesystem::path GivenCopy() {
+    return Folder() / ("given" + subject.given.extension().string());
+}
+
+std::filesystem::path GeneratedPath() {
+    return Folder() / "report.docx";
+}
+
 std::filesystem::path GeneratedDocument() {
-    static std::filesystem::path file = [] {
-        if (!subject.given.empty()) {
-            auto copy = Folder() / ("given" + subject.given.extension().string());
-            std::filesystem::copy_file(subject.given, copy,
-                                       std::filesystem::copy_options::overwrite_existing);
-            return copy;
-        }
+    return subject.given.empty() ? GeneratedPath() : GivenCopy();
+}
+
+// Writes the document the cases work on. It runs in a child process, so that building a long
+// document in memory does not count in the peak memory the engine's cases report.
+void WriteDocument() {
+    if (!subject.given.empty()) {
+        std::filesystem::copy_file(subject.given, GivenCopy(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        return;
+    }
+    {
         std::string body;
         const int paragraphs = subject.large ? 16000 : 5000;
         for (int i = 0; i < paragraphs; ++i) {
@@ -127,11 +148,27 @@ std::filesystem::path GeneratedDocument() {
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
             "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
                 body + "<w:sectPr/></w:body></w:document>");
-        auto path = Folder() / "report.docx";
-        package.Write(path);
-        return path;
-    }();
-    return file;
+        package.Write(GeneratedPath());
+    }
+}
+
+void PrepareDocument() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        WriteDocument();
+        auto package = ZipPackage::Read(GeneratedDocument());
+        if (const PackagePart* main = package.Find("word/document.xml"); main && main->record) {
+            std::fprintf(stderr, "document part: %.2f MB\n",
+                         static_cast<double>(main->record->size) / 1e6);
+        }
+        std::_Exit(0);  // the folder belongs to the parent
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the document could not be written\n");
+        std::exit(1);
+    }
 }
 
 std::filesystem::path FreshCopy() {
@@ -308,6 +345,14 @@ BENCHMARK(AnnotationProgramMarkEveryOccurrence)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+void AnnotationProgramMarkFewOccurrences(benchmark::State& state) {
+    AnnotationProgram(state, "--mark-word '" + subject.fewWord + "' 'mt'");
+}
+BENCHMARK(AnnotationProgramMarkFewOccurrences)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 void PythonDocxOpenAndSave(benchmark::State& state) {
     ExternalProgram(state,
                     "/usr/bin/python3 -c 'import sys, docx; d = docx.Document(sys.argv[1]); "
@@ -336,15 +381,18 @@ int main(int argc, char** argv) {
             subject.large = true;
         } else if (argument.rfind("--word=", 0) == 0) {
             subject.word = argument.substr(7);
+        } else if (argument.rfind("--few-word=", 0) == 0) {
+            subject.fewWord = argument.substr(11);
         } else if (argument.rfind("--", 0) != 0 && subject.given.empty()) {
             subject.given = std::filesystem::absolute(argument);
         } else {
             std::fprintf(stderr,
                          "usage: word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] "
-                         "[--benchmark_...]\n");
+                         "[--few-word=WORD] [--benchmark_...]\n");
             return 2;
         }
     }
+    PrepareDocument();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
