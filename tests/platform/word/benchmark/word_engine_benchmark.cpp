@@ -337,18 +337,15 @@ BENCHMARK(AnnotationProgramOpenAndSave)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-void AnnotationProgramMarkEveryOccurrence(benchmark::State& state) {
-    AnnotationProgram(state, "--mark-word '" + subject.word + "' 'mt'");
+// Marks every occurrence of the word the command line chose (`word` or `fewWord`).
+void AnnotationProgramMark(benchmark::State& state, std::string Subject::*word) {
+    AnnotationProgram(state, "--mark-word '" + subject.*word + "' 'mt'");
 }
-BENCHMARK(AnnotationProgramMarkEveryOccurrence)
+BENCHMARK_CAPTURE(AnnotationProgramMark, EveryOccurrence, &Subject::word)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-void AnnotationProgramMarkFewOccurrences(benchmark::State& state) {
-    AnnotationProgram(state, "--mark-word '" + subject.fewWord + "' 'mt'");
-}
-BENCHMARK(AnnotationProgramMarkFewOccurrences)
+BENCHMARK_CAPTURE(AnnotationProgramMark, FewOccurrences, &Subject::fewWord)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
