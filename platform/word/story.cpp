@@ -350,7 +350,12 @@ void Story::WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node p
     if (element.type() != pugi::node_element) {
         return;
     }
-    if (names.Is(element, "fldChar")) {
+    // The name is read once and compared with the qualified names, which is what Is() does.
+    const std::string_view name = element.name();
+    if (name == names.rPr) {
+        return;  // the most frequent child, which never holds text
+    }
+    if (name == names.fldChar) {
         std::string_view kind = element.attribute(names.Q("fldCharType").c_str()).value();
         if (kind == "begin") {
             openFields_.push_back({});
@@ -366,7 +371,7 @@ void Story::WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node p
         }
         return;
     }
-    if (names.Is(element, "instrText")) {
+    if (name == names.instrText) {
         if (!openFields_.empty() && openFields_.back().inCode) {
             openFields_.back().code += text::FromUtf8(element.text().get());
         }
@@ -375,37 +380,37 @@ void Story::WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node p
     if (InFieldCode()) {
         return;
     }
-    if (names.Is(element, "t")) {
+    if (name == names.t) {
         AddSegment(SegmentKind::Text, element, run, paragraph,
                    text::FromUtf8(element.text().get()));
-    } else if (names.Is(element, "tab")) {
+    } else if (name == names.tab) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\t");
-    } else if (names.Is(element, "br")) {
+    } else if (name == names.br) {
         std::string_view type = element.attribute(names.Q("type").c_str()).value();
         AddSegment(SegmentKind::Symbol, element, run, paragraph, type == "page" ? u"\f" : u"\v");
-    } else if (names.Is(element, "cr")) {
+    } else if (name == names.cr) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\v");
-    } else if (names.Is(element, "noBreakHyphen")) {
+    } else if (name == names.noBreakHyphen) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\x1E");
-    } else if (names.Is(element, "softHyphen")) {
+    } else if (name == names.softHyphen) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\x1F");
-    } else if (names.Is(element, "sym")) {
+    } else if (name == names.sym) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"(");
-    } else if (names.Is(element, "drawing")) {
+    } else if (name == names.drawing) {
         if (IsFloatingDrawing(element)) {
             NoteFloatingShape(element, {});
         } else {
             AddSegment(SegmentKind::Picture, element, run, paragraph,
                        std::u16string(1, kPictureChar));
         }
-    } else if (names.Is(element, "pict")) {
+    } else if (name == names.pict) {
         if (IsFloatingVml(element)) {
             NoteFloatingShape(element, {});
         } else {
             AddSegment(SegmentKind::Picture, element, run, paragraph,
                        std::u16string(1, kPictureChar));
         }
-    } else if (names.Is(element, "object")) {
+    } else if (name == names.object) {
         AddSegment(SegmentKind::Picture, element, run, paragraph, std::u16string(1, kPictureChar));
     } else if (HasLocalName(element, "AlternateContent")) {
         pugi::xml_node choice = FirstChoice(element);
