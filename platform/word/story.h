@@ -108,6 +108,7 @@ class Story {
 
     pugi::xml_node container() const { return container_; }
     // The whole text in one piece; valid until the story changes or is read again from a place.
+    // Reading it in one piece moves the gap, so a story is read and changed on one thread only.
     std::u16string_view text() const;
     // The text of [from, length()) in one piece, with the same validity as text(). Reading the
     // text behind a recent edit this way costs little, where text() moves everything behind it.
