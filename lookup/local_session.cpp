@@ -1,6 +1,7 @@
 #include "lookup/local_session.h"
 
 #include "foundation/shared_state.h"
+#include "foundation/stored_password.h"
 #include "foundation/text_routines.h"
 #include "platform/ini/ini_file.h"
 #include "platform/net/http_client.h"
@@ -62,8 +63,8 @@ void LoginLocalServer(const std::u16string& user, const std::u16string& password
         std::u16string secret = password;
         if (account.empty() && secret.empty()) {
             account = config.ReadString(u"LogIn", u"UserName", kDefaultUserName);
-            secret = config.ReadString(
-                u"LogIn", u"password",
+            secret = ReadPasswordSetting(
+                config, u"LogIn", u"password",
                 config.ReadString(u"LogIn", u"DefaultPassword", kFactoryPassword));
         }
         const std::u16string base = ReadBaseAddress(config);

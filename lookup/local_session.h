@@ -7,7 +7,8 @@
 // Settings in "config.ini" of the program folder:
 //   "LogIn" "UserName"        account name when the caller gives none (default "pm")
 //   "LogIn" "password"        account password when the caller gives none (default: the value of
-//                             "LogIn" "DefaultPassword")
+//                             "LogIn" "DefaultPassword"); stored encrypted (stored_password.h),
+//                             a clear value written by an earlier version reads as it is
 //   "LogIn" "DefaultPassword" the account's factory password (default "123"); kept as a setting so
 //                             that an installation can change it without a new build
 //   "Url" "VuzerivuRoot"      the server's base address, to which the request text is appended

@@ -197,6 +197,8 @@ CURLcode Drive(CURLM* multi, const HttpSettings& settings, const TransferState& 
             return CURLE_FAILED_INIT;
         if (running == 0)
             break;
+        if (settings.Abandon && settings.Abandon->load())
+            throw HttpError("The request was abandoned.");
         if (ReadTimedOut(settings, state))
             throw HttpTimeoutError("Read timed out.");
         if (TotalTimedOut(settings, started))

@@ -19,7 +19,9 @@
 // Thread safety: one client belongs to one thread at a time, but any number of clients may run at
 // once on different threads; every request has a transfer of its own.
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +45,10 @@ struct HttpSettings {
     // go direct.
     bool UseEnvironmentProxy = false;
     std::vector<std::pair<std::string, std::string>> CustomHeaders;
+    // Raised by another thread to give the request up: it then ends within a twentieth of a
+    // second with an HttpError, so a caller that no longer wants the answer need not wait for a
+    // silent peer.
+    std::shared_ptr<const std::atomic<bool>> Abandon;
 };
 
 struct HttpResponse {

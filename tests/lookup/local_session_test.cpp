@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/shared_state.h"
+#include "foundation/stored_password.h"
 #include "platform/text/code_page.h"
 #include "tests/platform/net/support/local_http_server.h"
 #include "tests/support/temp_program_folder.h"
@@ -41,12 +42,7 @@ class LocalSessionTest : public ::testing::Test {
                           text::WideToAnsi(u"[Url]\r\nVuzerivuRoot=" + base + u"\r\n" + moreLines));
     }
 
-    std::vector<std::string> Targets() const {
-        std::vector<std::string> targets;
-        for (const auto& request : server_.Requests())
-            targets.push_back(request.target);
-        return targets;
-    }
+    std::vector<std::string> Targets() const { return server_.Targets(); }
 
     TempProgramFolder folder_;
     LocalHttpServer server_;
@@ -75,6 +71,15 @@ TEST_F(LocalSessionTest, TheDiagnosticLineShowsTheAddressButNotThePassword) {
 
     EXPECT_EQ(DiagnosticLine, u"登录URL：" + text::AnsiToWide(server_.BaseUrl()) +
                                   u"/dict?act=login&user_name=reader&password=***");
+    EXPECT_EQ(Targets(),
+              std::vector<std::string>{"/dict?act=login&user_name=reader&password=s3cret"});
+}
+
+TEST_F(LocalSessionTest, AStoredPasswordInItsEncryptedFormGoesOutDecrypted) {
+    WriteConfig(u"[LogIn]\r\nUserName=reader\r\npassword=" +
+                text::AnsiToWide(EncryptPassword(u"s3cret")) + u"\r\n");
+    LoginLocalServer(u"", u"");
+
     EXPECT_EQ(Targets(),
               std::vector<std::string>{"/dict?act=login&user_name=reader&password=s3cret"});
 }

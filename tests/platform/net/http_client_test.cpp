@@ -207,6 +207,22 @@ TEST_F(HttpClientTest, TheReadTimeOutBoundsSilenceNotTheWholeTransfer) {
     EXPECT_EQ(client.Get(Url("/trickle")), "abababababab");
 }
 
+TEST_F(HttpClientTest, AnAbandonedRequestEndsWithoutWaitingForTheServer) {
+    auto abandon = std::make_shared<std::atomic<bool>>(false);
+    HttpClient client;
+    client.Settings().Abandon = abandon;
+    std::thread giveUp([&] {
+        std::this_thread::sleep_for(200ms);
+        abandon->store(true);
+    });
+    // The server stays silent for ten seconds unless the request is given up.
+    EXPECT_THROW(client.Get(Url("/silent")), HttpError);
+    giveUp.join();
+    silentServerRelease_.Open();
+    abandon->store(false);
+    EXPECT_EQ(client.Get(Url("/text")), "hello");
+}
+
 TEST_F(HttpClientTest, UnsafeBytesInTheAddressArriveEncoded) {
     HttpClient client;
     server_.Server().Get("/keep", [](const httplib::Request&, httplib::Response& response) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -125,11 +126,23 @@ LocalDictServer::LocalDictServer(const std::vector<DictDatabase>& databases) {
     }
     std::ofstream(folder_ / "databases.conf") << config;
 
-    // The port is free when chosen; another program may take it before dictd binds it.
-    for (int attempt = 0; attempt < 5; ++attempt)
+    // The port is free when chosen; another program may take it before dictd binds it. On a
+    // machine busy with other tests dictd has also been seen to refuse its files for a moment,
+    // so the tries are spread over several seconds.
+    for (int attempt = 0; attempt < 8; ++attempt) {
         if (Start())
             return;
-    throw std::runtime_error("dictd did not start");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250 * (attempt + 1)));
+    }
+    std::string log;
+    {
+        std::ifstream in(folder_ / "dictd.log");
+        log.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+    throw std::runtime_error("dictd did not start:\n" +
+                             log.substr(log.size() > 2000 ? log.size() - 2000 : 0));
 }
 
 bool LocalDictServer::Start() {

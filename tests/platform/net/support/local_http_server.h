@@ -66,6 +66,14 @@ class LocalHttpServer {
         return requests_;
     }
 
+    // The path and query of every request received, in order.
+    std::vector<std::string> Targets() const {
+        std::vector<std::string> targets;
+        for (const auto& request : Requests())
+            targets.push_back(request.target);
+        return targets;
+    }
+
   private:
     httplib::Server server_;
     std::thread thread_;

@@ -1,0 +1,16 @@
+#include "ui/dialogs/application_error.h"
+
+#include <QGuiApplication>
+
+#include "platform/text/utf8.h"
+#include "platform/win/message_box.h"
+
+namespace zudu::ui {
+
+void ShowApplicationError(const std::exception& error) {
+    win::ShowMessageBox(text::FromUtf8(error.what()),
+                        QGuiApplication::applicationDisplayName().toStdU16String(),
+                        win::MB_OK | win::MB_ICONERROR);
+}
+
+}  // namespace zudu::ui

@@ -1,0 +1,12 @@
+#pragma once
+
+// The application's report of an unexpected error: its text in a box with the application's
+// title and the error icon. The dialogs that let such an error pass on to the user call this.
+
+#include <exception>
+
+namespace zudu::ui {
+
+void ShowApplicationError(const std::exception& error);
+
+}  // namespace zudu::ui
