@@ -255,6 +255,20 @@ bool Story::InFieldCode() const {
                        [](const OpenField& field) { return field.inCode; });
 }
 
+void Story::AddTextSegment(pugi::xml_node element, pugi::xml_node run, pugi::xml_node paragraph) {
+    const std::string_view utf8 = element.text().get();
+    // Most text is ASCII, whose bytes are its units: it needs no decoding on the way in.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        if (!utf8.empty()) {
+            walkSegments_.push_back(
+                {SegmentKind::Text, element, run, paragraph, walkText_.size(), utf8.size()});
+            walkText_.insert(walkText_.end(), utf8.begin(), utf8.end());
+        }
+        return;
+    }
+    AddSegment(SegmentKind::Text, element, run, paragraph, text::FromUtf8(utf8));
+}
+
 void Story::AddSegment(SegmentKind kind, pugi::xml_node node, pugi::xml_node run,
                        pugi::xml_node paragraph, std::u16string_view text) {
     if (text.empty()) {
@@ -381,8 +395,7 @@ void Story::WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node p
         return;
     }
     if (name == names.t) {
-        AddSegment(SegmentKind::Text, element, run, paragraph,
-                   text::FromUtf8(element.text().get()));
+        AddTextSegment(element, run, paragraph);
     } else if (name == names.tab) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\t");
     } else if (name == names.br) {

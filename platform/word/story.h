@@ -142,6 +142,7 @@ class Story {
     void WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node paragraph);
     void AddSegment(SegmentKind kind, pugi::xml_node node, pugi::xml_node run,
                     pugi::xml_node paragraph, std::u16string_view text);
+    void AddTextSegment(pugi::xml_node element, pugi::xml_node run, pugi::xml_node paragraph);
     void NoteFloatingShape(pugi::xml_node element, pugi::xml_node fallback);
     bool InFieldCode() const;
 
