@@ -62,7 +62,7 @@ class SegmentList {
   public:
     class Iterator {
       public:
-        using iterator_category = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
         using value_type = Segment;
         using difference_type = std::ptrdiff_t;
         using pointer = const Segment*;
