@@ -34,6 +34,7 @@ std::int32_t SelectedFileId = 0;
 std::u16string ErrorRecordName;
 bool FtpTransferActive = false;
 double FtpStartTime = 0;
+double FtpSpeed = 0;
 std::int32_t FtpExpectedSize = 0;
 
 namespace {

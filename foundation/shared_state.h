@@ -91,6 +91,7 @@ extern std::u16string ErrorRecordName;
 extern bool FtpTransferActive;
 extern double FtpStartTime;
 extern std::int32_t FtpExpectedSize;
+extern double FtpSpeed;  // KB/s of the transfer under way
 
 // Stores the tag's text of the first pair in NowDicts with exactly that tag into `text`; leaves
 // `text` alone when no pair has it.

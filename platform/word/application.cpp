@@ -1,6 +1,7 @@
 #include "platform/word/application.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/word/word_error.h"
 
@@ -45,10 +46,75 @@ Window& Windows::Item(long index) {
     return application_->Documents().Item(index).ActiveWindow();
 }
 
-Application::Application(std::shared_ptr<Clipboard> clipboard)
-    : clipboard_(clipboard ? std::move(clipboard) : std::make_shared<InProcessClipboard>()) {}
+namespace {
 
-Application::~Application() = default;
+ApplicationStartHook& StartHook() {
+    static ApplicationStartHook hook;
+    return hook;
+}
+
+}  // namespace
+
+ApplicationStartHook SetApplicationStartHook(ApplicationStartHook hook) {
+    return std::exchange(StartHook(), std::move(hook));
+}
+
+Application::Application(std::shared_ptr<Clipboard> clipboard)
+    : clipboard_(clipboard ? std::move(clipboard) : std::make_shared<InProcessClipboard>()) {
+    if (StartHook()) {
+        StartHook()(*this);
+    }
+}
+
+Application::~Application() {
+    for (ChangeListener* listener : std::vector(listeners_)) {
+        listener->ApplicationEnding(*this);
+    }
+}
+
+void Application::SetVisible(bool visible) {
+    visible_ = visible;
+    for (ChangeListener* listener : std::vector(listeners_)) {
+        listener->VisibleChanged(*this, visible);
+    }
+}
+
+void Application::Activate(Document* document) {
+    active_ = document;
+    for (ChangeListener* listener : std::vector(listeners_)) {
+        listener->DocumentsChanged(*this);
+    }
+}
+
+void Application::AddListener(ChangeListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+        listeners_.push_back(listener);
+    }
+}
+
+void Application::RemoveListener(ChangeListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+// Listeners may remove themselves while they are told: each call goes over a copy.
+void Application::NotifyStoryChanged(Document& document, const Story& story, std::size_t start,
+                                     std::size_t oldEnd, std::size_t newEnd) {
+    for (ChangeListener* listener : std::vector(listeners_)) {
+        listener->StoryChanged(document, story, start, oldEnd, newEnd);
+    }
+}
+
+void Application::NotifySelectionChanged(Document& document) {
+    for (ChangeListener* listener : std::vector(listeners_)) {
+        listener->SelectionChanged(document);
+    }
+}
+
+void Application::NotifyViewChanged(Document& document) {
+    for (ChangeListener* listener : std::vector(listeners_)) {
+        listener->ViewChanged(document);
+    }
+}
 
 Document& Application::ActiveDocument() {
     if (!active_) {
@@ -72,7 +138,7 @@ void Application::Quit(bool saveChanges) {
     while (!documents_.empty()) {
         documents_.back()->Close(saveChanges);
     }
-    visible_ = false;
+    SetVisible(false);
 }
 
 void Application::Closed(Document* document) {
@@ -84,6 +150,9 @@ void Application::Closed(Document* document) {
     }
     if (active_ == document) {
         active_ = documents_.empty() ? nullptr : documents_.back().get();
+    }
+    for (ChangeListener* listener : std::vector(listeners_)) {
+        listener->DocumentsChanged(*this);
     }
 }
 

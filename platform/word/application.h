@@ -4,10 +4,12 @@
 // Find settings that all searches share.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/word/change_listener.h"
 #include "platform/word/clipboard.h"
 #include "platform/word/document.h"
 #include "platform/word/find.h"
@@ -60,7 +62,7 @@ class Application {
     void ChangeFileOpenDirectory(const std::filesystem::path& folder);
     const std::filesystem::path& FileOpenDirectory() const { return openDirectory_; }
     bool Visible() const { return visible_; }
-    void SetVisible(bool visible) { visible_ = visible; }
+    void SetVisible(bool visible);
     // Closes every document (saving changes when asked to); the application stays usable.
     void Quit(bool saveChanges = false);
     word::Options& Options() { return options_; }
@@ -70,8 +72,16 @@ class Application {
 
     // Engine side.
     std::vector<std::unique_ptr<Document>>& openDocuments() { return documents_; }
-    void Activate(Document* document) { active_ = document; }
+    void Activate(Document* document);
     void Closed(Document* document);
+
+    // Listeners are not owned; one removes itself before it goes away.
+    void AddListener(ChangeListener* listener);
+    void RemoveListener(ChangeListener* listener);
+    void NotifyStoryChanged(Document& document, const Story& story, std::size_t start,
+                            std::size_t oldEnd, std::size_t newEnd);
+    void NotifySelectionChanged(Document& document);
+    void NotifyViewChanged(Document& document);
 
   private:
     std::shared_ptr<Clipboard> clipboard_;
@@ -81,8 +91,14 @@ class Application {
     Document* active_ = nullptr;
     std::filesystem::path openDirectory_;
     bool visible_ = false;
+    std::vector<ChangeListener*> listeners_;
     word::Options options_;
     FindSettings findSettings_;
 };
+
+// Called with every application as it is made, so that a user interface can give it a window;
+// nullptr removes the hook. Returns the hook it replaces.
+using ApplicationStartHook = std::function<void(Application&)>;
+ApplicationStartHook SetApplicationStartHook(ApplicationStartHook hook);
 
 }  // namespace zudu::word

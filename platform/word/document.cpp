@@ -71,6 +71,16 @@ void FillWithLines(pugi::xml_node body, const WordNames& names, std::u16string_v
 
 }  // namespace
 
+void View::SetShowHiddenText(bool show) {
+    showHiddenText_ = show;
+    document_->application().NotifyViewChanged(*document_);
+}
+
+void View::SetType(int type) {
+    type_ = type;
+    document_->application().NotifyViewChanged(*document_);
+}
+
 std::u16string Window::Caption() const {
     return document_->Name();
 }
@@ -132,7 +142,14 @@ Document::Document(Application& application, const std::filesystem::path& file)
         FillWithLines(docx_->body(), docx_->names(), text);
     }
     main_ = std::make_unique<Story>(docx_->body(), docx_->names());
+    WatchStory(*main_);
     selection_.SetRange(main_.get(), 0, 0);
+}
+
+void Document::WatchStory(Story& story) {
+    story.SetChangeSink([this, &story](std::size_t start, std::size_t oldEnd, std::size_t newEnd) {
+        application_.NotifyStoryChanged(*this, story, start, oldEnd, newEnd);
+    });
 }
 
 Document::~Document() = default;
@@ -173,6 +190,7 @@ std::vector<std::pair<int, Story*>> Document::ShapeStories() {
             if (!story) {
                 textBoxStories_.push_back(std::make_unique<Story>(shape.textBox, docx_->names()));
                 story = textBoxStories_.back().get();
+                WatchStory(*story);
             }
         }
         result.emplace_back(shape.type, story);

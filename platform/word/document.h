@@ -24,19 +24,21 @@ class Document;
 
 class View {
   public:
+    explicit View(Document* document) : document_(document) {}
     bool ShowHiddenText() const { return showHiddenText_; }
-    void SetShowHiddenText(bool show) { showHiddenText_ = show; }
+    void SetShowHiddenText(bool show);
     int Type() const { return type_; }
-    void SetType(int type) { type_ = type; }
+    void SetType(int type);
 
   private:
+    Document* document_;
     bool showHiddenText_ = false;
     int type_ = wdPrintView;
 };
 
 class Window {
   public:
-    explicit Window(const Document* document) : document_(document) {}
+    explicit Window(Document* document) : document_(document), view_(document) {}
     // The document's file name, as Word's window caption shows it.
     std::u16string Caption() const;
     word::View& View() { return view_; }
@@ -136,6 +138,7 @@ class Document {
 
   private:
     void SyncTextBoxFallbacks();
+    void WatchStory(Story& story);
     void WriteTo(const std::filesystem::path& file);
 
     Application& application_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -196,9 +197,13 @@ void Convert(const Conversion& conversion, const WordNames& names) {
     }
 }
 
-}  // namespace
-
-void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t end) {
+// Walks the numbered paragraphs of the main story in order, counting their numbers. The levels
+// handed to found live until finished has run.
+void WalkListNumbers(
+    Document& document,
+    const std::function<void(std::size_t paragraphStart, pugi::xml_node paragraph,
+                             std::u16string text, const Level& level, bool fromStyle)>& found,
+    const std::function<void()>& finished = [] {}) {
     DocxFile* docx = document.docx();
     std::string numberingPart = docx->RelatedPart("/numbering");
     const std::string* numberingBytes =
@@ -228,7 +233,6 @@ void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t
     const WordNames& names = story.names();
     std::map<std::string, std::array<int, kLevels>> counters;
     std::map<std::string, bool> numSeen;
-    std::vector<std::pair<std::size_t, Conversion>> conversions;
     std::size_t paragraphStart = 0;
     for (const Segment& segment : story.segments()) {
         if (segment.kind != SegmentKind::ParagraphMark && segment.kind != SegmentKind::CellEnd) {
@@ -273,17 +277,55 @@ void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t
             count[static_cast<std::size_t>(deeper)] =
                 levels[static_cast<std::size_t>(deeper)].start - 1;
         }
-        if (thisStart < start || thisStart >= std::max(end, start + 1)) {
-            continue;
+        found(thisStart, segment.paragraph, NumberText(levels, level, count),
+              levels[static_cast<std::size_t>(level)], fromStyle);
+    }
+    finished();
+}
+
+}  // namespace
+
+std::vector<ParagraphListNumber> ListNumbers(Document& document) {
+    std::vector<ParagraphListNumber> numbers;
+    WalkListNumbers(document, [&](std::size_t paragraphStart, pugi::xml_node, std::u16string text,
+                                  const Level& level, bool) {
+        std::u16string suffix = level.suffix == "tab"     ? u"\t"
+                                : level.suffix == "space" ? u" "
+                                                          : u"";
+        ParagraphListNumber number{paragraphStart, std::move(text), std::move(suffix)};
+        // The numbering part may bind its own prefix: attributes go by their local names.
+        for (pugi::xml_attribute attribute : level.indent.attributes()) {
+            std::string_view side = LocalName(attribute.name());
+            if (side == "left" || side == "start") {
+                number.indentLeft = attribute.as_int();
+            } else if (side == "hanging") {
+                number.indentHanging = attribute.as_int();
+            }
+        }
+        numbers.push_back(std::move(number));
+    });
+    return numbers;
+}
+
+void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t end) {
+    Story& story = document.MainStory();
+    const WordNames& names = story.names();
+    std::vector<std::pair<std::size_t, Conversion>> conversions;
+    auto collect = [&](std::size_t paragraphStart, pugi::xml_node paragraph, std::u16string text,
+                       const Level& level, bool fromStyle) {
+        if (paragraphStart < start || paragraphStart >= std::max(end, start + 1)) {
+            return;
         }
         conversions.push_back(
-            {thisStart, Conversion{segment.paragraph, NumberText(levels, level, count),
-                                   &levels[static_cast<std::size_t>(level)], fromStyle}});
-    }
-    for (const auto& [position, conversion] : conversions) {
-        Convert(conversion, names);
-    }
-    if (!conversions.empty()) {
+            {paragraphStart, Conversion{paragraph, std::move(text), &level, fromStyle}});
+    };
+    auto convert = [&] {
+        for (const auto& [position, conversion] : conversions) {
+            Convert(conversion, names);
+        }
+        if (conversions.empty()) {
+            return;
+        }
         std::size_t shift = 0;
         story.Rebuild();
         story.dirty = true;
@@ -293,7 +335,8 @@ void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t
             document.Selection().AfterInsert(&story, position + shift, length);
             shift += length;
         }
-    }
+    };
+    WalkListNumbers(document, collect, convert);
 }
 
 }  // namespace zudu::word

@@ -10,10 +10,26 @@
 // unless an instance restarts a level with a start override.
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zudu::word {
 
 class Document;
+
+// The automatic number of a list paragraph as it shows before the paragraph's text: the text,
+// then a tab, a space or nothing as the level says.
+struct ParagraphListNumber {
+    std::size_t paragraphStart;
+    std::u16string text;
+    std::u16string suffix;
+    // The level's indent in twentieths of a point, where it gives one.
+    std::optional<int> indentLeft;
+    std::optional<int> indentHanging;
+};
+// The numbers of the main story's list paragraphs, in document order.
+std::vector<ParagraphListNumber> ListNumbers(Document& document);
 
 // Converts the list paragraphs of the main story that begin in [start, end).
 void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t end);

@@ -34,6 +34,14 @@ void Selection::SetRange(Story* story, std::size_t start, std::size_t end) {
     end_ = end;
     endActive_ = true;
     pending_ = FontChange{};
+    document_->application().NotifySelectionChanged(*document_);
+}
+
+void Selection::SetAnchorAndActive(Story* story, std::size_t anchor, std::size_t active) {
+    SetRange(story, anchor, active);
+    if (active < anchor && start_ != end_) {
+        endActive_ = false;
+    }
 }
 
 void Selection::SetStart(long start) {
@@ -177,6 +185,7 @@ void Selection::PlaceActiveEnd(std::size_t active, bool) {
     end_ = std::max(active, anchor);
     endActive_ = active >= anchor;
     pending_ = FontChange{};
+    document_->application().NotifySelectionChanged(*document_);
 }
 
 long Selection::MoveRight(int unit, long count, int extend) {

@@ -66,6 +66,11 @@ class Selection {
     // Engine side.
     Story* story() const { return story_; }
     void SetRange(Story* story, std::size_t start, std::size_t end);
+    // A selection made from anchor to active (either may come first), as a drag makes it; moves
+    // with extend then move the active end.
+    void SetAnchorAndActive(Story* story, std::size_t anchor, std::size_t active);
+    std::size_t ActivePosition() const { return endActive_ ? end_ : start_; }
+    std::size_t AnchorPosition() const { return endActive_ ? start_ : end_; }
     void PendChange(const FontChange& change) { pending_.Merge(change); }
     const FontChange& pending() const { return pending_; }
     void AfterInsert(Story* story, std::size_t pos, std::size_t count);

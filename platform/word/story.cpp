@@ -24,30 +24,6 @@ bool IsBlockWrapper(pugi::xml_node node, const WordNames& names) {
     return names.Is(node, "sdt") || names.Is(node, "sdtContent") || names.Is(node, "customXml");
 }
 
-// The children of `parent` named `local`, those inside content controls and custom XML included,
-// in document order.
-void CollectWrapped(pugi::xml_node parent, std::string_view local, const WordNames& names,
-                    std::vector<pugi::xml_node>& found) {
-    for (pugi::xml_node child : parent.children()) {
-        if (names.Is(child, local)) {
-            found.push_back(child);
-        } else if (names.Is(child, "sdt")) {
-            if (pugi::xml_node content = child.child(names.sdtContent.c_str())) {
-                CollectWrapped(content, local, names, found);
-            }
-        } else if (names.Is(child, "customXml")) {
-            CollectWrapped(child, local, names, found);
-        }
-    }
-}
-
-std::vector<pugi::xml_node> WrappedChildren(pugi::xml_node parent, std::string_view local,
-                                            const WordNames& names) {
-    std::vector<pugi::xml_node> found;
-    CollectWrapped(parent, local, names, found);
-    return found;
-}
-
 pugi::xml_node LastParagraphOfCell(pugi::xml_node cell, const WordNames& names) {
     const std::vector<pugi::xml_node> paragraphs = WrappedChildren(cell, "p", names);
     return paragraphs.empty() ? pugi::xml_node() : paragraphs.back();
@@ -83,6 +59,28 @@ pugi::xml_node FallbackOf(pugi::xml_node alternate) {
 }
 
 }  // namespace
+
+static void CollectWrapped(pugi::xml_node parent, std::string_view local, const WordNames& names,
+                           std::vector<pugi::xml_node>& found) {
+    for (pugi::xml_node child : parent.children()) {
+        if (names.Is(child, local)) {
+            found.push_back(child);
+        } else if (names.Is(child, "sdt")) {
+            if (pugi::xml_node content = child.child(names.sdtContent.c_str())) {
+                CollectWrapped(content, local, names, found);
+            }
+        } else if (names.Is(child, "customXml")) {
+            CollectWrapped(child, local, names, found);
+        }
+    }
+}
+
+std::vector<pugi::xml_node> WrappedChildren(pugi::xml_node parent, std::string_view local,
+                                            const WordNames& names) {
+    std::vector<pugi::xml_node> found;
+    CollectWrapped(parent, local, names, found);
+    return found;
+}
 
 int FieldTypeFromCode(std::u16string_view code) {
     std::u16string trimmed = text::TrimWhiteAndControl(code);
@@ -121,6 +119,7 @@ Story::Story(pugi::xml_node container, const WordNames& names)
 }
 
 void Story::Rebuild() {
+    const std::size_t oldLength = text_.size();
     walkText_.clear();
     walkSegments_.clear();
     fields_.clear();
@@ -132,6 +131,7 @@ void Story::Rebuild() {
     tailShift_ = 0;
     walkText_ = {};
     walkSegments_ = {};
+    ReportChange(0, oldLength, text_.size());
 }
 
 void Story::CrossSegment(Segment& segment, bool forward) const {
@@ -248,6 +248,7 @@ void Story::ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xm
     }
     text_.Replace(oldStart, oldEnd - oldStart, walkText_.begin(), walkText_.end(),
                   [](char16_t&, bool) {});
+    ReportChange(oldStart, oldEnd, oldStart + walkText_.size());
 }
 
 bool Story::InFieldCode() const {

@@ -11,6 +11,7 @@
 // deleted (tracked) text have no positions; a field shows its result.
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <pugixml.hpp>
 #include <string>
@@ -98,6 +99,17 @@ class Story {
   public:
     Story(pugi::xml_node container, const WordNames& names);
 
+    // Tells whoever watches the story what an edit changed: [start, oldEnd) became
+    // [start, newEnd).
+    using ChangeSink =
+        std::function<void(std::size_t start, std::size_t oldEnd, std::size_t newEnd)>;
+    void SetChangeSink(ChangeSink sink) { changeSink_ = std::move(sink); }
+    void ReportChange(std::size_t start, std::size_t oldEnd, std::size_t newEnd) const {
+        if (changeSink_) {
+            changeSink_(start, oldEnd, newEnd);
+        }
+    }
+
     void Rebuild();
     // Re-indexes only the sibling paragraphs first..last, which now stand where the positions
     // [oldStart, oldEnd) stood before an edit (both paragraph boundaries). Whatever a partial
@@ -165,6 +177,7 @@ class Story {
     std::vector<FieldInfo> fields_;
     std::vector<FloatingShape> shapes_;
     std::vector<OpenField> openFields_;
+    ChangeSink changeSink_;
 };
 
 inline Segment SegmentList::Iterator::operator*() const {
@@ -178,5 +191,10 @@ inline Segment SegmentList::operator[](std::size_t index) const {
 }
 
 int FieldTypeFromCode(std::u16string_view code);
+
+// The children of `parent` named `local`, those inside content controls and custom XML included,
+// in document order.
+std::vector<pugi::xml_node> WrappedChildren(pugi::xml_node parent, std::string_view local,
+                                            const WordNames& names);
 
 }  // namespace zudu::word

@@ -474,6 +474,8 @@ void ApplyFontToRange(Story& story, std::size_t start, std::size_t end, const Fo
             story.ReindexParagraphs(span.start, span.end, paragraph, paragraph);
         }
     }
+    // Formatting moves no position, but whoever shows the text must draw it again.
+    story.ReportChange(start, end, end);
     story.dirty = true;
 }
 

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, SeedCorpus,
     ::testing::Values(Target{"document_open", DocumentOpen}, Target{"page_text", PageText},
                       Target{"ini_readers", IniReaders}, Target{"code_pages", CodePages},
-                      Target{"word_find", WordFind}, Target{"list_numbers", ListNumbers}),
+                      Target{"word_find", WordFind}, Target{"list_numbers", ListNumbers},
+                      Target{"platform_replies", PlatformReplies}),
     [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,4 +9,14 @@ namespace zudu::ui {
 
 void ShowApplicationError(const std::exception& error);
 
+// Runs `handler`; an error it raises is reported as above, and the program goes on.
+template <typename Handler>
+void RunReportingErrors(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowApplicationError(error);
+    }
+}
+
 }  // namespace zudu::ui

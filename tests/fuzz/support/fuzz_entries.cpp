@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/shared_state.h"
+#include "platform/data/client_data_set.h"
 #include "platform/ini/profile_document.h"
 #include "platform/ini/profile_integer.h"
 #include "platform/net/html_element_text.h"
@@ -19,6 +21,8 @@
 #include "platform/word/range.h"
 #include "platform/word/word_error.h"
 #include "platform/word/zip_package.h"
+#include "server/vesk_interface.h"
+#include "server/web_xml_for_dm.h"
 
 namespace zudu::fuzz {
 namespace {
@@ -189,6 +193,32 @@ void ListNumbers(const std::uint8_t* data, std::size_t size) {
     std::filesystem::path file = ScratchFolder() / "numbered.docx";
     package.Write(file);
     OpenReadAndSave(file);
+}
+
+void PlatformReplies(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    const std::string reply(Bytes(data + 1, size - 1));
+    if (data[0] % 2 == 0) {
+        TWebXmlForDm web;
+        try {
+            web.ParseResponse(reply);
+        } catch (const EWebXmlError&) {
+        } catch (const data::DataSetError&) {
+        }
+        for (const auto& set : web.FDataSets) {
+            for (set->First(); !set->Eof(); set->Next()) {
+                for (int field = 0; field < set->FieldCount(); ++field) {
+                    (void)set->AsString(field);
+                }
+            }
+        }
+    } else {
+        TVeskInterface search;
+        search.OnSearchResponse(reply);
+        SearchSummaries.clear();
+    }
 }
 
 }  // namespace zudu::fuzz

@@ -27,4 +27,8 @@ void WordFind(const std::uint8_t* data, std::size_t size);
 // 8; the list numbers are turned into text.
 void ListNumbers(const std::uint8_t* data, std::size_t size);
 
+// First byte even: the bytes after it as a reply of the database interface, read into data sets;
+// odd: as a reply of the full-text search, read into hits.
+void PlatformReplies(const std::uint8_t* data, std::size_t size);
+
 }  // namespace zudu::fuzz

@@ -43,6 +43,7 @@ TEST(FrmStartWait, ASplashWithAFrameButNoCaptionOrTaskBarButton) {
 
 TEST(TfAbout, TheVersionLabelShowsConfigVersionAndIsEmptyWithoutIt) {
     TempProgramFolder folder;
+    folder.WriteFile("config.ini", "[cfg]\r\n");
     {
         TfAbout about;
         about.show();

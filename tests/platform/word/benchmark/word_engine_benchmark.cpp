@@ -31,10 +31,12 @@
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
 #include "platform/word/zip_package.h"
+#include "tests/platform/word/benchmark/report_document.h"
 
 namespace {
 
 using namespace zudu::word;
+using zudu::word::benchmarking::WriteReportDocument;
 
 // What the command line chose.
 struct Subject {
@@ -65,38 +67,6 @@ std::filesystem::path Folder() {
     return kFolder.path;
 }
 
-// A sentence of about 174 characters with one "engine" in it, and in every 700th paragraph
-// one "appendix".
-std::string Paragraph(int number) {
-    return "Paragraph " + std::to_string(number) +
-           " of the long report explains how the translation engine keeps every "
-           "sentence in place. The reader checks each line twice, and the notes stay "
-           "hidden until asked for" +
-           (number % 700 == 0 ? " in the appendix." : ".");
-}
-
-// A paragraph of four runs with the formatting Word writes on each (fonts, sizes, colour,
-// language): about 800 bytes of XML for 174 characters of text.
-std::string RichParagraph(int number) {
-    std::string text = Paragraph(number);
-    std::string xml =
-        "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\" w:rsidP=\"00D4E5F6\"><w:pPr>"
-        "<w:spacing w:after=\"120\" w:line=\"276\" w:lineRule=\"auto\"/><w:ind "
-        "w:firstLine=\"420\"/><w:jc w:val=\"both\"/></w:pPr>";
-    const std::size_t quarter = text.size() / 4;
-    for (std::size_t part = 0; part < 4; ++part) {
-        std::size_t from = part * quarter;
-        std::size_t to = part == 3 ? text.size() : from + quarter;
-        xml +=
-            "<w:r w:rsidRPr=\"00A1B2C3\"><w:rPr><w:rFonts w:ascii=\"Times New Roman\" "
-            "w:hAnsi=\"Times New Roman\" w:eastAsia=\"SimSun\"/><w:color w:val=\"1F3864\"/>"
-            "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:lang w:val=\"en-GB\"/></w:rPr>"
-            "<w:t xml:space=\"preserve\">" +
-            text.substr(from, to - from) + "</w:t></w:r>";
-    }
-    return xml + "</w:p>";
-}
-
 std::filesystem::path GivenCopy() {
     return Folder() / ("given" + subject.given.extension().string());
 }
@@ -117,39 +87,7 @@ void WriteDocument() {
                                    std::filesystem::copy_options::overwrite_existing);
         return;
     }
-    {
-        std::string body;
-        const int paragraphs = subject.large ? 16000 : 5000;
-        for (int i = 0; i < paragraphs; ++i) {
-            body += subject.large
-                        ? RichParagraph(i)
-                        : "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\"><w:pPr><w:spacing "
-                          "w:after=\"120\"/></w:pPr><w:r><w:t>" +
-                              Paragraph(i) + "</w:t></w:r></w:p>";
-        }
-        ZipPackage package;
-        package.Put(
-            "[Content_Types].xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Types "
-            "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
-            "Extension=\"rels\" ContentType=\"application/"
-            "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
-            "ContentType=\"application/xml\"/><Override PartName=\"/word/document.xml\" "
-            "ContentType=\"application/"
-            "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
-        package.Put(
-            "_rels/.rels",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Relationships "
-            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-            "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-            "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>");
-        package.Put(
-            "word/document.xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
-            "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
-                body + "<w:sectPr/></w:body></w:document>");
-        package.Write(GeneratedPath());
-    }
+    WriteReportDocument(GeneratedPath(), subject.large ? 16000 : 5000, subject.large);
 }
 
 void PrepareDocument() {

@@ -1,0 +1,191 @@
+#include "server/web_xml_for_dm.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <pugixml.hpp>
+
+#include "foundation/text_routines.h"
+#include "platform/text/code_page.h"
+#include "platform/text/trim.h"
+#include "platform/text/utf8.h"
+#include "server/jiekou_gonfig.h"
+
+namespace zudu {
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+// A CDATA section cannot hold "]]>": the text is split there into two sections.
+std::string CdataSection(const std::string& text) {
+    std::string out = "<![CDATA[";
+    size_t start = 0;
+    for (size_t end = text.find("]]>"); end != std::string::npos; end = text.find("]]>", start)) {
+        out += text.substr(start, end + 2 - start);
+        out += "]]><![CDATA[";
+        start = end + 2;
+    }
+    out += text.substr(start);
+    out += "]]>";
+    return out;
+}
+
+// The element's text as the DOM gives it: all text below it, in document order. The walk keeps
+// no stack of its own, so a reply nested however deep cannot exhaust the thread's.
+std::string NodeText(const pugi::xml_node& node) {
+    std::string text;
+    for (pugi::xml_node current = node.first_child(); current;) {
+        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)
+            text += current.value();
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling())
+            current = current.parent();
+        if (current == node)
+            break;
+        current = current.next_sibling();
+    }
+    return text;
+}
+
+std::u16string TrimmedText(const pugi::xml_node& node) {
+    return text::TrimWhiteAndControl(text::FromUtf8(NodeText(node)));
+}
+
+data::FieldDef FieldFromMeta(const pugi::xml_node& field) {
+    const pugi::xml_node name = field.child("name");
+    const pugi::xml_node type = field.child("type");
+    if (!name || !type)
+        throw EWebXmlError("WebXmlError: a field description lacks its name or type");
+    data::FieldDef def{text::ToUtf8(TrimmedText(name)), data::FieldType::String, 255};
+    const std::string typeName = text::ToUtf8(TrimmedText(type));
+    if (typeName == "int" || typeName == "tinyint" || typeName == "smallint") {
+        def.Type = data::FieldType::Integer;
+    } else if (typeName == "varchar" || typeName == "string") {
+        const pugi::xml_node size = field.child("size");
+        if (!size)
+            throw EWebXmlError("WebXmlError: the text field " + def.Name + " has no size");
+        const std::int64_t bytes =
+            std::min<std::int64_t>(data::ParseInteger(TrimmedText(size)), 3 * 65535);
+        if (bytes < 0)
+            throw EWebXmlError("WebXmlError: the text field " + def.Name + " has a negative size");
+        def.Type = data::FieldType::WideString;
+        def.Size = bytes / 3 + (bytes % 3 != 0 ? 1 : 0);
+    } else if (typeName == "blob") {
+        def.Type = data::FieldType::Memo;
+    } else if (typeName == "float" || typeName == "real") {
+        def.Type = data::FieldType::Float;
+    }
+    return def;
+}
+
+bool IsNumberField(const data::FieldDef& def) {
+    return def.Type == data::FieldType::Integer || def.Type == data::FieldType::Float;
+}
+
+std::unique_ptr<data::ClientDataSet> DataSetOf(const pugi::xml_node& rst) {
+    auto set = std::make_unique<data::ClientDataSet>();
+    for (const pugi::xml_node field : rst.child("meta").child("fields").children("field"))
+        set->FieldDefs().push_back(FieldFromMeta(field));
+    const pugi::xml_node rows = rst.child("rows");
+    const pugi::xml_node firstRow = rows.child("row");
+    if (set->FieldDefs().empty()) {
+        if (firstRow) {
+            for (const pugi::xml_node column : firstRow.children())
+                if (column.type() == pugi::node_element)
+                    set->FieldDefs().push_back({column.name(), data::FieldType::WideMemo, 0});
+        } else {
+            set->FieldDefs().push_back({"number", data::FieldType::Integer, 0});
+        }
+    }
+    set->CreateDataSet();
+    if (!rows) {
+        if (set->FieldCount() == 0)
+            throw EWebXmlError("WebXmlError: a single value has no field to go into");
+        set->Append();
+        const std::u16string value = TrimmedText(rst);
+        set->SetFieldText(0, text::AnsiToWide(std::to_string(data::ParseInteger(value))));
+        set->Post();
+    }
+    for (const pugi::xml_node row : rows.children("row")) {
+        set->Append();
+        int j = 0;
+        for (const pugi::xml_node column : row.children()) {
+            if (column.type() != pugi::node_element)
+                continue;
+            if (j >= set->FieldCount())
+                throw EWebXmlError("WebXmlError: a row has more values than the result has fields");
+            const std::u16string value = TrimmedText(column);
+            if (value.empty() && IsNumberField(set->FieldDefs()[j]))
+                set->SetFieldNull(j);
+            else
+                set->SetFieldText(j, value);
+            ++j;
+        }
+        set->Post();
+    }
+    set->First();
+    return set;
+}
+
+}  // namespace
+
+std::string TWebXmlForDm::GetUrl() const {
+    return JiekouGonfig.Url;
+}
+
+void TWebXmlForDm::EnsureRequest() {
+    if (!FHttpRequest)
+        FHttpRequest = std::make_unique<net::HttpClient>();
+}
+
+std::string TWebXmlForDm::BuildRequestDocument(const std::vector<std::u16string>& sqls) {
+    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    document += kCrLf;
+    document += "<cmd>";
+    document += kCrLf;
+    document += "<sqls>";
+    document += kCrLf;
+    for (const std::u16string& sql : sqls) {
+        document += "<sql>" + CdataSection(text::ToUtf8(sql)) + "</sql>";
+        document += kCrLf;
+    }
+    document += "</sqls>";
+    document += kCrLf;
+    document += "</cmd>";
+    document += kCrLf;
+    return document;
+}
+
+void TWebXmlForDm::Execute() {
+    FLastError.clear();
+    EnsureRequest();
+    const std::string body = "cmd=" + UrlEncodeAnsi(BuildRequestDocument(FSqls));
+    // The status is not looked at: a script that fails says so in its XML, and anything else
+    // is caught as a reply that is not the expected XML.
+    const net::HttpResponse reply = FHttpRequest->Send(
+        "POST", GetUrl(), &body, "application/x-www-form-urlencoded; charset=UTF-8");
+    ParseResponse(reply.Body);
+}
+
+void TWebXmlForDm::ParseResponse(const std::string& replyText) {
+    pugi::xml_document document;
+    const bool parsed = document.load_buffer(replyText.data(), replyText.size(),
+                                             pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_node err = parsed ? document.child("rsts").child("err") : pugi::xml_node();
+    if (!err) {
+        FLastError = "WebXmlError: 收到 XML 格式 错误！";
+        FLastError += kCrLf;
+        FLastError += replyText;
+        throw EWebXmlError(FLastError);
+    }
+    FLastError = text::ToUtf8(TrimmedText(err));
+    if (!FLastError.empty())
+        throw EWebXmlError("WebXmlErrInfo: " + FLastError);
+    FDataSets.clear();
+    for (const pugi::xml_node rst : document.child("rsts").children("rst"))
+        FDataSets.push_back(DataSetOf(rst));
+}
+
+}  // namespace zudu

@@ -1,0 +1,115 @@
+// Clicks on drawn answers: which annotation is written, replaced or left alone, and when a click
+// is refused.
+
+#include <gtest/gtest.h>
+
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "foundation/lab_table.h"
+#include "foundation/shared_state.h"
+#include "platform/text/utf8.h"
+#include "platform/word/application.h"
+#include "platform/word/document.h"
+#include "platform/word/range.h"
+#include "tests/ui/support/lookup_window_fixture.h"
+#include "ui/main_window/current_document.h"
+#include "ui/widgets/rich_view_edit.h"
+
+namespace zudu::testing {
+namespace {
+
+class AnnotateClickTest : public LookupWindowTest {
+  protected:
+    // Draws answers for "bank" as the notifications of a look-up would.
+    void DrawAnswers() {
+        TFrmMain& window = Window();
+        window.Me_Src->setPlainText(QStringLiteral("bank"));
+        ReadSharedResults([] {
+            CurrentQuery = u"bank";
+            NowDicts.clear();
+            MeanSecs = {{u"bank", u"n.", 1, {{u"河岸;银行:机构", u"", u"", u"K"}}}};
+            WebTranResults = {{u"bank", u"TransGoogle", u"岸边的银行"},
+                              {u"bank", u"TransBaidu", u"第一行\r第二行"}};
+            LookupResultArrived = true;
+        });
+        window.ShowLookupResults(u"百度词典");
+        window.ShowLookupResults(u"谷歌翻译");
+    }
+
+    static std::u16string DocumentText() {
+        return CurrentFile()->FWordApp->ActiveDocument().Range().Text();
+    }
+};
+
+TEST_F(AnnotateClickTest, ASenseIsWrittenOnceAndReplacedByAnother) {
+    OpenLockedDocument({"The bank is near. Another bank."});
+    DrawAnswers();
+    TFrmMain& window = Window();
+
+    ClickLink(*window.rve_t, QStringLiteral("河岸"));
+    const std::int32_t row = FindLabEntry(u"bank", true);
+    ASSERT_NE(row, -1);
+    const std::u16string once = DocumentText();
+    EXPECT_NE(once.find(u"河岸"), std::u16string::npos) << text::ToUtf8(once);
+    ClickLink(*window.rve_t, QStringLiteral("河岸"));
+    EXPECT_EQ(DocumentText(), once);
+
+    // A meaning with a colon replaces the first everywhere and is then recognised as written.
+    ClickLink(*window.rve_t, QStringLiteral("银行:机构"));
+    EXPECT_EQ(FindLabEntry(u"bank", true), row);
+    EXPECT_EQ(ReadLabEntry(row, true), u"银行::机构");
+    const std::u16string replaced = DocumentText();
+    EXPECT_EQ(replaced.find(u"河岸"), std::u16string::npos) << text::ToUtf8(replaced);
+    ClickLink(*window.rve_t, QStringLiteral("银行:机构"));
+    EXPECT_EQ(DocumentText(), replaced);
+
+    // The paragraph annotation of the same text lives in a row of its own.
+    ClickLink(*window.rve_e, QStringLiteral("岸边的银行"));
+    EXPECT_NE(FindLabEntry(u"bank", false), row);
+    EXPECT_EQ(ReadLabEntry(FindLabEntry(u"bank", true), true), u"银行::机构");
+    EXPECT_EQ(CurrentFile()->FWordApp->ActiveDocument().ProtectionType(), word::wdAllowOnlyReading);
+}
+
+TEST_F(AnnotateClickTest, ParagraphClicksAreRefusedAfterAFullTranslationAndForSeveralLines) {
+    OpenLockedDocument({"The bank is near."});
+    DrawAnswers();
+    TFrmMain& window = Window();
+    const std::u16string before = DocumentText();
+
+    FullyTranslated = true;
+    auto boxes = BoxesOf([&] { ClickLink(*window.rve_e, QStringLiteral("岸边的银行")); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"已经进行了全文翻译，不允许添加划词解释");
+    EXPECT_EQ(boxes[0].caption, u"警告");
+    // The dictionary pane still annotates.
+    ClickLink(*window.rve_t, QStringLiteral("河岸"));
+    EXPECT_NE(FindLabEntry(u"bank", true), -1);
+    FullyTranslated = false;
+
+    boxes = BoxesOf([&] { ClickLink(*window.rve_e, QStringLiteral("第一行")); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"只能标记一段内容");
+    window.Me_Src->setPlainText(QStringLiteral("bank\nriver"));
+    boxes = BoxesOf([&] { ClickLink(*window.rve_e, QStringLiteral("岸边的银行")); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"只能标记一段内容");
+    EXPECT_EQ(FindLabEntry(u"bank", false), -1);
+}
+
+TEST_F(AnnotateClickTest, AClickInAnUnlockedDocumentLeavesItProtected) {
+    TFrmMain& window = Window();
+    ASSERT_EQ(window.btn_lock->text(), QStringLiteral("锁定"));
+    DrawAnswers();
+    window.Me_Src->setPlainText(QStringLiteral(" Lorvane "));
+    ClickLink(*window.rve_t, QStringLiteral("河岸"));
+    EXPECT_NE(FindLabEntry(u"Lorvane", true), -1);
+    EXPECT_EQ(CurrentFile()->FWordApp->ActiveDocument().ProtectionType(), word::wdAllowOnlyReading);
+    EXPECT_EQ(window.btn_lock->text(), QStringLiteral("锁定"));
+    EXPECT_TRUE(window.Timer1->isActive());
+}
+
+}  // namespace
+}  // namespace zudu::testing

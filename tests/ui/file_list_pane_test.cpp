@@ -1,0 +1,218 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <fstream>
+
+#include "foundation/shared_state.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/utf8.h"
+#include "server/ftp_settings.h"
+#include "tests/support/local_ftp_server.h"
+#include "tests/server/support/platform_fakes.h"
+#include "tests/ui/support/main_window_fixture.h"
+#include "ui/dialogs/frm_ftp.h"
+#include "ui/dialogs/frm_wait.h"
+#include "ui/dialogs/select_dir_form.h"
+#include "ui/widgets/rich_view_edit.h"
+
+namespace zudu {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string U(const char* utf8) {
+    return text::FromUtf8(utf8);
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class FileListPaneTest : public testing::MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        setenv("XDG_CONFIG_HOME", programFolder_->File("config-home").c_str(), 1);
+        fakes = std::make_unique<testing::PlatformFakes>(programFolder_->File("platform.db"));
+        fs::create_directories(ftpRoot());
+        fs::create_directories(downloads());
+        ftp = std::make_unique<testing::LocalFtpServer>(
+            ftpRoot(), testing::FtpServerOptions{.Encoding = "gbk", .WriteLimit = 1024 * 1024});
+        ini::IniFile settings(programFolder_->File("config.ini"));
+        settings.WriteString(u"SearchFile", u"EUrl", text::FromUtf8(fakes->InterfaceUrl()));
+        settings.WriteString(u"SearchFile", u"SUrl", text::FromUtf8(fakes->SearchBase()));
+        settings.WriteString(u"SearchFile", u"FUrl", text::FromUtf8(fakes->HitPrefix()));
+        WriteFtpSetting(u"Host", u"127.0.0.1");
+        WriteFtpSetting(u"Port", text::FromUtf8(std::to_string(ftp->Port())));
+        WriteFtpSetting(u"UserName", text::FromUtf8(ftp->Options().User));
+        WriteFtpSetting(u"PasWord", text::FromUtf8(ftp->Options().Password));
+        FullTextPages.clear();
+        FileListPages.clear();
+        SearchSummaries.clear();
+        CurrentQuery = u"合同";
+    }
+    void TearDown() override {
+        ftp.reset();
+        fakes.reset();
+        MainWindowTest::TearDown();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+
+    fs::path ftpRoot() const { return programFolder_->File("ftp-root"); }
+    fs::path downloads() const { return programFolder_->File("downloads"); }
+
+    // Lists the jobs found for the query, first page, as the routines are meant to be called.
+    void ListJobs(const std::u16string& query) {
+        TFrmMain& window = Window();
+        window.Me_Src->setPlainText(QString::fromStdU16String(query));
+        window.SearchFiles(query, u"", u"", u"0", u"count(*) as cnt", true);
+        window.SearchFiles(query, u"", u"", u"1", u"f.*", true);
+        window.ShowFileListPage();
+        window.GroupBox3->setVisible(true);
+    }
+
+    int ItemWithTag(const std::string& tag) {
+        ui::RichViewEdit& pane = *Window().rve_f;
+        for (int i = 0; i < pane.ItemCount(); ++i)
+            if (pane.GetItemTag(i) == tag)
+                return i;
+        ADD_FAILURE() << "no link tagged " << tag;
+        return -1;
+    }
+
+    // The folder picker that opens next is answered: OK on `folder`, or cancelled.
+    void AnswerFolderPicker(const fs::path& folder, bool ok = true) {
+        QTimer::singleShot(50, [folder, ok] {
+            auto* picker = qobject_cast<ui::TSelectDirForm*>(QApplication::activeModalWidget());
+            if (picker == nullptr) {
+                ADD_FAILURE() << "no folder picker is open";
+                return;
+            }
+            picker->SetPath(QString::fromStdString(folder.string()));
+            QTest::mouseClick(ok ? picker->btnOk : picker->btnCancel, Qt::LeftButton);
+        });
+    }
+
+    std::unique_ptr<testing::PlatformFakes> fakes;
+    std::unique_ptr<testing::LocalFtpServer> ftp;
+};
+
+TEST_F(FileListPaneTest, PageLinksDrawTheirPage) {
+    for (int i = 1; i <= 25; ++i)
+        fakes->AddJob("合同" + std::to_string(i) + ".doc", "contract.doc", "法律", "审阅",
+                      "2024-01-" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    ListJobs(u"合同");
+    TFrmMain& window = Window();
+    EXPECT_EQ(FileListPages, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_TRUE(window.rve_f->GetAllText().starts_with(U("1. 合同25.doc---contract.doc")));
+
+    window.rve_f->ClickItem(ItemWithTag("页数:2"));
+    EXPECT_TRUE(window.rve_f->GetAllText().starts_with(U("1. 合同15.doc---contract.doc")));
+    EXPECT_TRUE(window.rve_f->toPlainText().contains(QStringLiteral("合同6.doc")));
+    SaveScreenshot("file_list_pane");
+}
+
+TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {
+    const int id = fakes->AddJob("报告.doc", "report-en.docx", "法律", "审阅", "2024-01-01");
+    const std::string source(3 * 1024 * 1024, 's');
+    WriteBytes(ftpRoot() / std::to_string(id) / "Src/报告.doc", source);
+    WriteBytes(ftpRoot() / std::to_string(id) / "Tar/report-en.docx", "target");
+    ListJobs(u"报告");
+    boxes_->SetAnswer(win::IDNO);
+
+    bool waitShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* wait = qobject_cast<ui::TFrmWait*>(widget);
+            if (wait != nullptr && wait->isVisible() && !waitShown &&
+                wait->ProgressBar1->maximum() == static_cast<int>(source.size())) {
+                waitShown = true;
+                wait->screen()
+                    ->grabWindow(wait->winId())
+                    .save(QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) +
+                                                 "/transfer_wait_window.png"));
+            }
+        }
+    });
+    poll.start(20);
+    AnswerFolderPicker(downloads());
+    const auto shown = BoxesOf(
+        [&] { Window().rve_f->ClickItem(ItemWithTag("下载原译文id:" + std::to_string(id))); });
+    poll.stop();
+
+    EXPECT_EQ(SelectedFileId, id);
+    EXPECT_TRUE(waitShown);
+    EXPECT_EQ(fs::file_size(downloads() / std::to_string(id) / "Src/报告.doc"), source.size());
+    EXPECT_TRUE(fs::exists(downloads() / std::to_string(id) / "Tar/report-en.docx"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, U("提示"));
+    EXPECT_EQ(shown[0].text, U("文件下载完毕，是否打开文件所在文件夹？\r\r注：文件目录为【") +
+                                 text::FromUtf8(downloads().string()) + u"/" +
+                                 text::FromUtf8(std::to_string(id)) + U("】"));
+    // The worker logs out at its end.
+    EXPECT_EQ(Window().StatusPanel(0), QStringLiteral("服务器断开"));
+    EXPECT_TRUE(Window().isVisible());
+}
+
+TEST_F(FileListPaneTest, ExistingSourceIsSkippedAndCancelDoesNothing) {
+    const int id = fakes->AddJob("a.doc", "b.doc", "", "", "2024-01-01");
+    WriteBytes(ftpRoot() / std::to_string(id) / "Tar/b.doc", "target");
+    const fs::path existing = downloads() / std::to_string(id) / "Src/a.doc";
+    WriteBytes(existing, "mine");
+    CurrentQuery = u"a";
+    ListJobs(u"a");
+    const int link = ItemWithTag("下载原译文id:" + std::to_string(id));
+
+    AnswerFolderPicker(downloads(), false);
+    EXPECT_TRUE(BoxesOf([&] { Window().rve_f->ClickItem(link); }).empty());
+
+    boxes_->SetAnswer(win::IDCANCEL);
+    AnswerFolderPicker(downloads());
+    const auto shown = BoxesOf([&] { Window().rve_f->ClickItem(link); });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, U("原文 ") + text::FromUtf8(downloads().string()) + u"/" +
+                                 text::FromUtf8(std::to_string(id)) + U("/Src/a.doc 已经存在！"));
+    EXPECT_EQ(shown[1].caption, U("提示"));
+    std::ifstream kept(existing);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+    EXPECT_TRUE(fs::exists(downloads() / std::to_string(id) / "Tar/b.doc"));
+}
+
+TEST_F(FileListPaneTest, FailedLoginOpensTheAccountWindowAndFetchesNothingMore) {
+    const int id = fakes->AddJob("a.doc", "b.doc", "", "", "2024-01-01");
+    WriteBytes(ftpRoot() / std::to_string(id) / "Src/a.doc", "source");
+    CurrentQuery = u"a";
+    ListJobs(u"a");
+    WriteFtpSetting(u"PasWord", u"wrong");
+    QString accountTitle;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* account = qobject_cast<ui::TFrmFtp*>(QApplication::activeModalWidget())) {
+            accountTitle = account->windowTitle();
+            QTest::mouseClick(account->Button2, Qt::LeftButton);
+        }
+    });
+    poll.start(20);
+    AnswerFolderPicker(downloads());
+    const auto shown = BoxesOf(
+        [&] { Window().rve_f->ClickItem(ItemWithTag("下载原译文id:" + std::to_string(id))); });
+    poll.stop();
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].text.find(u"530"), std::u16string::npos);
+    EXPECT_EQ(shown[1].text, U("登录失败"));
+    EXPECT_EQ(accountTitle, QStringLiteral("FTP帐号配置"));
+    EXPECT_FALSE(fs::exists(downloads() / std::to_string(id) / "Src/a.doc"));
+    EXPECT_TRUE(Window().isVisible());
+}
+
+}  // namespace
+}  // namespace zudu

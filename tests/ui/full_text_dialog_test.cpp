@@ -1,0 +1,211 @@
+// The full-text command through the real window: its dialog, the walk with the fake engines,
+// stopping it midway, a failing engine and a missing plug-in.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <chrono>
+#include <functional>
+
+#include "foundation/shared_state.h"
+#include "platform/text/utf8.h"
+#include "platform/win/message_box.h"
+#include "platform/word/application.h"
+#include "platform/word/document.h"
+#include "platform/word/range.h"
+#include "platform/word/selection.h"
+#include "tests/ui/support/lookup_window_fixture.h"
+#include "ui/dialogs/frm_process.h"
+#include "ui/main_window/current_document.h"
+#include "ui/widgets/qt_message_box.h"
+
+namespace zudu::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FullTextDialogTest : public LookupWindowTest {
+  protected:
+    // Runs the command; `drive` acts in the dialog once it is up.
+    void RunCommand(const std::function<void(TFrmProcess&)>& drive) {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TFrmProcess*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            driven = true;
+            drive(*dialog);
+        });
+        Window().btn_TransAllClick();
+        EXPECT_TRUE(driven);
+    }
+
+    static std::u16string DocumentText() {
+        return CurrentFile()->FWordApp->ActiveDocument().Range().Text();
+    }
+
+    static void ExpectReady(TFrmProcess& dialog) {
+        EXPECT_TRUE(dialog.btn_Trans->isEnabled());
+        EXPECT_TRUE(dialog.cbx_Engine->isEnabled());
+        EXPECT_TRUE(dialog.cmb_Lan->isEnabled());
+        EXPECT_EQ(dialog.btn_cancel->text(), QStringLiteral("退出"));
+        EXPECT_TRUE(dialog.btn_cancel->isEnabled());
+        EXPECT_TRUE(dialog.lab_memo->text().isEmpty());
+        EXPECT_TRUE(dialog.isVisible());
+    }
+
+    void ExpectLockedAfterwards() {
+        EXPECT_EQ(CurrentFile()->FWordApp->ActiveDocument().ProtectionType(),
+                  word::wdAllowOnlyReading);
+        EXPECT_EQ(Window().btn_lock->text(), QStringLiteral("解锁"));
+        EXPECT_TRUE(SelectionPolling);
+        EXPECT_TRUE(Window().Timer1->isActive());
+        EXPECT_EQ(CurrentFile()->FWordApp->Selection().Start(), 0);
+    }
+};
+
+TEST_F(FullTextDialogTest, ExitBeforeAnyWalkLeavesTheDocumentLocked) {
+    TFrmMain& window = Window();
+    ASSERT_EQ(window.btn_lock->text(), QStringLiteral("锁定"));
+    window.cmb_Lan->setCurrentIndex(3);
+    RunCommand([](TFrmProcess& dialog) {
+        EXPECT_EQ(dialog.cmb_Lan->currentIndex(), 3);
+        EXPECT_EQ(dialog.cbx_Engine->currentText(), QStringLiteral("谷歌翻译"));
+        EXPECT_FALSE(SelectionPolling);
+        ExpectReady(dialog);
+        QTest::mouseClick(dialog.btn_cancel, Qt::LeftButton);
+    });
+    ExpectLockedAfterwards();
+}
+
+TEST_F(FullTextDialogTest, AnEmptyDocumentOpensNoDialog) {
+    OpenLockedDocument({" "});
+    bool opened = false;
+    QTimer::singleShot(0, [&] { opened = QApplication::activeModalWidget() != nullptr; });
+    Window().btn_TransAllClick();
+    QTest::qWait(20);
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(FullTextDialogTest, TheWalkWritesBilingualSegmentsAndClosesTheDialog) {
+    SetBehaviour("[TransGoogle]\nanswer=译文{query}\n");
+    OpenLockedDocument({"The bank is near. It lends money."});
+    RunCommand([](TFrmProcess& dialog) {
+        QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    const std::u16string text = DocumentText();
+    EXPECT_NE(text.find(u"{0>The bank is near. <}谷歌翻译{>译文The bank is near. <0}"),
+              std::u16string::npos)
+        << text::ToUtf8(text);
+    EXPECT_NE(text.find(u"{0>It lends money.<}谷歌翻译{>译文It lends money. <0}"),
+              std::u16string::npos);
+    EXPECT_TRUE(FullyTranslated);
+    ExpectLockedAfterwards();
+}
+
+TEST_F(FullTextDialogTest, StoppingMidwayKeepsTheDialogOpenForExit) {
+    SetBehaviour("[TransGoogle]\nanswer=译文\nsleep_ms=100\n");
+    OpenLockedDocument({"One. Two. Three. Four. Five. Six. Seven. Eight."});
+    std::vector<win::MessageBoxRequest> questions;
+    RunCommand([&](TFrmProcess& dialog) {
+        // Once the first sentence is asked for, the user stops; the walk goes on to its next
+        // sentence boundary and comes back.
+        QTimer stopper;
+        bool asked = false;
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (asked || EngineCalls("translate").empty())
+                return;
+            asked = true;
+            questions = BoxesOf([&] { QTest::mouseClick(dialog.btn_cancel, Qt::LeftButton); });
+            EXPECT_EQ(dialog.btn_cancel->text(), QStringLiteral("退出"));
+            EXPECT_FALSE(dialog.btn_cancel->isEnabled());
+            EXPECT_EQ(dialog.lab_memo->text(), QStringLiteral("正在停止操作，请稍后......."));
+        });
+        stopper.start(10);
+        QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton);
+        stopper.stop();
+        ExpectReady(dialog);
+        QTest::mouseClick(dialog.btn_cancel, Qt::LeftButton);
+    });
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, u"您确认要停止全文翻译吗?");
+    EXPECT_EQ(questions[0].caption, u"警告");
+    EXPECT_EQ(questions[0].flags, win::MB_YESNO | win::MB_ICONQUESTION);
+    const std::u16string text = DocumentText();
+    EXPECT_NE(text.find(u"{>译文 <0}"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"Eight.<}"), std::u16string::npos) << text::ToUtf8(text);
+    ExpectLockedAfterwards();
+}
+
+TEST_F(FullTextDialogTest, AFailingEngineIsReportedAndAnotherCanBeChosen) {
+    // Google answers every try with nothing.
+    SetBehaviour("[TransGoogle]\nanswer=\n[TransBaidu]\nanswer=百度译文\n");
+    OpenLockedDocument({"The bank is near."});
+    std::vector<win::MessageBoxRequest> boxes;
+    RunCommand([&](TFrmProcess& dialog) {
+        boxes = BoxesOf([&] { QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton); });
+        ExpectReady(dialog);
+        dialog.cbx_Engine->setCurrentText(QStringLiteral("百度翻译"));
+        QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, u"处理失败！请更换翻译引擎继续翻译或直接退出。");
+    EXPECT_EQ(boxes.back().caption, u"警告");
+    EXPECT_EQ(boxes.back().flags, win::MB_ICONWARNING);
+    EXPECT_NE(DocumentText().find(u"{0>The bank is near.<}百度翻译{>百度译文 <0}"),
+              std::u16string::npos)
+        << text::ToUtf8(DocumentText());
+}
+
+TEST_F(FullTextDialogTest, AMissingPlugInNeverHoldsTheWalkForItsMessage) {
+    // The program's own message boxes: the plug-in's worker reports the missing library while the
+    // walk waits for that worker.
+    fs::remove(programFolder_->File("TransGoogle.so"));
+    OpenLockedDocument({"The bank is near."});
+    const auto recorded = win::SetMessageBoxSink(nullptr);
+    ui::InstallQtPlatform();
+    QStringList modalTexts;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            modalTexts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start(20);
+
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration walk{};
+    bool informed = false;
+    RunCommand([&](TFrmProcess& dialog) {
+        QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton);
+        walk = std::chrono::steady_clock::now() - start;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget);
+                box != nullptr && box->text() == QStringLiteral("loading Dll file error!")) {
+                informed = true;
+                box->close();
+            }
+        }
+        QTest::mouseClick(dialog.btn_cancel, Qt::LeftButton);
+    });
+    answerer.stop();
+    win::SetMessageBoxSink(recorded);
+
+    EXPECT_TRUE(
+        modalTexts.contains(QStringLiteral("处理失败！请更换翻译引擎继续翻译或直接退出。")));
+    EXPECT_TRUE(informed);
+    // A corpus try and three engine tries: any one of them waiting out its 10 s would show here.
+    EXPECT_LT(walk, std::chrono::seconds(9));
+}
+
+}  // namespace
+}  // namespace zudu::testing

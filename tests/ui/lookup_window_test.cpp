@@ -1,0 +1,214 @@
+// Look-ups in the real window: the selection of the locked document, the query box and its
+// button, the result panes filled by the workers of the fake engines, and clicks that annotate.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "foundation/lab_table.h"
+#include "foundation/shared_state.h"
+#include "platform/text/utf8.h"
+#include "platform/word/application.h"
+#include "tests/ui/support/lookup_window_fixture.h"
+#include "ui/main_window/current_document.h"
+#include "ui/widgets/rich_view_edit.h"
+
+namespace zudu::testing {
+namespace {
+
+constexpr char kEngines[] =
+    "[TransBaidu]\n"
+    "sense=n.|1|银行;河岸,堤|(financial) bank|bank-n\n"
+    "sense=v.|1|存款|to bank money|bank-v\n"
+    "answer=百度：{query}\n"
+    "[TransGoogle]\n"
+    "answer=谷歌：{query}\n"
+    "[TransYoudao]\n"
+    "answer=有道：{query}\n"
+    "[TransVesk]\n"
+    "qiye=企业语料|The bank of the river.|河的岸边。|\n"
+    "qiye=企业语料||银行业|banking\n";
+
+TEST_F(LookupWindowTest, ASelectedWordFillsThePanesAndClicksAnnotateTheDocument) {
+    SetBehaviour(kEngines);
+    OpenLockedDocument({"The bank of the river is green.", "A bank lends money."});
+    TFrmMain& window = Window();
+
+    SelectInDocument(u"bank");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.rve_e->ItemCount() > 0; }, 10000));
+    ASSERT_TRUE(WaitForLookupEnd());
+    QTest::qWait(50);
+    EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("bank"));
+
+    // The dictionaries one after the other: Baidu's senses, then the kept Vesk dictionary's.
+    const std::string dictionary = PaneText(*window.rve_t);
+    EXPECT_EQ(
+        dictionary.find("n.\r\n    1. 银行;河岸,堤\r\n    (financial) bank\r\nv.\r\n    1. 存款"),
+        0u)
+        << dictionary;
+    // The corpus, then the engines in their fixed order, whatever order they answered in.
+    const std::string translation = PaneText(*window.rve_e);
+    std::vector<std::size_t> order;
+    for (const char* part : {"企业语料结果", "原句:  The bank of the river.", "译句:  河的岸边。",
+                             "日期: 2026-01-01", "术语原文:  banking", "谷歌翻译结果", "谷歌：bank",
+                             "百度翻译结果", "百度：bank", "有道翻译结果", "有道：bank"}) {
+        order.push_back(translation.find(part));
+        EXPECT_NE(order.back(), std::string::npos) << part << "\n" << translation;
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << translation;
+    SaveScreenshot("lookup_panes_filled");
+
+    // A sense: every "bank" shaded with the note behind it; LabTable gets the row.
+    ClickLink(*window.rve_t, QStringLiteral("河岸"));
+    EXPECT_EQ(ReadLabEntry(FindLabEntry(u"bank", true), true), u"河岸");
+    EXPECT_TRUE(window.Timer1->isActive());
+    // A translation of the corpus: a paragraph annotation in a row of its own.
+    ClickLink(*window.rve_e, QStringLiteral("河的岸边"));
+    EXPECT_EQ(ReadLabEntry(FindLabEntry(u"bank", false), false), u"河的岸边。");
+
+    CurrentFile()->Save();
+    const auto read = word::testing::ReadWithPythonDocx(programFolder_->File("file/reading.docx"));
+    bool shadedWord = false, hiddenNote = false, translated = false;
+    for (const auto& paragraph : read["paragraphs"]) {
+        translated |= paragraph["text"].get<std::string>().find("河的岸边。") != std::string::npos;
+        for (const auto& run : paragraph["runs"]) {
+            const std::string text = run["text"];
+            shadedWord |= text == "bank" && !run["fill"].is_null();
+            hiddenNote |= text.find("河岸") != std::string::npos && run["hidden"] == true;
+        }
+    }
+    EXPECT_TRUE(shadedWord) << read.dump();
+    EXPECT_TRUE(hiddenNote) << read.dump();
+    EXPECT_TRUE(translated) << read.dump();
+    EXPECT_FALSE(read["protection"].is_null());
+}
+
+TEST_F(LookupWindowTest, AnOlderLookupNeverWritesIntoTheNewerOne) {
+    // Google holds every call until released: the first look-up is still inside it when the
+    // second starts.
+    SetBehaviour(
+        "[TransGoogle]\nanswer=谷歌：{query}\nhold_until=release\nentered=entered\n"
+        "[TransBaidu]\nanswer=百度：{query}\n");
+    OpenLockedDocument({"The river flows past the bank."});
+    TFrmMain& window = Window();
+
+    SelectInDocument(u"river");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::filesystem::exists(programFolder_->File("entered")); }, 10000));
+    // The window still answers while a plug-in hangs.
+    QTest::keyClicks(window.Me_Src, "ignored");
+    window.Me_Src->setPlainText(QStringLiteral(" bank "));
+    QTest::mouseClick(window.btn_search, Qt::LeftButton);
+    EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("bank"));
+    Release("release");
+    ASSERT_TRUE(WaitForLookupEnd());
+    QTest::qWait(100);
+
+    const std::string translation = PaneText(*window.rve_e);
+    EXPECT_NE(translation.find("谷歌：bank"), std::string::npos) << translation;
+    EXPECT_EQ(translation.find("river"), std::string::npos) << translation;
+    for (const TNowDict& pair : NowDicts)
+        EXPECT_EQ(pair.Text.find(u"river"), std::u16string::npos);
+    // The button leaves the text polling saw last: selecting it again starts nothing new.
+    EXPECT_EQ(window.FLastSelection, u"river");
+}
+
+TEST_F(LookupWindowTest, PollingStartsOneLookupPerNewSelection) {
+    SetBehaviour("[TransGoogle]\nanswer=谷歌：{query}\n");
+    OpenLockedDocument({"abc def abc"});
+    TFrmMain& window = Window();
+    const auto googleCalls = [this] { return EngineCalls("translate").size(); };
+
+    SelectInDocument(u"abc");
+    ASSERT_TRUE(WaitForLookupEnd());
+    const std::size_t first = googleCalls();
+    EXPECT_GE(first, 1u);
+    // An insertion point, then the same text with a paragraph mark: nothing new.
+    CurrentFile()->FWordApp->ActiveDocument().Range(1, 1).Select();
+    QTest::qWait(450);
+    SelectInDocument(u"abc ");
+    QTest::qWait(450);
+    EXPECT_EQ(googleCalls(), first);
+    SelectInDocument(u"def");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Me_Src->toPlainText() == "def"; }, 5000));
+
+    // Unlocked: polling reads nothing.
+    window.btn_lockClick();
+    SelectInDocument(u"abc def");
+    QTest::qWait(450);
+    EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("def"));
+}
+
+TEST_F(LookupWindowTest, TheQueryBoxAndTheDirectionChooseWhatIsAsked) {
+    SetBehaviour("[TransGoogle]\nanswer=谷歌：{query}\n");
+    TFrmMain& window = Window();
+
+    window.Me_Src->setPlainText(QStringLiteral(" \t\r\n "));
+    QTest::mouseClick(window.btn_search, Qt::LeftButton);
+    EXPECT_TRUE(LookupThreads.empty());
+
+    window.cmb_Lan->setCurrentText(QStringLiteral("中->英"));
+    window.Me_Src->clear();
+    QTest::keyClicks(window.Me_Src, "  yinhang ");
+    QTest::mouseClick(window.btn_search, Qt::LeftButton);
+    ASSERT_TRUE(WaitForLookupEnd());
+    const auto calls = EngineCalls("translate");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_NE(calls.back().find("src=2052 tar=1033 text=yinhang"), std::string::npos)
+        << calls.back();
+    QTest::qWait(50);
+    EXPECT_NE(PaneText(*window.rve_e).find("谷歌：yinhang"), std::string::npos);
+}
+
+TEST_F(LookupWindowTest, SwitchedOffDictionariesAndEnginesAreReported) {
+    struct Case {
+        const char* config;
+        const char* dictionaryText;
+        const char* translationText;
+        bool started;
+    };
+    const Case cases[] = {
+        {"[Dict]\nbaidu=0\nqelvor=0\nhaici=0\nwenguo=0\n"
+         "[Translate]\nbaidu=0\ngoogle=0\nyahoo=0\nWorldLingo=0\nxiamen=0\nqiye=0\nyoudao=0\n",
+         "没有启用任何词典", "没有启用任何翻译引擎", false},
+        {"[Dict]\nbaidu=0\nqelvor=0\nhaici=0\nwenguo=0\n", "没有启用任何词典", nullptr, true},
+    };
+    TFrmMain& window = Window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        programFolder_->WriteFile("config.ini", c.config);
+        LookupThreads.clear();
+        window.Me_Src->setPlainText(QStringLiteral("bank"));
+        window.btn_searchClick();
+        EXPECT_EQ(!LookupThreads.empty(), c.started);
+        EXPECT_EQ(PaneText(*window.rve_t), c.dictionaryText);
+        if (c.translationText != nullptr)
+            EXPECT_EQ(PaneText(*window.rve_e), c.translationText);
+        WaitForLookupEnd();
+    }
+}
+
+TEST_F(LookupWindowTest, ClosingDuringALookupEndsCleanly) {
+    SetBehaviour("[TransGoogle]\nanswer=谷歌：{query}\nhold_until=release\nentered=entered\n");
+    TFrmMain& window = Window();
+    window.Me_Src->setPlainText(QStringLiteral("bank"));
+    window.btn_searchClick();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::filesystem::exists(programFolder_->File("entered")); }, 10000));
+    const std::string before = PaneText(*window.rve_e);
+
+    EXPECT_TRUE(window.close());
+    Release("release");
+    QTest::qWait(200);
+    EXPECT_EQ(PaneText(*window.rve_e), before);
+    window_.reset();
+    // The worker, told to stop, ends without reaching the window that is gone.
+    ASSERT_TRUE(WaitForLookupEnd());
+}
+
+}  // namespace
+}  // namespace zudu::testing

@@ -1,0 +1,73 @@
+// The core's message boxes shown by Qt: Windows flags become buttons and an icon, the button the
+// user presses comes back as the Windows answer, and a worker thread waits for the answer.
+
+#include "ui/widgets/qt_message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <thread>
+
+#include "platform/win/message_box.h"
+
+namespace zudu::ui {
+namespace {
+
+struct Seen {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Answers the next box with `button`, as soon as it is up, and records what it showed.
+void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, button, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        timer->deleteLater();
+        seen = {box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
+        box->button(button)->click();
+    });
+    timer->start(20);
+}
+
+TEST(QtMessageBoxTest, FlagsBecomeButtonsAndTheAnswerComesBackAsTheWindowsCode) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    InstallQtPlatform();
+    Seen seen;
+
+    AnswerNextBox(QMessageBox::No, seen);
+    EXPECT_EQ(
+        win::ShowMessageBox(u"第一行\n\r第二行", u"zudu", win::MB_YESNO | win::MB_ICONQUESTION),
+        win::IDNO);
+    EXPECT_EQ(seen.text, QStringLiteral("第一行\n第二行"));
+    EXPECT_EQ(seen.title, QStringLiteral("zudu"));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+
+    // A question from a worker: the box comes up on the window's thread and the worker waits for
+    // the answer.
+    AnswerNextBox(QMessageBox::Yes, seen);
+    int answer = 0;
+    std::thread worker([&] {
+        answer = win::ShowMessageBox(u"继续？", u"提示", win::MB_YESNO | win::MB_ICONWARNING);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer != 0; }, 5000));
+    worker.join();
+    EXPECT_EQ(answer, win::IDYES);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.title, QStringLiteral("提示"));
+
+    win::SetMessageBoxSink(nullptr);
+}
+
+}  // namespace
+}  // namespace zudu::ui

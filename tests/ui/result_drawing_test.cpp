@@ -1,0 +1,287 @@
+// The drawing of look-up answers into the two result panes, on the pane models.
+
+#include "ui/main_window/result_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/rich_styles.h"
+#include "foundation/shared_state.h"
+#include "platform/rich/main_window_styles.h"
+#include "platform/text/code_page.h"
+#include "platform/text/utf8.h"
+
+namespace zudu {
+namespace {
+
+struct Item {
+    std::u16string Text;
+    int Style;
+    bool NewLine;
+    std::string Tag;
+    bool operator==(const Item&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Item& item) {
+    return out << "{" << text::ToUtf8(item.Text) << "," << item.Style << ","
+               << (item.NewLine ? "NL" : "+") << "," << item.Tag << "}";
+}
+
+class ResultDrawingTest : public ::testing::Test {
+  protected:
+    ResultDrawingTest()
+        : styles(rich::MakeMainWindowStyles()),
+          dictionary(styles),
+          translation(styles),
+          drawing(dictionary, translation, styles, [this] { return queryBox; }) {}
+
+    void SetUp() override {
+        NowDicts.clear();
+        snapshot.Arrived = true;
+        snapshot.Query = u"bank";
+        queryBox = u"  bank\r\n";
+    }
+
+    std::vector<Item> Items(const rich::TRichViewEdit& pane) {
+        std::vector<Item> items;
+        for (int i = 0; i < pane.ItemCount(); ++i)
+            items.push_back({pane.GetItemText(i), pane.GetItemStyle(i), pane.IsFromNewLine(i),
+                             pane.GetItemTag(i)});
+        return items;
+    }
+
+    int Link() { return GetHighlightStyleNo(0, styles, false, true, false); }
+
+    void Notify(int kind, const std::u16string& label) {
+        snapshot.Kind = kind;
+        snapshot.Label = label;
+        drawing.LookupDone(snapshot, false);
+    }
+
+    rich::TRVStyle styles;
+    rich::TRichViewEdit dictionary;
+    rich::TRichViewEdit translation;
+    std::u16string queryBox;
+    ResultPaneDrawing drawing;
+    LookupSnapshot snapshot;
+};
+
+TEST_F(ResultDrawingTest, CorpusHitsThenEnginesInTheirFixedOrder) {
+    snapshot.Qiye = {
+        {u"bank", u"企业语料", u"The bank", u"银行", u"95%", u"金融", u"Li", u"2021/3/4 10:00:00",
+         u"", u"", u"", u"", u""},
+        {u"bank", u"企业语料", u"", u"", u"", u"", u"", u"", u"bank", u"银行业", u"IT", u"Wu",
+         u"2020-12-31"},
+        {u"older", u"企业语料", u"x", u"y", u"", u"", u"", u"2020-1-1", u"", u"", u"", u"", u""},
+        {u"bank", u"术语", u"x", u"y", u"", u"", u"", u"2020-1-1", u"", u"", u"", u"", u""},
+    };
+    snapshot.WebTran = {
+        {u"bank", u"TransBaidu", u"百度银行"},        {u"bank", u"TransGoogle", u"谷歌银行"},
+        {u"bank", u"TransGoogle", u"second google"},  {u"older", u"TransYahoo", u"old yahoo"},
+        {u"bank", u"TransYoudao", u"翻译服务器繁忙"},
+    };
+    Notify(1, u"谷歌翻译");
+    const int link = Link();
+    const std::vector<Item> expected{
+        {u"企业语料结果", 1, true, ""},
+        {u"原句:  ", 9, true, ""},
+        {u"The bank", 6, false, ""},
+        {u"", 1, true, ""},
+        {u"译句:  ", 9, true, ""},
+        {u"银行", link, false,
+         "\xC6\xF3\xD2\xB5\xD3\xEF\xC1\xCF"
+         "0"},
+        {u"", 1, true, ""},
+        {u"匹配率: ", 9, true, ""},
+        {u"95%", 6, false, ""},
+        {u" 行业: ", 9, false, ""},
+        {u"金融", 6, false, ""},
+        {u" 作者: ", 9, false, ""},
+        {u"Li", 6, false, ""},
+        {u" 日期: ", 9, false, ""},
+        {u"2021-03-04", 6, false, ""},
+        {u"", 1, true, ""},
+        {u"", 1, true, ""},
+        {u"术语原文:  ", 9, true, ""},
+        {u"bank", 6, false, ""},
+        {u"", 1, true, ""},
+        {u"术语译文:  ", 9, true, ""},
+        {u"银行业", link, false,
+         "\xC6\xF3\xD2\xB5\xD3\xEF\xC1\xCF"
+         "1"},
+        {u"", 1, true, ""},
+        {u"行业: ", 9, true, ""},
+        {u"IT", 6, false, ""},
+        {u" 作者: ", 9, false, ""},
+        {u"Wu", 6, false, ""},
+        {u" 日期: ", 9, false, ""},
+        {u"2020-12-31", 6, false, ""},
+        {u"", 1, true, ""},
+        {u"", 1, true, ""},
+        {u"谷歌翻译结果", 1, true, ""},
+        {u"", 1, true, ""},
+        {u"谷歌银行", link, false, "TransGoogle"},
+        {u"", 1, true, ""},
+        {u"百度翻译结果", 1, true, ""},
+        {u"", 1, true, ""},
+        {u"百度银行", link, false, "TransBaidu"},
+        {u"", 1, true, ""},
+        {u"有道翻译结果", 1, true, ""},
+        {u"服务器繁忙！请稍后再试。", 6, true, ""},
+    };
+    EXPECT_EQ(Items(translation), expected);
+    EXPECT_TRUE(translation.Formatted());
+    EXPECT_TRUE(translation.ReadOnly());
+    EXPECT_TRUE(dictionary.ItemCount() == 0);
+
+    std::u16string text;
+    FindNowDict(u"企业语料1", text);
+    EXPECT_EQ(text, u"银行业");
+    FindNowDict(u"TransGoogle", text);
+    EXPECT_EQ(text, u"谷歌银行");
+}
+
+TEST_F(ResultDrawingTest, BusyTextsDifferByEngine) {
+    // Google's error text ends with a colon; Baidu's and Youdao's have none; Wlzg has no test.
+    snapshot.WebTran = {
+        {u"bank", u"TransGoogle", u"翻译时发生错误"},
+        {u"bank", u"TransBaidu", u"翻译时发生错误"},
+        {u"bank", u"TransWlzg", u"翻译服务器繁忙"},
+    };
+    Notify(1, u"百度翻译");
+    std::vector<std::u16string> texts;
+    for (const Item& item : Items(translation)) {
+        if (!item.Text.empty())
+            texts.push_back(item.Text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"谷歌翻译结果", u"翻译时发生错误",
+                                                  u"百度翻译结果", u"服务器繁忙！请稍后再试。",
+                                                  u"网络中国翻译", u"翻译服务器繁忙"}));
+}
+
+TEST_F(ResultDrawingTest, AnUnreadableDateEndsTheCorpusHitsButNotTheEngines) {
+    snapshot.Qiye = {
+        {u"bank", u"企业语料", u"s", u"t", u"", u"", u"", u"someday", u"", u"", u"", u"", u""}};
+    snapshot.WebTran = {{u"bank", u"TransGoogle", u"g"}};
+    Notify(1, u"企业语料");
+    const auto items = Items(translation);
+    ASSERT_GE(items.size(), 5u);
+    EXPECT_EQ(items[items.size() - 5].Text, u" 日期: ");  // the hit ends where its date stands
+    EXPECT_EQ(items.back().Text, u"g");
+}
+
+TEST_F(ResultDrawingTest, SenseTextsBecomeOneLinkPerPiece) {
+    snapshot.Senses = {
+        {u"bank", u"n.", 1, {{u"a,b;c", u"  extra", u"", u"K"}, {u"a;;b", u" ", u"", u"L"}}},
+        {u"bank", u"v.", 1, {{u"d;", u"", u"", u"M"}}},
+        {u"older", u"adj.", 1, {{u"x", u"", u"", u"N"}}},
+    };
+    Notify(0, u"百度词典");
+    const int link = Link();
+    const std::vector<Item> expected{
+        {u"n.", 9, true, ""},       {u"    1. ", 6, true, ""},  {u"a", link, false, "K0"},
+        {u",b", link, false, "K1"}, {u";c", link, false, "K2"}, {u"      extra", 6, true, ""},
+        {u"    2. ", 6, true, ""},  {u"a", link, false, "L3"},  {u";b", link, false, "L4"},
+        {u"v.", 9, true, ""},       {u"    1. ", 6, true, ""},  {u"d", link, false, "M5"},
+        {u";", link, false, "M6"},
+    };
+    EXPECT_EQ(Items(dictionary), expected);
+    const std::vector<std::pair<std::u16string, std::u16string>> pairs{
+        {u"K0", u"a"}, {u"K1", u"b"}, {u"K2", u"c"}, {u"L3", u"a"},
+        {u"L4", u"b"}, {u"M5", u"d"}, {u"M6", u""}};
+    ASSERT_EQ(NowDicts.size(), pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_EQ(NowDicts[i].Tag, pairs[i].first);
+        EXPECT_EQ(NowDicts[i].Text, pairs[i].second);
+    }
+
+    // A second dictionary's senses follow the first one's, their counter again from 0.
+    snapshot.Senses = {{u"bank", u"n.", 1, {{u"e", u"", u"", u"K"}}}};
+    Notify(0, u"Vesk词典");
+    EXPECT_EQ(dictionary.GetItemText(dictionary.ItemCount() - 1), u"e");
+    std::u16string text;
+    FindNowDict(u"K0", text);
+    EXPECT_EQ(text, u"a");  // the first pair with the tag wins
+}
+
+TEST_F(ResultDrawingTest, ATagTheCodePageCannotHoldStillFindsItsText) {
+    snapshot.Senses = {{u"bank", u"n.", 1, {{u"meaning", u"", u"", u"\U0001F600ключ"}}}};
+    Notify(0, u"百度词典");
+    const int item = dictionary.GetJumpPointItemNo(0);
+    ASSERT_GE(item, 0);
+    std::u16string text;
+    FindNowDict(text::AnsiToWide(dictionary.GetItemTag(item)), text);
+    EXPECT_EQ(text, u"meaning");
+}
+
+TEST_F(ResultDrawingTest, NoResultTextsAtTheEndOfEachPhase) {
+    struct Case {
+        const char* name;
+        std::u16string query;
+        PMeanSecArr senses;
+        bool replaced;
+    };
+    const std::vector<Case> cases{
+        {"nothing found", u"bank", {}, true},
+        {"first section numbered 0",
+         u"bank",
+         {{u"bank", u"n.", 0, {{u"x", u"", u"", u"K"}}}},
+         true},
+        {"phrases refused", u"bank", {{u"bank", u"不支持短语查询", 1, {}}}, true},
+        {"20 characters", u"abcdefghijabcdefghij", {}, true},
+        {"an answer", u"bank", {{u"bank", u"n.", 1, {{u"x", u"", u"", u"K"}}}}, false},
+        {"19 characters",
+         u"abcdefghijabcdefghi",
+         {{u"abcdefghijabcdefghi", u"n.", 1, {{u"x", u"", u"", u"K"}}}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dictionary.Clear();
+        snapshot.Query = c.query;
+        snapshot.Senses = c.senses;
+        queryBox = u" " + c.query + u" ";
+        Notify(0, u"百度词典");
+        Notify(0, u"海词词典");
+        if (c.query.size() >= 20) {
+            EXPECT_EQ(dictionary.GetAllText(),
+                      u"输入查词内容过长，请确认！输入查词内容过长，请确认！");
+        }
+        Notify(2, u"");
+        const std::u16string noResult = u"暂无与“" + c.query + u"”相符的解释";
+        EXPECT_EQ(dictionary.GetAllText() == noResult, c.replaced);
+    }
+}
+
+TEST_F(ResultDrawingTest, TranslationPaneGetsNoResultTextOnlyWhenEmpty) {
+    Notify(3, u"");
+    EXPECT_EQ(translation.GetAllText(), u"暂无与“bank”相符的解释");
+    EXPECT_EQ(translation.GetItemStyle(0), 4);
+
+    // Hits of another kind still draw the heading: the pane is not empty at the end.
+    snapshot.Qiye = {
+        {u"bank", u"术语", u"x", u"y", u"", u"", u"", u"2020-1-1", u"", u"", u"", u"", u""}};
+    Notify(1, u"企业语料");
+    Notify(3, u"");
+    EXPECT_EQ(translation.GetAllText(), u"企业语料结果");
+}
+
+TEST_F(ResultDrawingTest, NothingIsDrawnWhileClosingOrForAnOlderQuery) {
+    snapshot.WebTran = {{u"bank", u"TransGoogle", u"g"}};
+    translation.AddNL(u"kept", 4, 0);
+    drawing.ShowLookupResults(snapshot, u"谷歌翻译", true);
+    snapshot.Arrived = false;
+    Notify(1, u"谷歌翻译");
+    EXPECT_EQ(translation.GetAllText(), u"kept");
+    EXPECT_TRUE(NowDicts.empty());
+}
+
+TEST(CorpusDateTest, ReadsTheSystemDateFormats) {
+    EXPECT_EQ(CorpusDate(u"2021/3/4"), u"2021-03-04");
+    EXPECT_EQ(CorpusDate(u"2021-03-04 23:59:59"), u"2021-03-04");
+    EXPECT_EQ(CorpusDate(u"2024.2.29"), u"2024-02-29");
+    for (const char16_t* bad : {u"", u"2023-2-29", u"2021-13-01", u"21-3", u"2021-03-04x", u"日期"})
+        EXPECT_THROW(CorpusDate(bad), std::exception) << text::ToUtf8(bad);
+}
+
+}  // namespace
+}  // namespace zudu

@@ -1,0 +1,57 @@
+// The read-only rich view: the pane's items drawn with their styles, and a click on a link
+// reporting that link's jump number and tag.
+
+#include "ui/widgets/rich_view_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest/QTest>
+
+#include "platform/rich/main_window_styles.h"
+
+namespace zudu::ui {
+namespace {
+
+// The centre of the first character of `text` in the view's viewport.
+QPoint PointOf(RichViewEdit& view, const QString& text) {
+    const QTextCursor found = view.document()->find(text);
+    QTextCursor start(view.document());
+    start.setPosition(found.selectionStart() + 1);
+    return view.cursorRect(start).center();
+}
+
+TEST(RichViewEditTest, DrawsTheItemsAndReportsTheClickedLinkWithItsTag) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    rich::TRVStyle styles = rich::MakeMainWindowStyles();
+    RichViewEdit view(styles);
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    std::vector<std::pair<int, std::string>> jumps;
+    view.OnJump = [&](int jumpNo, const std::string& tag) { jumps.emplace_back(jumpNo, tag); };
+
+    view.AddNL(u"有道词典", 1, 0);
+    view.AddNL(u"apple 苹果", 5, 0, "dict0");
+    view.AddNL(u"not a link", 4, 1);
+    view.AddNL(u"pear 梨", 5, 0, "dict1");
+    view.Format();
+
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("有道词典\napple 苹果\nnot a link\npear 梨"));
+    EXPECT_EQ(view.document()->findBlockByNumber(2).blockFormat().alignment(), Qt::AlignHCenter);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, PointOf(view, QStringLiteral("pear")));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, PointOf(view, QStringLiteral("not a")));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, PointOf(view, QStringLiteral("apple")));
+    ASSERT_EQ(jumps.size(), 2u);
+    EXPECT_EQ(jumps[0], std::make_pair(1, std::string("dict1")));
+    EXPECT_EQ(jumps[1], std::make_pair(0, std::string("dict0")));
+
+    view.Clear();
+    view.Format();
+    EXPECT_TRUE(view.toPlainText().isEmpty());
+}
+
+}  // namespace
+}  // namespace zudu::ui

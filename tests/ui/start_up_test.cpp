@@ -1,0 +1,154 @@
+// The program's start: one instance at a time, and the main window's state once it has started.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "documents/working_folder.h"
+#include "foundation/lab_table.h"
+#include "foundation/shared_state.h"
+#include "platform/win/instance_mutex.h"
+#include "platform/word/application.h"
+#include "server/file_manage.h"
+#include "tests/ui/support/main_window_fixture.h"
+#include "ui/main_window/current_document.h"
+#include "ui/program/program_entry.h"
+#include "ui/widgets/advert_view.h"
+
+namespace zudu::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(MainWindowTest, ASecondInstanceOnlySaysThatTheFirstRuns) {
+    const fs::path runtime = scratch_.File("runtime");
+    fs::create_directories(runtime);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    win::InstanceMutex first(kApplicationTitle);
+    ASSERT_FALSE(first.AlreadyExists());
+
+    const auto boxes = BoxesOf([] { EXPECT_EQ(RunProgram(*qApp), 0); });
+    unsetenv("XDG_RUNTIME_DIR");
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"注意！程序已在运行！");
+    EXPECT_EQ(boxes[0].caption, u"zudu工具");
+    EXPECT_EQ(boxes[0].flags, win::MB_ICONWARNING);
+    EXPECT_EQ(FrmMain, nullptr);
+    EXPECT_EQ(CurrentDocument, nullptr);
+}
+
+TEST_F(MainWindowTest, StartsUnlockedWithTheSampleAndEmptiesWhatAnEarlierRunLeft) {
+    InsertLabEntry(u"left", u"over", u"");
+    programFolder_->WriteFile("file/left-over.docx", "x");
+    programFolder_->WriteFile("config.ini", "[cfg]\r\nver=2.5\r\n");
+
+    TFrmMain& window = Window();
+
+    EXPECT_FALSE(fs::exists(programFolder_->File("file/left-over.docx")));
+    EXPECT_TRUE(fs::exists(programFolder_->File("file/Test_Lorvan.doc")));
+    EXPECT_EQ(FindLabEntry(u"left", true), -1);
+    ASSERT_TRUE(InWordMode());
+    EXPECT_EQ(CurrentFile()->FFileName, u"Test_Lorvan.doc");
+    EXPECT_TRUE(DocumentHasText());
+    EXPECT_EQ(CurrentFile()->FWordApp->ActiveDocument().ProtectionType(), word::wdNoProtection);
+    EXPECT_EQ(window.btn_lock->text(), QStringLiteral("锁定"));
+    EXPECT_FALSE(SelectionPolling);
+    EXPECT_FALSE(FullyTranslated);
+    EXPECT_EQ(window.btn_copyRead->text(), QStringLiteral("开始阅读"));
+    EXPECT_EQ(window.StatusPanel(1), QStringLiteral("2.5"));
+    EXPECT_TRUE(window.StatusPanel(2).isEmpty());
+    // [guanggao] url is missing: the local page of the program folder.
+    EXPECT_EQ(window.web_guanggao->Address().toStdString(),
+              programFolder_->File("Expand/ad.htm").string());
+    EXPECT_TRUE(window.web_guanggao->toPlainText().contains(QStringLiteral("Lorvane")));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("zudu"));
+    ASSERT_NE(FileManager, nullptr);
+    EXPECT_EQ(window.ds_file, &FileManager->GetDataSet());
+}
+
+TEST_F(MainWindowTest, FormShowLeavesTheVersionPanelEmptyWithoutAVersion) {
+    programFolder_->WriteFile("config.ini", "[guanggao]\r\nurl=\r\n");
+    EXPECT_TRUE(Window().StatusPanel(1).isEmpty());
+}
+
+TEST_F(MainWindowTest, TheAdvertisementComesFromTheConfiguredAddressWithoutHoldingTheWindow) {
+    httplib::Server server;
+    server.Get("/strip", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        response.set_content("<html><body>新书推荐 from the web</body></html>",
+                             "text/html; charset=utf-8");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/strip";
+    programFolder_->WriteFile("config.ini", "[guanggao]\r\nurl=" + address + "\r\n");
+
+    TFrmMain& window = Window();
+    EXPECT_EQ(window.web_guanggao->Address().toStdString(), address);
+    EXPECT_FALSE(window.web_guanggao->toPlainText().contains(QStringLiteral("新书推荐")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window.web_guanggao->toPlainText().contains(
+                QStringLiteral("新书推荐 from the web"));
+        },
+        5000));
+
+    server.stop();
+    serving.join();
+}
+
+}  // namespace
+}  // namespace zudu::testing
+
+namespace zudu::testing {
+namespace {
+
+TEST_F(MainWindowTest, TheKeepAliveGoesOutOnEvery1201stTickWithASession) {
+    httplib::Server server;
+    std::vector<std::string> queries;
+    server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        queries.push_back(request.target);
+        response.set_content("ok", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    programFolder_->WriteFile("config.ini", "[Url]\r\nVuzerivuRoot=http://127.0.0.1:" +
+                                                std::to_string(port) + "/dict.php?\r\n");
+    TFrmMain& window = Window();
+    window.Timer2->stop();
+
+    SessionId.clear();
+    for (int tick = 0; tick < 1500; ++tick)
+        window.Timer2Timer();
+    EXPECT_EQ(KeepAliveTicks, 0);
+    EXPECT_TRUE(queries.empty());
+    EXPECT_TRUE(window.Timer2->isActive());
+
+    SessionId = u"s42";
+    for (int tick = 0; tick < 1200; ++tick)
+        window.Timer2Timer();
+    EXPECT_TRUE(queries.empty());
+    window.Timer2Timer();
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0], "/dict.php?act=keep&session_id=s42");
+    EXPECT_EQ(KeepAliveTicks, 0);
+    for (int tick = 0; tick < 1201; ++tick)
+        window.Timer2Timer();
+    EXPECT_EQ(queries.size(), 2u);
+
+    SessionId.clear();
+    server.stop();
+    serving.join();
+}
+
+}  // namespace
+}  // namespace zudu::testing

@@ -1,0 +1,44 @@
+#pragma once
+
+// The main window with the fake engine plug-ins in its program folder, a Word document of the
+// test's own open and locked, and helpers that act as the user does on the panes.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "tests/ui/support/main_window_fixture.h"
+
+namespace zudu::ui {
+class RichViewEdit;
+}
+
+namespace zudu::testing {
+
+class LookupWindowTest : public MainWindowTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Copies the fake plug-in under each base name ("TransGoogle") into the program folder.
+    void InstallEngines(const std::vector<std::string>& baseNames);
+    // The fake plug-ins' behaviour file (see tests/lookup/plugins/fake_engine.cpp).
+    void SetBehaviour(const std::string& text);
+    // The fake plug-ins' log of calls.
+    std::vector<std::string> EngineCalls(const std::string& operation);
+    // Makes the file that a holding plug-in waits for.
+    void Release(const std::string& fileName);
+
+    // Opens a document made of these paragraphs through the open command; it is then locked.
+    std::filesystem::path OpenLockedDocument(const std::vector<std::string>& paragraphs);
+    // Selects the first occurrence of the text in the document, as a drag over it would.
+    void SelectInDocument(const std::u16string& text);
+    // Waits until the look-up started last has ended.
+    bool WaitForLookupEnd();
+    // Clicks the link of the pane that shows this text, where it is drawn.
+    void ClickLink(ui::RichViewEdit& pane, const QString& text);
+
+    static std::string PaneText(const ui::RichViewEdit& pane);
+};
+
+}  // namespace zudu::testing

@@ -1,0 +1,88 @@
+#include "tests/ui/support/main_window_fixture.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "documents/file_convs_factory.h"
+#include "foundation/shared_state.h"
+
+namespace zudu::testing {
+
+namespace fs = std::filesystem;
+
+void MainWindowTest::SetUp() {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    programFolder_ = std::make_unique<TempProgramFolder>();
+    const fs::path built = BuiltProgramFolder();
+    fs::copy_file(built / "Test_Lorvan.doc", programFolder_->File("Test_Lorvan.doc"));
+    fs::copy(built / "Expand", programFolder_->File("Expand"), fs::copy_options::recursive);
+    boxes_ = std::make_unique<RecordingMessageBoxes>(win::IDYES);
+    dataModule_ = std::make_unique<TDataModule1>();
+    DataModule1 = dataModule_.get();
+}
+
+void MainWindowTest::TearDown() {
+    if (window_) {
+        window_->FormClose();
+        window_.reset();
+    }
+    delete CurrentDocument;
+    CurrentDocument = nullptr;
+    DataModule1 = nullptr;
+    dataModule_.reset();
+    boxes_.reset();
+    programFolder_.reset();
+}
+
+TFrmMain& MainWindowTest::Window() {
+    if (!window_) {
+        window_ = std::make_unique<TFrmMain>();
+        window_->resize(1280, 860);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    return *window_;
+}
+
+void MainWindowTest::AnswerNextFileDialog(const QString& path) {
+    QTimer::singleShot(0, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no file dialog is open";
+            return;
+        }
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+std::vector<win::MessageBoxRequest> MainWindowTest::BoxesOf(const std::function<void()>& action) {
+    const std::size_t before = boxes_->Shown().size();
+    action();
+    const auto shown = boxes_->Shown();
+    return {shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()};
+}
+
+void MainWindowTest::SaveScreenshot(const std::string& name) {
+    QTest::qWait(500);
+    // The screen's own pixels, so that an embedded window of another program is in the picture.
+    const QPixmap picture = window_->screen()->grabWindow(window_->winId());
+    picture.save(QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) + "/" + name + ".png"));
+}
+
+std::string MainWindowTest::DocxText(const fs::path& file) {
+    return word::testing::RunPython(
+        "import docx, sys\n"
+        "print('\\n'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs), end='')\n",
+        {file.string()});
+}
+
+}  // namespace zudu::testing

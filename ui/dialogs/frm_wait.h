@@ -1,0 +1,52 @@
+#pragma once
+
+// The window that stands in front while a file is transferred: it mirrors the main window's
+// progress bar and status texts, and closes any window captioned "Error occurred" that a
+// transfer brings up.
+
+#include <QWidget>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTimer;
+
+namespace zudu::ui {
+
+class TFrmWait : public QWidget {
+    Q_OBJECT
+  public:
+    // What it mirrors of the main window: its progress bar and the text of a status panel.
+    struct Mirror {
+        QWidget* window = nullptr;  // repainted when the wait window closes
+        QProgressBar* progress = nullptr;
+        std::function<QString(int panel)> statusPanel;
+    };
+    explicit TFrmWait(Mirror mainWindow);
+
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Timer1Timer();
+    void Timer2Timer();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    Mirror main_;
+};
+
+}  // namespace zudu::ui

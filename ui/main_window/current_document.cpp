@@ -1,0 +1,42 @@
+#include "ui/main_window/current_document.h"
+
+#include <stdexcept>
+
+#include "documents/file_convs_factory.h"
+#include "foundation/shared_state.h"
+#include "platform/text/trim.h"
+#include "platform/word/application.h"
+
+namespace zudu {
+
+TFile* CurrentFile() {
+    return CurrentDocument != nullptr ? CurrentDocument->FFile.get() : nullptr;
+}
+
+TFile& RequireCurrentFile() {
+    TFile* file = CurrentFile();
+    if (file == nullptr)
+        throw std::runtime_error("No document is open.");
+    return *file;
+}
+
+bool InWordMode() {
+    const TFile* file = CurrentFile();
+    return file != nullptr && file->FKind == kWordKind;
+}
+
+bool InPdfMode() {
+    const TFile* file = CurrentFile();
+    return file != nullptr && file->FKind == kPdfKind;
+}
+
+bool DocumentHasText() {
+    if (!InWordMode())
+        return false;
+    TFile& file = RequireCurrentFile();
+    if (!file.FWordApp)
+        throw std::runtime_error("The document engine is not running.");
+    return !text::TrimWhiteAndControl(file.FWordApp->ActiveDocument().Range().Text()).empty();
+}
+
+}  // namespace zudu

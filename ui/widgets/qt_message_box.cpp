@@ -1,0 +1,128 @@
+#include "ui/widgets/qt_message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSet>
+#include <QThread>
+#include <memory>
+
+#include "platform/win/message_box.h"
+#include "platform/win/message_pump.h"
+
+namespace zudu::ui {
+namespace {
+
+QMessageBox::Icon BoxIcon(std::uint32_t flags) {
+    switch (flags & win::kMessageBoxIconMask) {
+        case win::MB_ICONERROR:
+            return QMessageBox::Critical;
+        case win::MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case win::MB_ICONWARNING:
+            return QMessageBox::Warning;
+        case win::MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons BoxButtons(std::uint32_t flags) {
+    switch (flags & win::kMessageBoxButtonMask) {
+        case win::MB_OKCANCEL:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case win::MB_YESNOCANCEL:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case win::MB_YESNO:
+            return QMessageBox::Yes | QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+int Answer(int button) {
+    switch (button) {
+        case QMessageBox::Yes:
+            return win::IDYES;
+        case QMessageBox::No:
+            return win::IDNO;
+        case QMessageBox::Cancel:
+            return win::IDCANCEL;
+        default:
+            return win::IDOK;
+    }
+}
+
+// The texts were written for Windows boxes, where "\r\n", "\n\r" and a lone "\r" all break the
+// line; a Qt label breaks only on "\n".
+QString BoxText(const std::u16string& text) {
+    QString result = QString::fromStdU16String(text);
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+int ShowOnThisThread(const win::MessageBoxRequest& request) {
+    QMessageBox box(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
+                    BoxText(request.text), BoxButtons(request.flags), QApplication::activeWindow());
+    return Answer(box.exec());
+}
+
+// A box that only informs, asked for by a worker, shown on the user-interface thread without
+// holding the worker: the window thread may itself be waiting for that worker (the full-text walk
+// waits for its sentence worker without letting messages run), and a worker that waited for the
+// box would hold the walk for its whole time-out. While such a box is open, the same box again is
+// not shown a second time, so a failing plug-in that every try reports leaves one box, not one per
+// try.
+void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
+    QMetaObject::invokeMethod(
+        app,
+        [request] {
+            static QSet<QString> open;
+            const QString key = QString::fromStdU16String(request.caption + u'\n' + request.text);
+            if (open.contains(key))
+                return;
+            open.insert(key);
+            auto* box =
+                new QMessageBox(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
+                                BoxText(request.text), QMessageBox::Ok);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+            QObject::connect(box, &QObject::destroyed, [key] { open.remove(key); });
+            box->show();
+        },
+        Qt::QueuedConnection);
+}
+
+class QtMessageBoxSink : public win::MessageBoxSink {
+  public:
+    int Show(const win::MessageBoxRequest& request) override {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr)
+            return win::IDOK;
+        if (QThread::currentThread() == app->thread())
+            return ShowOnThisThread(request);
+        if ((request.flags & win::kMessageBoxButtonMask) == win::MB_OK) {
+            ShowLater(app, request);
+            return win::IDOK;
+        }
+        int answer = win::IDOK;
+        QMetaObject::invokeMethod(
+            app, [&] { answer = ShowOnThisThread(request); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
+};
+
+}  // namespace
+
+void InstallQtPlatform() {
+    win::SetMessageBoxSink(std::make_shared<QtMessageBoxSink>());
+    win::SetMessagePump([] {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app != nullptr && QThread::currentThread() == app->thread())
+            QCoreApplication::processEvents();
+    });
+}
+
+}  // namespace zudu::ui
