@@ -32,19 +32,22 @@ class GapBuffer {
     // when it moves from behind the gap to before it.
     template <typename Crossed>
     void MoveGap(std::size_t index, Crossed&& crossed) {
+        const auto at = [this](std::size_t i) {
+            return items_.begin() + static_cast<std::ptrdiff_t>(i);
+        };
         if (index < gapStart_) {
             const std::size_t count = gapStart_ - index;
-            for (std::size_t i = 0; i < count; ++i) {
-                T& item = items_[gapEnd_ - 1 - i] = std::move(items_[gapStart_ - 1 - i]);
-                crossed(item, false);
-            }
+            std::move_backward(at(index), at(gapStart_), at(gapEnd_));
             gapStart_ -= count;
             gapEnd_ -= count;
+            for (std::size_t i = gapEnd_; i < gapEnd_ + count; ++i) {
+                crossed(items_[i], false);
+            }
         } else if (index > gapStart_) {
             const std::size_t count = index - gapStart_;
-            for (std::size_t i = 0; i < count; ++i) {
-                T& item = items_[gapStart_ + i] = std::move(items_[gapEnd_ + i]);
-                crossed(item, true);
+            std::move(at(gapEnd_), at(gapEnd_ + count), at(gapStart_));
+            for (std::size_t i = gapStart_; i < gapStart_ + count; ++i) {
+                crossed(items_[i], true);
             }
             gapStart_ += count;
             gapEnd_ += count;
