@@ -28,17 +28,45 @@ FindOptions OptionsOf(const FindSettings& settings) {
                        settings.forward};
 }
 
-const TextFinder& FinderFor(FindSettings& settings) {
+// A search over this many characters or more pays for compiling the Find text to machine code.
+constexpr std::size_t kLongSearch = 65536;
+
+const TextFinder& FinderFor(FindSettings& settings, std::size_t searchLength) {
     FindOptions options = OptionsOf(settings);
     const auto* last = settings.compiled.get();
-    if (!last || last->text != settings.text || last->options.matchCase != options.matchCase ||
-        last->options.matchWholeWord != options.matchWholeWord ||
-        last->options.matchWildcards != options.matchWildcards ||
-        last->options.forward != options.forward) {
-        settings.compiled = std::make_shared<const FindSettings::Compiled>(
-            FindSettings::Compiled{settings.text, options, TextFinder(settings.text, options)});
+    const bool same = last && last->text == settings.text &&
+                      last->options.matchCase == options.matchCase &&
+                      last->options.matchWholeWord == options.matchWholeWord &&
+                      last->options.matchWildcards == options.matchWildcards &&
+                      last->options.forward == options.forward;
+    if (!same || !last->toMachineCode) {
+        const bool toMachineCode = same || searchLength >= kLongSearch;
+        settings.compiled = std::make_shared<const FindSettings::Compiled>(FindSettings::Compiled{
+            settings.text, options, TextFinder(settings.text, options, toMachineCode),
+            toMachineCode});
     }
     return settings.compiled->finder;
+}
+
+// How much text before a search's start the search is given: enough for any test of what stands
+// before a match (a word boundary looks one character back, a surrogate pair two).
+constexpr std::size_t kTextBeforeSearch = 64;
+
+// A forward search of [from, to) that reads the story only from a little before `from`, so that
+// searching on behind an edit does not gather the whole story into one piece each time.
+std::optional<TextMatch> FindForward(const TextFinder& finder, const Story& story, std::size_t from,
+                                     std::size_t to) {
+    const std::size_t base = from > kTextBeforeSearch ? from - kTextBeforeSearch : 0;
+    std::optional<TextMatch> match = finder.Find(story.TextFrom(base), from - base, to - base);
+    if (match) {
+        match->start += base;
+        match->end += base;
+        for (CapturedGroup& group : match->groups) {
+            group.start += base;
+            group.end += base;
+        }
+    }
+    return match;
 }
 
 }  // namespace
@@ -57,14 +85,15 @@ bool Find::Execute(const FindExecuteArgs& args) {
     std::size_t start = static_cast<std::size_t>(selection_->Start());
     std::size_t end = static_cast<std::size_t>(selection_->End());
     try {
-        const TextFinder& finder = FinderFor(*settings_);
-        const std::u16string& text = story.text();
+        const TextFinder& finder = FinderFor(*settings_, settings_->forward ? length - end : start);
         std::optional<TextMatch> match;
         bool searched = false;
         if (start < end) {
             // A selection that is not itself a match is searched first; one that is (the match
             // of the search before, say) is searched past.
-            std::optional<TextMatch> inside = finder.Find(text, start, end);
+            std::optional<TextMatch> inside = settings_->forward
+                                                  ? FindForward(finder, story, start, end)
+                                                  : finder.Find(story.text(), start, end);
             bool selectionIsAMatch = inside && inside->start == start && inside->end == end;
             if (!selectionIsAMatch) {
                 match = inside;
@@ -72,11 +101,11 @@ bool Find::Execute(const FindExecuteArgs& args) {
             }
         }
         if (!match && !(searched && settings_->wrap != wdFindContinue)) {
-            match =
-                settings_->forward ? finder.Find(text, end, length) : finder.Find(text, 0, start);
+            match = settings_->forward ? FindForward(finder, story, end, length)
+                                       : finder.Find(story.text(), 0, start);
         }
         if (!match && settings_->wrap == wdFindContinue) {
-            match = finder.Find(text, 0, length);
+            match = finder.Find(story.text(), 0, length);
         }
         if (!match) {
             return false;
@@ -114,7 +143,7 @@ bool Find::ReplaceAll() {
     }
     std::vector<TextMatch> matches;
     try {
-        const TextFinder& finder = FinderFor(*settings_);
+        const TextFinder& finder = FinderFor(*settings_, to - from);
         matches = finder.FindAll(story.text(), from, to);
     } catch (const FindPatternError& error) {
         throw WordError(error.what());

@@ -39,11 +39,13 @@ struct FindSettings {
     bool matchSoundsLike = false;
     bool matchWildcards = false;
     // The Find text last compiled, with the options it was compiled for: marking every
-    // occurrence of a word searches thousands of times for the same text.
+    // occurrence of a word searches thousands of times for the same text, so a text searched
+    // for a second time, or over a long stretch, is compiled to machine code.
     struct Compiled {
         std::u16string text;
         FindOptions options;
         TextFinder finder;
+        bool toMachineCode = false;
     };
     std::shared_ptr<const Compiled> compiled;
 };

@@ -386,7 +386,7 @@ struct TextFinder::Compiled {
     std::unique_ptr<pcre2_code, CodeDeleter> code;
 };
 
-TextFinder::TextFinder(std::u16string_view pattern, const FindOptions& options)
+TextFinder::TextFinder(std::u16string_view pattern, const FindOptions& options, bool toMachineCode)
     : forward_(options.forward) {
     CheckLength(pattern, "A Find text");
     if (pattern.empty()) {
@@ -413,8 +413,12 @@ TextFinder::TextFinder(std::u16string_view pattern, const FindOptions& options)
     if (code == nullptr) {
         ThrowInvalidPattern(pattern, PcreErrorText(error));
     }
-    // No JIT: its compile time (tens of microseconds) outweighs what it saves on the searches
-    // the engine makes, which mostly compile a Find text for one or two calls.
+    // Machine code only when asked: its compile time (tens of microseconds) outweighs what it
+    // saves on a Find text searched once or twice. Where it cannot be made the matcher
+    // interprets the pattern as before.
+    if (toMachineCode) {
+        pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    }
     auto compiled = std::make_shared<Compiled>();
     compiled->code.reset(code);
     compiled_ = std::move(compiled);

@@ -67,8 +67,9 @@ struct TextMatch {
 class TextFinder {
   public:
     // Throws FindPatternError for a text longer than kMaxFindTextLength or a wildcard pattern
-    // that is not valid. An empty Find text finds nothing.
-    TextFinder(std::u16string_view pattern, const FindOptions& options);
+    // that is not valid. An empty Find text finds nothing. toMachineCode compiles the search
+    // to machine code, which pays when it is run many times.
+    TextFinder(std::u16string_view pattern, const FindOptions& options, bool toMachineCode = false);
 
     // Forward: the match with the smallest start in [from, to); backward: the one with the
     // largest start. Out-of-range bounds are clipped to the text.

@@ -140,7 +140,7 @@ std::u16string Range::Text() const {
     document_->RequireOpen();
     std::size_t end = std::min(end_, story_->length());
     std::size_t start = std::min(start_, end);
-    return story_->text().substr(start, end - start);
+    return story_->Text(start, end);
 }
 
 void Range::SetText(std::u16string_view text) {

@@ -56,7 +56,7 @@ void Selection::SetEnd(long end) {
 
 std::u16string Selection::Text() const {
     document_->RequireOpen();
-    return story_->text().substr(start_, end_ - start_);
+    return story_->Text(start_, end_);
 }
 
 word::Range Selection::Range() const {
@@ -118,30 +118,29 @@ std::size_t Selection::PreviousPosition(std::size_t pos) const {
 }
 
 std::size_t Selection::StepTarget(int unit, std::size_t pos, bool right, std::size_t limit) const {
-    const std::u16string& text = story_->text();
     switch (unit) {
         case wdCharacter:
             return right ? NextPosition(pos, limit) : PreviousPosition(pos);
         case wdWord: {
             if (right) {
                 std::size_t next = pos;
-                while (next < limit && IsWordCharacter(text[next])) {
+                while (next < limit && IsWordCharacter(story_->CharAt(next))) {
                     ++next;
                 }
                 if (next == pos) {
                     next = NextPosition(pos, limit);
                 }
-                while (next < limit && text[next] == u' ') {
+                while (next < limit && story_->CharAt(next) == u' ') {
                     ++next;
                 }
                 return next;
             }
             std::size_t previous = pos;
-            while (previous > 0 && text[previous - 1] == u' ') {
+            while (previous > 0 && story_->CharAt(previous - 1) == u' ') {
                 --previous;
             }
-            if (previous > 0 && IsWordCharacter(text[previous - 1])) {
-                while (previous > 0 && IsWordCharacter(text[previous - 1])) {
+            if (previous > 0 && IsWordCharacter(story_->CharAt(previous - 1))) {
+                while (previous > 0 && IsWordCharacter(story_->CharAt(previous - 1))) {
                     --previous;
                 }
                 return previous;
@@ -273,11 +272,11 @@ long Selection::EndKey(int unit, int extend) {
         if (pos > start_ && extend != wdExtend) {
             --pos;
         }
-        const std::u16string& text = story_->text();
         target = story_->ParagraphEnd(pos);
-        if (target >= 2 && text[target - 1] == u'\a' && text[target - 2] == u'\r') {
+        if (target >= 2 && story_->CharAt(target - 1) == u'\a' &&
+            story_->CharAt(target - 2) == u'\r') {
             target -= 2;
-        } else if (target >= 1 && text[target - 1] == u'\r') {
+        } else if (target >= 1 && story_->CharAt(target - 1) == u'\r') {
             target -= 1;
         }
     }

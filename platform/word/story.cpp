@@ -120,13 +120,64 @@ Story::Story(pugi::xml_node container, const WordNames& names)
 
 void Story::Rebuild() {
     const std::size_t oldLength = text_.size();
-    text_.clear();
-    segments_.clear();
+    walkText_.clear();
+    walkSegments_.clear();
     fields_.clear();
     shapes_.clear();
     openFields_.clear();
     WalkBlocks(container_, {});
+    text_.Assign(std::move(walkText_));
+    segments_.Assign(std::move(walkSegments_));
+    tailShift_ = 0;
+    walkText_ = {};
+    walkSegments_ = {};
     ReportChange(0, oldLength, text_.size());
+}
+
+void Story::CrossSegment(Segment& segment, bool forward) const {
+    segment.start = forward ? segment.start + tailShift_ : segment.start - tailShift_;
+}
+
+Segment Story::SegmentAt(std::size_t index) const {
+    Segment segment = segments_[index];
+    if (segments_.BehindGap(index)) {
+        segment.start += tailShift_;
+    }
+    return segment;
+}
+
+std::size_t Story::FirstSegmentFrom(std::size_t from, std::size_t pos) const {
+    std::size_t low = from, high = segments_.size();
+    while (low < high) {
+        std::size_t middle = low + (high - low) / 2;
+        if (SegmentAt(middle).start < pos) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+std::u16string_view Story::text() const {
+    return {text_.ContiguousFrom(0, [](char16_t&, bool) {}), text_.size()};
+}
+
+std::u16string_view Story::TextFrom(std::size_t from) const {
+    from = std::min(from, text_.size());
+    return {text_.ContiguousFrom(from, [](char16_t&, bool) {}), text_.size() - from};
+}
+
+std::u16string Story::Text(std::size_t start, std::size_t end) const {
+    end = std::min(end, text_.size());
+    std::u16string text;
+    if (start < end) {
+        text.resize(end - start);
+        for (std::size_t pos = start; pos < end; ++pos) {
+            text[pos - start] = text_[pos];
+        }
+    }
+    return text;
 }
 
 bool Story::WalkSiblingParagraphs(pugi::xml_node first, pugi::xml_node last) {
@@ -162,67 +213,42 @@ void Story::ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xm
             return;
         }
     }
-    std::u16string text = std::move(text_);
-    std::vector<Segment> segments = std::move(segments_);
     std::vector<FieldInfo> fields = std::move(fields_);
     std::vector<FloatingShape> shapes = std::move(shapes_);
-    text_.clear();
-    segments_.clear();
+    walkText_.clear();
+    walkSegments_.clear();
     fields_.clear();
     shapes_.clear();
     openFields_.clear();
     bool placed = WalkSiblingParagraphs(first, last) && fields_.empty() && shapes_.empty() &&
                   openFields_.empty();
-    std::u16string newText = std::move(text_);
-    std::vector<Segment> newSegments = std::move(segments_);
-    text_ = std::move(text);
-    segments_ = std::move(segments);
     fields_ = std::move(fields);
     shapes_ = std::move(shapes);
     if (!placed) {
         Rebuild();
         return;
     }
-    auto from = std::lower_bound(
-        segments_.begin(), segments_.end(), oldStart,
-        [](const Segment& segment, std::size_t value) { return segment.start < value; });
-    auto to = std::lower_bound(
-        from, segments_.end(), oldEnd,
-        [](const Segment& segment, std::size_t value) { return segment.start < value; });
-    auto delta = static_cast<std::ptrdiff_t>(newText.size()) -
-                 static_cast<std::ptrdiff_t>(oldEnd - oldStart);
-    for (Segment& segment : newSegments) {
+    const std::size_t from = FirstSegmentFrom(0, oldStart);
+    const std::size_t to = FirstSegmentFrom(from, oldEnd);
+    const std::size_t delta = walkText_.size() - (oldEnd - oldStart);  // modulo the size type
+    for (Segment& segment : walkSegments_) {
         segment.start += oldStart;
     }
-    std::size_t firstIndex = static_cast<std::size_t>(from - segments_.begin());
-    std::size_t removed = static_cast<std::size_t>(to - from);
-    // One move of the tail at most: overwrite what the spans share, then grow or shrink.
-    std::size_t shared = std::min(removed, newSegments.size());
-    std::copy(newSegments.begin(), newSegments.begin() + static_cast<std::ptrdiff_t>(shared), from);
-    if (newSegments.size() > removed) {
-        segments_.insert(to, newSegments.begin() + static_cast<std::ptrdiff_t>(shared),
-                         newSegments.end());
-    } else if (newSegments.size() < removed) {
-        segments_.erase(from + static_cast<std::ptrdiff_t>(shared), to);
-    }
+    auto cross = [this](Segment& segment, bool forward) { CrossSegment(segment, forward); };
+    segments_.Replace(from, to - from, walkSegments_.begin(), walkSegments_.end(), cross);
+    // Everything behind the gap now stands behind the new paragraphs.
+    tailShift_ += delta;
     if (delta != 0) {
-        for (std::size_t i = firstIndex + newSegments.size(); i < segments_.size(); ++i) {
-            segments_[i].start =
-                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments_[i].start) + delta);
-        }
         for (FieldInfo& field : fields_) {
             if (field.resultStart >= oldEnd) {
-                field.resultStart = static_cast<std::size_t>(
-                    static_cast<std::ptrdiff_t>(field.resultStart) + delta);
-                field.resultEnd =
-                    static_cast<std::size_t>(static_cast<std::ptrdiff_t>(field.resultEnd) + delta);
+                field.resultStart += delta;
+                field.resultEnd += delta;
             }
         }
     }
-    if (delta != 0 || text_.compare(oldStart, oldEnd - oldStart, newText) != 0) {
-        text_.replace(oldStart, oldEnd - oldStart, newText);
-    }
-    ReportChange(oldStart, oldEnd, oldStart + newText.size());
+    text_.Replace(oldStart, oldEnd - oldStart, walkText_.begin(), walkText_.end(),
+                  [](char16_t&, bool) {});
+    ReportChange(oldStart, oldEnd, oldStart + walkText_.size());
 }
 
 bool Story::InFieldCode() const {
@@ -230,13 +256,27 @@ bool Story::InFieldCode() const {
                        [](const OpenField& field) { return field.inCode; });
 }
 
+void Story::AddTextSegment(pugi::xml_node element, pugi::xml_node run, pugi::xml_node paragraph) {
+    const std::string_view utf8 = element.text().get();
+    // Most text is ASCII, whose bytes are its units: it needs no decoding on the way in.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        if (!utf8.empty()) {
+            walkSegments_.push_back(
+                {SegmentKind::Text, element, run, paragraph, walkText_.size(), utf8.size()});
+            walkText_.insert(walkText_.end(), utf8.begin(), utf8.end());
+        }
+        return;
+    }
+    AddSegment(SegmentKind::Text, element, run, paragraph, text::FromUtf8(utf8));
+}
+
 void Story::AddSegment(SegmentKind kind, pugi::xml_node node, pugi::xml_node run,
                        pugi::xml_node paragraph, std::u16string_view text) {
     if (text.empty()) {
         return;
     }
-    segments_.push_back({kind, node, run, paragraph, text_.size(), text.size()});
-    text_.append(text);
+    walkSegments_.push_back({kind, node, run, paragraph, walkText_.size(), text.size()});
+    walkText_.insert(walkText_.end(), text.begin(), text.end());
 }
 
 void Story::WalkBlocks(pugi::xml_node container, pugi::xml_node lastCellParagraph) {
@@ -291,11 +331,11 @@ void Story::WalkInline(pugi::xml_node node, pugi::xml_node paragraph) {
     }
     if (names.Is(node, "fldSimple")) {
         std::u16string code = text::FromUtf8(node.attribute(names.Q("instr").c_str()).value());
-        std::size_t start = text_.size();
+        std::size_t start = walkText_.size();
         for (pugi::xml_node child : node.children()) {
             WalkInline(child, paragraph);
         }
-        fields_.push_back({FieldTypeFromCode(code), code, start, text_.size()});
+        fields_.push_back({FieldTypeFromCode(code), code, start, walkText_.size()});
         return;
     }
     if (names.Is(node, "sdt")) {
@@ -325,23 +365,28 @@ void Story::WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node p
     if (element.type() != pugi::node_element) {
         return;
     }
-    if (names.Is(element, "fldChar")) {
+    // The name is read once and compared with the qualified names, which is what Is() does.
+    const std::string_view name = element.name();
+    if (name == names.rPr) {
+        return;  // the most frequent child, which never holds text
+    }
+    if (name == names.fldChar) {
         std::string_view kind = element.attribute(names.Q("fldCharType").c_str()).value();
         if (kind == "begin") {
             openFields_.push_back({});
         } else if (kind == "separate" && !openFields_.empty()) {
             openFields_.back().inCode = false;
-            openFields_.back().resultStart = text_.size();
+            openFields_.back().resultStart = walkText_.size();
         } else if (kind == "end" && !openFields_.empty()) {
             OpenField field = std::move(openFields_.back());
             openFields_.pop_back();
-            std::size_t resultStart = field.inCode ? text_.size() : field.resultStart;
+            std::size_t resultStart = field.inCode ? walkText_.size() : field.resultStart;
             fields_.push_back(
-                {FieldTypeFromCode(field.code), field.code, resultStart, text_.size()});
+                {FieldTypeFromCode(field.code), field.code, resultStart, walkText_.size()});
         }
         return;
     }
-    if (names.Is(element, "instrText")) {
+    if (name == names.instrText) {
         if (!openFields_.empty() && openFields_.back().inCode) {
             openFields_.back().code += text::FromUtf8(element.text().get());
         }
@@ -350,37 +395,36 @@ void Story::WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node p
     if (InFieldCode()) {
         return;
     }
-    if (names.Is(element, "t")) {
-        AddSegment(SegmentKind::Text, element, run, paragraph,
-                   text::FromUtf8(element.text().get()));
-    } else if (names.Is(element, "tab")) {
+    if (name == names.t) {
+        AddTextSegment(element, run, paragraph);
+    } else if (name == names.tab) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\t");
-    } else if (names.Is(element, "br")) {
+    } else if (name == names.br) {
         std::string_view type = element.attribute(names.Q("type").c_str()).value();
         AddSegment(SegmentKind::Symbol, element, run, paragraph, type == "page" ? u"\f" : u"\v");
-    } else if (names.Is(element, "cr")) {
+    } else if (name == names.cr) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\v");
-    } else if (names.Is(element, "noBreakHyphen")) {
+    } else if (name == names.noBreakHyphen) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\x1E");
-    } else if (names.Is(element, "softHyphen")) {
+    } else if (name == names.softHyphen) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"\x1F");
-    } else if (names.Is(element, "sym")) {
+    } else if (name == names.sym) {
         AddSegment(SegmentKind::Symbol, element, run, paragraph, u"(");
-    } else if (names.Is(element, "drawing")) {
+    } else if (name == names.drawing) {
         if (IsFloatingDrawing(element)) {
             NoteFloatingShape(element, {});
         } else {
             AddSegment(SegmentKind::Picture, element, run, paragraph,
                        std::u16string(1, kPictureChar));
         }
-    } else if (names.Is(element, "pict")) {
+    } else if (name == names.pict) {
         if (IsFloatingVml(element)) {
             NoteFloatingShape(element, {});
         } else {
             AddSegment(SegmentKind::Picture, element, run, paragraph,
                        std::u16string(1, kPictureChar));
         }
-    } else if (names.Is(element, "object")) {
+    } else if (name == names.object) {
         AddSegment(SegmentKind::Picture, element, run, paragraph, std::u16string(1, kPictureChar));
     } else if (HasLocalName(element, "AlternateContent")) {
         pugi::xml_node choice = FirstChoice(element);
@@ -421,14 +465,13 @@ void Story::NoteFloatingShape(pugi::xml_node element, pugi::xml_node fallback) {
 }
 
 std::size_t Story::SegmentIndexAt(std::size_t pos) const {
-    auto it = std::upper_bound(
-        segments_.begin(), segments_.end(), pos,
-        [](std::size_t value, const Segment& segment) { return value < segment.start; });
-    if (it == segments_.begin()) {
-        return segments_.empty() ? 0 : 0;
+    // The last segment starting at or before pos.
+    std::size_t after = FirstSegmentFrom(0, pos + 1);
+    if (after == 0) {
+        return 0;
     }
-    std::size_t index = static_cast<std::size_t>(it - segments_.begin()) - 1;
-    if (pos >= segments_[index].end()) {
+    std::size_t index = after - 1;
+    if (pos >= SegmentAt(index).end()) {
         return index + 1;
     }
     return index;

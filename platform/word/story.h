@@ -12,10 +12,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/word/gap_buffer.h"
 #include "platform/word/xml_names.h"
 
 namespace zudu::word {
@@ -53,6 +56,45 @@ struct FloatingShape {
     int type;
 };
 
+class Story;
+
+// The segments of a story in order, read by value: a segment's start is worked out as it is read.
+class SegmentList {
+  public:
+    class Iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Segment;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Segment*;
+        using reference = Segment;
+
+        Iterator(const Story* story, std::size_t index) : story_(story), index_(index) {}
+        Segment operator*() const;
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+        bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+      private:
+        const Story* story_;
+        std::size_t index_;
+    };
+
+    explicit SegmentList(const Story* story) : story_(story) {}
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    Segment operator[](std::size_t index) const;
+    Segment back() const { return (*this)[size() - 1]; }
+    Iterator begin() const { return Iterator(story_, 0); }
+    Iterator end() const { return Iterator(story_, size()); }
+
+  private:
+    const Story* story_;
+};
+
 class Story {
   public:
     Story(pugi::xml_node container, const WordNames& names);
@@ -77,9 +119,18 @@ class Story {
                            pugi::xml_node last);
 
     pugi::xml_node container() const { return container_; }
-    const std::u16string& text() const { return text_; }
+    // The whole text in one piece; valid until the story changes or is read again from a place.
+    // Reading it in one piece moves the gap, so a story is read and changed on one thread only.
+    std::u16string_view text() const;
+    // The text of [from, length()) in one piece, with the same validity as text(). Reading the
+    // text behind a recent edit this way costs little, where text() moves everything behind it.
+    std::u16string_view TextFrom(std::size_t from) const;
+    std::u16string Text(std::size_t start, std::size_t end) const;
+    char16_t CharAt(std::size_t pos) const { return text_[pos]; }
     std::size_t length() const { return text_.size(); }
-    const std::vector<Segment>& segments() const { return segments_; }
+    SegmentList segments() const { return SegmentList(this); }
+    Segment SegmentAt(std::size_t index) const;
+    std::size_t SegmentCount() const { return segments_.size(); }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<FloatingShape>& floatingShapes() const { return shapes_; }
     const WordNames& names() const { return *names_; }
@@ -93,6 +144,9 @@ class Story {
     bool dirty = false;
 
   private:
+    // The first segment starting at or after pos, searching from index `from`.
+    std::size_t FirstSegmentFrom(std::size_t from, std::size_t pos) const;
+    void CrossSegment(Segment& segment, bool forward) const;
     bool WalkSiblingParagraphs(pugi::xml_node first, pugi::xml_node last);
     void WalkBlocks(pugi::xml_node container, pugi::xml_node lastCellParagraph);
     void WalkParagraph(pugi::xml_node paragraph, bool endsCell);
@@ -100,6 +154,7 @@ class Story {
     void WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node paragraph);
     void AddSegment(SegmentKind kind, pugi::xml_node node, pugi::xml_node run,
                     pugi::xml_node paragraph, std::u16string_view text);
+    void AddTextSegment(pugi::xml_node element, pugi::xml_node run, pugi::xml_node paragraph);
     void NoteFloatingShape(pugi::xml_node element, pugi::xml_node fallback);
     bool InFieldCode() const;
 
@@ -111,13 +166,29 @@ class Story {
 
     pugi::xml_node container_;
     const WordNames* names_;
-    std::u16string text_;
-    std::vector<Segment> segments_;
+    // Both are kept with their gap at the last edit. A segment behind the gap stores its start
+    // less tailShift_ (modulo the size type), so an edit moves no start behind it.
+    mutable GapBuffer<char16_t> text_;
+    mutable GapBuffer<Segment> segments_;
+    mutable std::size_t tailShift_ = 0;
+    // What a walk over paragraphs finds, with positions from the walk's start.
+    std::vector<char16_t> walkText_;
+    std::vector<Segment> walkSegments_;
     std::vector<FieldInfo> fields_;
     std::vector<FloatingShape> shapes_;
     std::vector<OpenField> openFields_;
     ChangeSink changeSink_;
 };
+
+inline Segment SegmentList::Iterator::operator*() const {
+    return story_->SegmentAt(index_);
+}
+inline std::size_t SegmentList::size() const {
+    return story_->SegmentCount();
+}
+inline Segment SegmentList::operator[](std::size_t index) const {
+    return story_->SegmentAt(index);
+}
 
 int FieldTypeFromCode(std::u16string_view code);
 

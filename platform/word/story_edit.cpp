@@ -1,9 +1,10 @@
 #include "platform/word/story_edit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/text/utf8.h"
@@ -121,13 +122,32 @@ pugi::xml_node MarkProperties(pugi::xml_node paragraph, const WordNames& names, 
     return pPr;
 }
 
-std::string Serialize(pugi::xml_node node) {
-    if (!node) {
-        return {};
+// Whether the two would be written as the same XML: the same names, attributes in the same
+// order with the same values, and the same children (an absent node is written as nothing).
+bool SameXml(pugi::xml_node a, pugi::xml_node b) {
+    if (!a || !b) {
+        return !a && !b;
     }
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw);
-    return out.str();
+    if (a.type() != b.type() || std::strcmp(a.name(), b.name()) != 0 ||
+        std::strcmp(a.value(), b.value()) != 0) {
+        return false;
+    }
+    pugi::xml_attribute x = a.first_attribute(), y = b.first_attribute();
+    for (; x && y; x = x.next_attribute(), y = y.next_attribute()) {
+        if (std::strcmp(x.name(), y.name()) != 0 || std::strcmp(x.value(), y.value()) != 0) {
+            return false;
+        }
+    }
+    if (x || y) {
+        return false;
+    }
+    pugi::xml_node c = a.first_child(), d = b.first_child();
+    for (; c && d; c = c.next_sibling(), d = d.next_sibling()) {
+        if (!SameXml(c, d)) {
+            return false;
+        }
+    }
+    return !c && !d;
 }
 
 bool IsAllowedInDocument(char16_t c) {
@@ -139,8 +159,8 @@ bool IsAllowedInDocument(char16_t c) {
 
 struct InsertionPoint {
     pugi::xml_node paragraph;
-    const Segment* previous = nullptr;  // content just before pos in the same paragraph
-    const Segment* next = nullptr;      // content at pos
+    std::optional<Segment> previous;  // content just before pos in the same paragraph
+    std::optional<Segment> next;      // content at pos
 };
 
 InsertionPoint LocateInsertion(Story& story, std::size_t pos) {
@@ -157,11 +177,11 @@ InsertionPoint LocateInsertion(Story& story, std::size_t pos) {
     }
     point.paragraph = at.paragraph;
     if (at.IsContent()) {
-        point.next = &at;
+        point.next = at;
     }
     if (index > 0 && segments[index - 1].IsContent() &&
         segments[index - 1].paragraph == at.paragraph) {
-        point.previous = &segments[index - 1];
+        point.previous = segments[index - 1];
     }
     return point;
 }
@@ -244,7 +264,7 @@ void InsertContent(Story& story, std::size_t pos, const ContentWriter& writer,
     pugi::xml_document scratch;
     pugi::xml_node baseRPr;
     pugi::xml_node typingRun = TypingRun(scratch, point, pending, names, borders, baseRPr);
-    bool sameFormat = Serialize(typingRun.child(names.rPr.c_str())) == Serialize(baseRPr);
+    bool sameFormat = SameXml(typingRun.child(names.rPr.c_str()), baseRPr);
     if (point.previous && sameFormat) {
         pugi::xml_node after = TopChildInRun(point.previous->run, point.previous->node);
         writer(point.previous->run, after);
@@ -329,7 +349,7 @@ bool JoinWithPreviousRun(pugi::xml_node run, const WordNames& names) {
     pugi::xml_node previous = PreviousElementSibling(run);
     if (!previous || !names.Is(previous, "r") || !IsPlainTextRun(previous, names) ||
         !IsPlainTextRun(run, names) ||
-        Serialize(previous.child(names.rPr.c_str())) != Serialize(run.child(names.rPr.c_str()))) {
+        !SameXml(previous.child(names.rPr.c_str()), run.child(names.rPr.c_str()))) {
         return false;
     }
     for (pugi::xml_node child = run.first_child(); child;) {

@@ -163,12 +163,14 @@ std::string Deflate(const std::string& content) {
     if (!compressor) {
         throw std::bad_alloc();
     }
-    std::string out(libdeflate_deflate_compress_bound(compressor, content.size()), '\0');
-    std::size_t size = libdeflate_deflate_compress(compressor, content.data(), content.size(),
-                                                   out.data(), out.size());
+    // The bound is about the size of the content; left uninitialised, only the pages the
+    // compressed bytes fill are ever touched.
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor, content.size());
+    std::unique_ptr<char[]> out(new char[bound]);
+    std::size_t size =
+        libdeflate_deflate_compress(compressor, content.data(), content.size(), out.get(), bound);
     libdeflate_free_compressor(compressor);
-    out.resize(size);
-    return out;
+    return std::string(out.get(), size);
 }
 
 std::uint32_t DosTimeNow() {

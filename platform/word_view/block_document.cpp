@@ -166,8 +166,7 @@ class Builder {
                 AddPiece(docStart, segment.start, 1);
                 continue;
             }
-            QString text =
-                QString::fromStdU16String(story_.text().substr(segment.start, segment.length));
+            QString text = QString::fromStdU16String(story_.Text(segment.start, segment.end()));
             for (QChar& c : text) {
                 if (c == QChar(0x000B) || c == QChar(0x000C)) {
                     c = QChar::LineSeparator;

@@ -672,13 +672,12 @@ void DocumentCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // As Word does: the word under the pointer and the spaces after it.
 void DocumentCanvas::SelectWordAt(const Hit& hit) {
-    const std::u16string& text = hit.story->text();
+    const std::u16string_view text = hit.story->text();
     std::size_t start = hit.position;
     std::size_t end = hit.position;
     if (end < text.size() && IsWordCharacter(QChar(text[end]))) {
-        QString paragraph = QString::fromStdU16String(text.substr(
-            hit.story->ParagraphStart(hit.position),
-            hit.story->ParagraphEnd(hit.position) - hit.story->ParagraphStart(hit.position)));
+        QString paragraph = QString::fromStdU16String(hit.story->Text(
+            hit.story->ParagraphStart(hit.position), hit.story->ParagraphEnd(hit.position)));
         const std::size_t base = hit.story->ParagraphStart(hit.position);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Word, paragraph);
         finder.setPosition(static_cast<qsizetype>(hit.position - base));

@@ -13,6 +13,7 @@
 // break; hidden notes are part of it. Exit status: 0 done, 1 the document did not open, 2 a wrong
 // command line, 3 an operation failed.
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -111,6 +112,24 @@ std::string PrintableText(const std::u16string& storyText) {
     return printable;
 }
 
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+// Prints the main story a piece at a time, so that a long document's text is not held twice
+// more; a piece never ends between the two halves of a surrogate pair.
+void PrintText(word::Document& document) {
+    constexpr long kPiece = 1 << 16;
+    const long end = document.Range().End();
+    for (long at = 0; at < end;) {
+        long to = std::min(end, at + kPiece);
+        if (to < end && IsHighSurrogate(document.Range(to - 1, to).Text().front()))
+            ++to;
+        std::cout << PrintableText(document.Range(at, to).Text());
+        at = to;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +159,7 @@ int main(int argc, char** argv) {
             }
             Apply(document, operation);
         }
-        std::cout << PrintableText(document.FWordApp->ActiveDocument().Range().Text());
+        PrintText(document.FWordApp->ActiveDocument());
         document.Save();
     } catch (const std::exception& error) {
         std::cerr << "annotate-document: " << error.what() << "\n";

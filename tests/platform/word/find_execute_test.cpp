@@ -56,6 +56,20 @@ TEST_F(FindExecuteTest, EachExecuteSelectsTheNextWholeWordUntilTheEnd) {
     EXPECT_EQ(word_.Selection().Start(), starts.back());
 }
 
+TEST_F(FindExecuteTest, ASearchRightBehindAnEditSeesTheWordTheEditJoined) {
+    // Far into the story, so the search does not start at its first character.
+    word_.Selection().HomeKey(wdStory);
+    word_.Selection().TypeText(std::u16string(200, u'z') + u"\r");
+    long river = static_cast<long>(document_->Range().Text().find(u"bank is"));
+    document_->Range(river, river).Select();
+    word_.Selection().TypeText(u"em");
+    PrepareLiteral(u"bank", wdFindStop);
+    EXPECT_FALSE(word_.Selection().Find().Execute());
+    PrepareLiteral(u"bank", wdFindStop, false);
+    EXPECT_TRUE(word_.Selection().Find().Execute());
+    EXPECT_EQ(word_.Selection().Start(), river + 2);
+}
+
 TEST_F(FindExecuteTest, WrapDecidesWhatHappensAtTheEndOfTheStory) {
     std::u16string text = document_->Range().Text();
     long last = static_cast<long>(text.find(u"bank is"));

@@ -17,8 +17,8 @@ using testing::MakeDocx;
 using testing::ScratchFolder;
 
 void ExpectSameAsFullWalk(Story& story, const std::string& step) {
-    std::u16string text = story.text();
-    std::vector<Segment> segments = story.segments();
+    std::u16string text(story.text());
+    std::vector<Segment> segments(story.segments().begin(), story.segments().end());
     story.Rebuild();
     ASSERT_EQ(story.text(), text) << step;
     ASSERT_EQ(story.segments().size(), segments.size()) << step;

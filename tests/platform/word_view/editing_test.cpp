@@ -92,7 +92,7 @@ TEST_F(EditingTest, TypedTextShowsAtOnce) {
 TEST_F(EditingTest, EditsWhileProtectedChangeNothingAndSaySo) {
     OpenFixture("made-cell-content-control.docx");
     Document().Protect(word::wdAllowOnlyReading, false, u"plom4096");
-    const std::u16string before = Document().MainStory().text();
+    const std::u16string before(Document().MainStory().text());
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"typing", [&] { Type(QStringLiteral("x")); }},
         {"backspace", [&] { Key(Qt::Key_Backspace); }},

@@ -48,7 +48,7 @@ TEST_F(ViewTest, KeysMoveAndExtendTheEngineSelection) {
          u"The "},
         {{{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Down, Qt::ShiftModifier}},
          u"The bank is open.\r"},
-        {{{Qt::Key_A, Qt::ControlModifier}}, Document().MainStory().text()},
+        {{{Qt::Key_A, Qt::ControlModifier}}, std::u16string(Document().MainStory().text())},
     };
     for (const Case& c : cases) {
         Click(PointOf(0));

@@ -7,12 +7,14 @@
 namespace zudu::word::benchmarking {
 namespace {
 
-// A sentence of about 174 characters with one "engine" in it.
+// A sentence of about 174 characters with one "engine" in it, and in every 700th paragraph
+// one "appendix" (a word that occurs a few times only).
 std::string Paragraph(int number) {
     return "Paragraph " + std::to_string(number) +
            " of the long report explains how the translation engine keeps every "
            "sentence in place. The reader checks each line twice, and the notes stay "
-           "hidden until asked for.";
+           "hidden until asked for" +
+           (number % 700 == 0 ? " in the appendix." : ".");
 }
 
 // A paragraph of four runs with the formatting Word writes on each (fonts, sizes, colour,

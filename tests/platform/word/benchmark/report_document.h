@@ -1,8 +1,8 @@
 #pragma once
 
 // The long report the engine and view benchmarks work on: numbered paragraphs of about 174
-// characters, each with one "engine" in it, plain or in four richly formatted runs as Word
-// writes them.
+// characters, each with one "engine" in it (every 700th with one "appendix" too), plain or in
+// four richly formatted runs as Word writes them.
 
 #include <filesystem>
 

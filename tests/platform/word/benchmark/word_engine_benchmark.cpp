@@ -1,30 +1,36 @@
 // Speed and memory of the document engine. Run by hand; it is not a test.
 //
-//   word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] [--benchmark_filter=...]
+//   word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] [--few-word=WORD]
+//                         [--benchmark_filter=...]
 //
 // The document is the one given, or a generated one: 5,000 paragraphs (about 870,000
 // characters, a 1.4 MB document part, the word "engine" 5,000 times), or with --large 16,000
-// paragraphs of richly formatted runs (a 12.6 MB document part). --word names the word the
-// marking cases look for ("engine" by default).
+// paragraphs of richly formatted runs (a 21.8 MB document part). --word names the word the
+// marking cases look for ("engine" by default); --few-word one that occurs a few times only
+// ("appendix", which the generated documents hold in every 700th paragraph).
 //
 // Besides the engine's own cases it times, each as a whole process started through the shell, the
-// annotation program's open + save and its marking of every occurrence, python-docx's open + save
-// of the same file, and the headless LibreOffice conversion when soffice is installed, so the
-// figures can be compared in one run.
+// annotation program's open + save, its marking of every occurrence of both words, python-docx's
+// open + save of the same file, and the headless LibreOffice conversion when soffice is
+// installed, so the figures can be compared in one run. The size of the document part is printed
+// first, so that peak memory can be read as a multiple of it.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
 
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
+#include "platform/word/zip_package.h"
 #include "tests/platform/word/benchmark/report_document.h"
 
 namespace {
@@ -37,6 +43,7 @@ struct Subject {
     std::filesystem::path given;
     bool large = false;
     std::string word = "engine";
+    std::string fewWord = "appendix";
 };
 Subject subject;
 
@@ -60,19 +67,46 @@ std::filesystem::path Folder() {
     return kFolder.path;
 }
 
+std::filesystem::path GivenCopy() {
+    return Folder() / ("given" + subject.given.extension().string());
+}
+
+std::filesystem::path GeneratedPath() {
+    return Folder() / "report.docx";
+}
+
 std::filesystem::path GeneratedDocument() {
-    static std::filesystem::path file = [] {
-        if (!subject.given.empty()) {
-            auto copy = Folder() / ("given" + subject.given.extension().string());
-            std::filesystem::copy_file(subject.given, copy,
-                                       std::filesystem::copy_options::overwrite_existing);
-            return copy;
+    return subject.given.empty() ? GeneratedPath() : GivenCopy();
+}
+
+// Writes the document the cases work on. It runs in a child process, so that building a long
+// document in memory does not count in the peak memory the engine's cases report.
+void WriteDocument() {
+    if (!subject.given.empty()) {
+        std::filesystem::copy_file(subject.given, GivenCopy(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        return;
+    }
+    WriteReportDocument(GeneratedPath(), subject.large ? 16000 : 5000, subject.large);
+}
+
+void PrepareDocument() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        WriteDocument();
+        auto package = ZipPackage::Read(GeneratedDocument());
+        if (const PackagePart* main = package.Find("word/document.xml"); main && main->record) {
+            std::fprintf(stderr, "document part: %.2f MB\n",
+                         static_cast<double>(main->record->size) / 1e6);
         }
-        auto path = Folder() / "report.docx";
-        WriteReportDocument(path, subject.large ? 16000 : 5000, subject.large);
-        return path;
-    }();
-    return file;
+        std::_Exit(0);  // the folder belongs to the parent
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the document could not be written\n");
+        std::exit(1);
+    }
 }
 
 std::filesystem::path FreshCopy() {
@@ -241,10 +275,15 @@ BENCHMARK(AnnotationProgramOpenAndSave)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-void AnnotationProgramMarkEveryOccurrence(benchmark::State& state) {
-    AnnotationProgram(state, "--mark-word '" + subject.word + "' 'mt'");
+// Marks every occurrence of the word the command line chose (`word` or `fewWord`).
+void AnnotationProgramMark(benchmark::State& state, std::string Subject::*word) {
+    AnnotationProgram(state, "--mark-word '" + subject.*word + "' 'mt'");
 }
-BENCHMARK(AnnotationProgramMarkEveryOccurrence)
+BENCHMARK_CAPTURE(AnnotationProgramMark, EveryOccurrence, &Subject::word)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(AnnotationProgramMark, FewOccurrences, &Subject::fewWord)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -277,15 +316,18 @@ int main(int argc, char** argv) {
             subject.large = true;
         } else if (argument.rfind("--word=", 0) == 0) {
             subject.word = argument.substr(7);
+        } else if (argument.rfind("--few-word=", 0) == 0) {
+            subject.fewWord = argument.substr(11);
         } else if (argument.rfind("--", 0) != 0 && subject.given.empty()) {
             subject.given = std::filesystem::absolute(argument);
         } else {
             std::fprintf(stderr,
                          "usage: word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] "
-                         "[--benchmark_...]\n");
+                         "[--few-word=WORD] [--benchmark_...]\n");
             return 2;
         }
     }
+    PrepareDocument();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

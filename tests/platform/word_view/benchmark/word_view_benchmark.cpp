@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
                 canvas->LaidOutBlockCount());
 
     word::Document& active = application->ActiveDocument();
-    const std::u16string& text = active.MainStory().text();
+    const std::u16string_view text = active.MainStory().text();
     // Typing in the middle of the document.
     std::size_t middle = text.find(u"engine", text.size() / 2);
     active.Range(static_cast<long>(middle), static_cast<long>(middle)).Select();
@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
     // same edits each followed by the frame that shows them.
     std::size_t from = middle;
     auto annotateNext = [&] {
-        from = active.MainStory().text().find(u"engine", from + 1);
+        // Read from the last edit on: the story keeps its text in one piece from there.
+        from += 1 + active.MainStory().TextFrom(from + 1).find(u"engine");
         word::Selection& selection = active.Selection();
         active.Range(static_cast<long>(from), static_cast<long>(from + 6)).Select();
         selection.Font().Shading().SetBackgroundPatternColor(0xFF00FF);

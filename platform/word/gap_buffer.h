@@ -1,0 +1,105 @@
+#pragma once
+
+// A sequence stored with a gap at the place of the last change. A change moves only the items
+// between the old place of the gap and the new one, so a run of edits that walks through a long
+// story costs what it walks over instead of the whole tail of the story at every edit.
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace zudu::word {
+
+template <typename T>
+class GapBuffer {
+  public:
+    std::size_t size() const { return items_.size() - GapLength(); }
+    bool empty() const { return size() == 0; }
+
+    const T& operator[](std::size_t index) const {
+        return items_[index < gapStart_ ? index : index + GapLength()];
+    }
+    // Whether the item at index is stored behind the gap.
+    bool BehindGap(std::size_t index) const { return index >= gapStart_; }
+
+    void Assign(std::vector<T> items) {
+        items_ = std::move(items);
+        gapStart_ = gapEnd_ = items_.size();
+    }
+
+    // Moves the gap to index; crossed(item, forward) sees every item that passes it, forward
+    // when it moves from behind the gap to before it.
+    template <typename Crossed>
+    void MoveGap(std::size_t index, Crossed&& crossed) {
+        const auto at = [this](std::size_t i) {
+            return items_.begin() + static_cast<std::ptrdiff_t>(i);
+        };
+        if (index < gapStart_) {
+            const std::size_t count = gapStart_ - index;
+            std::move_backward(at(index), at(gapStart_), at(gapEnd_));
+            gapStart_ -= count;
+            gapEnd_ -= count;
+            for (std::size_t i = gapEnd_; i < gapEnd_ + count; ++i) {
+                crossed(items_[i], false);
+            }
+        } else if (index > gapStart_) {
+            const std::size_t count = index - gapStart_;
+            std::move(at(gapEnd_), at(gapEnd_ + count), at(gapStart_));
+            for (std::size_t i = gapStart_; i < gapStart_ + count; ++i) {
+                crossed(items_[i], true);
+            }
+            gapStart_ += count;
+            gapEnd_ += count;
+        }
+    }
+    void MoveGap(std::size_t index) {
+        MoveGap(index, [](T&, bool) {});
+    }
+
+    // The items [from, size()) in one piece: a gap among them moves to whichever of their two
+    // ends it reaches by moving fewer items.
+    template <typename Crossed>
+    const T* ContiguousFrom(std::size_t from, Crossed&& crossed) {
+        if (gapStart_ > from && gapStart_ < size() && GapLength() > 0) {
+            MoveGap(gapStart_ - from <= size() - gapStart_ ? from : size(), crossed);
+        }
+        return items_.data() + (from < gapStart_ ? from : from + GapLength());
+    }
+
+    // Replaces the count items at index with [first, last), leaving the gap behind them.
+    template <typename Iterator, typename Crossed>
+    void Replace(std::size_t index, std::size_t count, Iterator first, Iterator last,
+                 Crossed&& crossed) {
+        MoveGap(index, crossed);
+        gapEnd_ += count;
+        const auto added = static_cast<std::size_t>(std::distance(first, last));
+        if (added > GapLength()) {
+            Grow(added);
+        }
+        std::copy(first, last, items_.begin() + static_cast<std::ptrdiff_t>(gapStart_));
+        gapStart_ += added;
+    }
+
+  private:
+    std::size_t GapLength() const { return gapEnd_ - gapStart_; }
+
+    // A new gap of at least `needed` items, with room to spare so that growing stays rare.
+    void Grow(std::size_t needed) {
+        const std::size_t gap = std::max({needed, std::size_t{4096}, size() / 16});
+        std::vector<T> items(size() + gap);
+        std::move(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(gapStart_),
+                  items.begin());
+        const std::size_t behind = items_.size() - gapEnd_;
+        std::move(items_.begin() + static_cast<std::ptrdiff_t>(gapEnd_), items_.end(),
+                  items.end() - static_cast<std::ptrdiff_t>(behind));
+        gapEnd_ = items.size() - behind;
+        items_ = std::move(items);
+    }
+
+    std::vector<T> items_;
+    std::size_t gapStart_ = 0;
+    std::size_t gapEnd_ = 0;
+};
+
+}  // namespace zudu::word
