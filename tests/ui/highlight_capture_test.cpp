@@ -51,29 +51,32 @@ class HighlightCaptureTest : public LookupWindowTest {
         XCloseDisplay(display);
     }
 
-    bool WaitForQuery(const QString& text) {
-        return QTest::qWaitFor([&] { return Window().Me_Src->toPlainText() == text; }, 10000);
+    // Highlights the text in the viewer until the query box holds `expected`. Other programs on
+    // the same display may take the focus or the selection meanwhile, so it tries again a few
+    // times.
+    bool HighlightInViewer(const std::string& bytes, SelectionOwner::Format format,
+                           const QString& expected) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Focus(CurrentFile()->FViewerWnd);
+            SelectionOwner highlight(bytes, format);
+            if (QTest::qWaitFor([&] { return Window().Me_Src->toPlainText() == expected; }, 20000))
+                return true;
+        }
+        return false;
     }
 };
 
 TEST_F(HighlightCaptureTest, AHighlightInTheViewerIsLookedUp) {
-    Focus(CurrentFile()->FViewerWnd);
-    {
-        SelectionOwner highlight("  river bank \n");
-        ASSERT_TRUE(WaitForQuery(QStringLiteral("river bank")));
-    }
+    ASSERT_TRUE(HighlightInViewer("  river bank \n", SelectionOwner::Format::Utf8,
+                                  QStringLiteral("river bank")));
     ASSERT_TRUE(WaitForLookupEnd());
     QTest::qWait(50);
     EXPECT_NE(PaneText(*Window().rve_e).find("谷歌：river bank"), std::string::npos);
 
     // A megabyte of highlighted text, handed over in pieces, is asked for as a whole.
     const std::string huge(1 << 20, 'x');
-    {
-        SelectionOwner highlight(huge, SelectionOwner::Format::Utf8Incremental);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Window().Me_Src->toPlainText().size() == static_cast<int>(huge.size()); },
-            30000));
-    }
+    ASSERT_TRUE(HighlightInViewer(huge, SelectionOwner::Format::Utf8Incremental,
+                                  QString::fromStdString(huge)));
     // Every engine is asked about the whole megabyte.
     ASSERT_TRUE(WaitForLookupEnd(60000));
 }
