@@ -92,8 +92,17 @@ TEST_F(HighlightCaptureTest, AHighlightElsewhereOrInWordModeStartsNothing) {
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
     EXPECT_TRUE(LookupThreads.empty());
 
-    // The highlight message itself, from the library's atom, with another kind in its top bits.
+    // An empty highlight in the viewer, and a message whose highlighting window has gone.
+    Focus(CurrentFile()->FViewerWnd);
+    {
+        SelectionOwner highlight("");
+        QTest::qWait(600);
+    }
+    window.WndProc({window.HighlightCaptureMsg, 0x20000000, 0});
+    // Another kind of highlight in the message's top bits.
     window.WndProc({window.HighlightCaptureMsg, 0x10000000, 0});
+    EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
+    EXPECT_TRUE(LookupThreads.empty());
     // Word mode: Timer4 is off and highlights are not read.
     QTest::mouseClick(window.btn_NewDoc, Qt::LeftButton);
     ASSERT_TRUE(InWordMode());
