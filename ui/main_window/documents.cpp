@@ -175,9 +175,10 @@ void TFrmMain::N2Click() {
 }
 
 void TFrmMain::OpenChosenDocument() {
-    if (od->exec() != QDialog::Accepted || od->selectedFiles().isEmpty())
+    QFileDialog* dialog = OpenDialog();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const std::filesystem::path chosen = PathOf(od->selectedFiles().first());
+    const std::filesystem::path chosen = PathOf(dialog->selectedFiles().first());
     SetStatusPanel(0, QStringLiteral("正在重新装载稿件，请稍后......"));
     win::ProcessMessages();
     if (InWordMode())
@@ -231,10 +232,11 @@ void TFrmMain::btn_saveClick() {
         if (InPdfMode() || !DocumentHasText())
             return;
         const std::u16string extension = PathExtension(RequireCurrentFile().FFileName);
-        sd->setNameFilter(ui::FileDialogFilter(u"支持文档|*" + extension));
-        if (sd->exec() != QDialog::Accepted || sd->selectedFiles().isEmpty())
+        QFileDialog* dialog = SaveDialog();
+        dialog->setNameFilter(ui::FileDialogFilter(u"支持文档|*" + extension));
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
-        std::u16string target = sd->selectedFiles().first().toStdU16String();
+        std::u16string target = dialog->selectedFiles().first().toStdU16String();
         if (PathExtension(target).empty())
             target += extension;
         if (std::filesystem::exists(PathOf(QString::fromStdU16String(target)))) {

@@ -178,7 +178,6 @@ void TFrmMain::BuildForm() {
     BuildMenus();
     BuildStatusBar();
     BuildTimers();
-    BuildDialogs();
     BuildTray();
 
     // The page-scraping browser is never seen: Timer3Timer keeps it at no size.
@@ -380,21 +379,30 @@ void TFrmMain::BuildTimers() {
     Timer2->start();
 }
 
-void TFrmMain::BuildDialogs() {
-    od = new QFileDialog(this);
-    od->setObjectName(QStringLiteral("od"));
-    od->setOption(QFileDialog::DontUseNativeDialog);
-    od->setFileMode(QFileDialog::ExistingFile);
-    od->setAcceptMode(QFileDialog::AcceptOpen);
-    od->setNameFilter(ui::FileDialogFilter(
-        u"支持高级|*.doc;*.DOC;*.pdf;*.PDF;*.txt;*.TXT;*.HTML;*.html;*.HTM;*.htm;*.XML;*.xml"));
-    sd = new QFileDialog(this);
-    sd->setObjectName(QStringLiteral("sd"));
-    sd->setOption(QFileDialog::DontUseNativeDialog);
-    sd->setFileMode(QFileDialog::AnyFile);
-    sd->setAcceptMode(QFileDialog::AcceptSave);
-    // The save command itself asks before it replaces a file.
-    sd->setOption(QFileDialog::DontConfirmOverwrite);
+QFileDialog* TFrmMain::OpenDialog() {
+    if (od == nullptr) {
+        od = new QFileDialog(this);
+        od->setObjectName(QStringLiteral("od"));
+        od->setOption(QFileDialog::DontUseNativeDialog);
+        od->setFileMode(QFileDialog::ExistingFile);
+        od->setAcceptMode(QFileDialog::AcceptOpen);
+        od->setNameFilter(ui::FileDialogFilter(
+            u"支持高级|*.doc;*.DOC;*.pdf;*.PDF;*.txt;*.TXT;*.HTML;*.html;*.HTM;*.htm;*.XML;*.xml"));
+    }
+    return od;
+}
+
+QFileDialog* TFrmMain::SaveDialog() {
+    if (sd == nullptr) {
+        sd = new QFileDialog(this);
+        sd->setObjectName(QStringLiteral("sd"));
+        sd->setOption(QFileDialog::DontUseNativeDialog);
+        sd->setFileMode(QFileDialog::AnyFile);
+        sd->setAcceptMode(QFileDialog::AcceptSave);
+        // The save command itself asks before it replaces a file.
+        sd->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    return sd;
 }
 
 void TFrmMain::BuildTray() {

@@ -246,7 +246,10 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     void BuildMenus();
     void BuildStatusBar();
     void BuildTimers();
-    void BuildDialogs();
+    // The open and save dialogs, made at their first use (a file dialog is a large tree of
+    // widgets) and kept, with the folder they were left in, for the next.
+    QFileDialog* OpenDialog();
+    QFileDialog* SaveDialog();
     void BuildTray();
     void ConnectHandlers();
     // The sample in place of the current document, for the new-document command and the default
