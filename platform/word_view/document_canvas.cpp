@@ -259,11 +259,20 @@ void DocumentCanvas::UpdateTops() {
     topsStale_ = false;
 }
 
-void DocumentCanvas::UpdateScrollBar() {
+int DocumentCanvas::ScrollMaximum() {
     UpdateTops();
     qreal total = tops_.empty() ? 0 : tops_.back();
+    return std::max(0, static_cast<int>(std::ceil(total * zoom_)) - viewport()->height());
+}
+
+// The scroll bar's maximum in layout units, so that the two never disagree by a rounding.
+qreal DocumentCanvas::MaxScrollTop() {
+    return ScrollMaximum() / zoom_;
+}
+
+void DocumentCanvas::UpdateScrollBar() {
     int page = viewport()->height();
-    int maximum = std::max(0, static_cast<int>(std::ceil(total * zoom_)) - page);
+    int maximum = ScrollMaximum();
     QScrollBar* bar = verticalScrollBar();
     QSignalBlocker blocker(bar);
     bar->setRange(0, maximum);
@@ -335,7 +344,7 @@ void DocumentCanvas::LayOutVisible() {
     for (int round = 0; round < 8; ++round) {
         if (atEnd) {
             UpdateTops();
-            scrollTop_ = std::max<qreal>(0, tops_.back() - viewport()->height() / zoom_);
+            scrollTop_ = MaxScrollTop();
         }
         auto [first, last] = VisibleBlocks();
         qreal offset = scrollTop_ - tops_[first];
@@ -347,8 +356,7 @@ void DocumentCanvas::LayOutVisible() {
             }
         }
         UpdateTops();
-        scrollTop_ = atEnd ? std::max<qreal>(0, tops_.back() - viewport()->height() / zoom_)
-                           : tops_[first] + offset;
+        scrollTop_ = atEnd ? MaxScrollTop() : tops_[first] + offset;
         if (!grew) {
             break;
         }

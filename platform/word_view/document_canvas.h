@@ -96,6 +96,8 @@ class DocumentCanvas : public QAbstractScrollArea {
     void EnsureLaidOut(std::size_t index);
     void UpdateTops();
     void UpdateScrollBar();
+    int ScrollMaximum();
+    qreal MaxScrollTop();
     void SetScrollTop(qreal top);
     qreal LayoutWidth() const;
     std::size_t BlockAt(qreal y) const;

@@ -27,7 +27,8 @@ std::vector<BlockSpan> BlocksOfStory(word::Story& story) {
         pugi::xml_node owner = segment.paragraph ? segment.paragraph : segment.node;
         pugi::xml_node block = lastBlock;
         if (owner != lastParagraph) {
-            block = BlockNodeOf(owner, names);
+            // Most paragraphs stand right in the story: no table to look for above them.
+            block = owner.parent() == story.container() ? owner : BlockNodeOf(owner, names);
             lastParagraph = owner;
         }
         if (!blocks.empty() && block == blocks.back().node) {

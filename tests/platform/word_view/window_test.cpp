@@ -102,6 +102,8 @@ TEST_F(ViewTest, TheWheelScrollsAndControlWheelZooms) {
     // The scroll bar reaches the end of the document.
     canvas->verticalScrollBar()->setValue(canvas->verticalScrollBar()->maximum());
     Settle();
+    // and stays there while the blocks at the end get their true heights.
+    EXPECT_EQ(canvas->verticalScrollBar()->value(), canvas->verticalScrollBar()->maximum());
     const std::size_t last = PositionOf(u"Paragraph 200 ");
     EXPECT_TRUE(
         canvas->viewport()->rect().intersects(canvas->CharacterRect(Document().MainStory(), last)));

@@ -1,8 +1,9 @@
 // Speed and memory of the engine's window, under a real X server. Run by hand; it is not a test.
 //
-//   xvfb-run -a word_view_benchmark [DOCUMENT.docx]
+//   xvfb-run -a word_view_benchmark [DOCUMENT.docx | --large]
 //
-// The document is the one given or the engine benchmark's 5,000-paragraph report. It times
+// The document is the one given or the engine benchmark's 5,000-paragraph report (with --large its
+// 16,000 paragraphs of richly formatted runs). It times
 // opening and showing it up to the first frame drawn, one typed character up to the frame that
 // shows it, one annotation by the engine in the middle of the document up to the frame that shows
 // it, and scrolling from top to bottom a page per frame; and it reports the memory the process
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "platform/word/application.h"
@@ -84,10 +86,12 @@ int main(int argc, char** argv) {
                                          ("zudu-view-benchmark-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::path document = folder / "report.docx";
-    if (argc > 1) {
-        std::filesystem::copy_file(argv[1], document);
+    const std::string given = argc > 1 ? argv[1] : "";
+    if (given.empty() || given == "--large") {
+        const bool large = given == "--large";
+        word::benchmarking::WriteReportDocument(document, large ? 16000 : 5000, large);
     } else {
-        word::benchmarking::WriteReportDocument(document, 5000, false);
+        std::filesystem::copy_file(given, document);
     }
     std::ofstream(folder / "empty.txt").close();
 
@@ -181,13 +185,16 @@ int main(int argc, char** argv) {
     bar->setValue(0);
     Frame(view);
     std::vector<double> scrolling;
-    while (bar->value() < bar->maximum()) {
+    // At most 400 pages: far enough to meet every kind of block the document has.
+    while (bar->value() < bar->maximum() && scrolling.size() < 400) {
         timer.restart();
         bar->setValue(bar->value() + bar->pageStep());
         view->canvas()->viewport()->repaint();
         scrolling.push_back(Milliseconds(timer));
     }
-    Report("scrolling top to bottom, a page a frame", scrolling);
+    Report(bar->value() < bar->maximum() ? "scrolling down 400 pages, a page a frame"
+                                         : "scrolling top to bottom, a page a frame",
+           scrolling);
     std::printf("%-58s %7.1f MiB\n", "resident: after scrolling, over the empty view",
                 ResidentMiB() - emptyMiB);
 
