@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "foundation/shared_state.h"
+#include "lookup/capture_loader.h"
 #include "tests/ui/support/lookup_window_fixture.h"
 #include "tests/viewer/support/tiny_pdf.h"
 #include "ui/main_window/current_document.h"
@@ -114,6 +115,17 @@ TEST_F(HighlightCaptureTest, AHighlightElsewhereOrInWordModeStartsNothing) {
     }
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
     EXPECT_TRUE(LookupThreads.empty());
+}
+
+TEST_F(HighlightCaptureTest, TheMouseHookMessageSwitchesMouseCaptureOffUntilTimer4) {
+    TFrmMain& window = Window();
+    ASSERT_NE(CaptureLibraryHandle, nullptr);
+    MouseEnableCap(1);
+    window.WndProc({window.MouseHookCaptureMsg, 10, 10});
+    EXPECT_EQ(MouseEnableCap(0), 0);  // off: the answer is the state it had
+    EXPECT_EQ(GetWordEnableCap(0), 0);
+    window.Timer4Timer();
+    EXPECT_EQ(MouseEnableCap(1), 1);
 }
 
 }  // namespace
