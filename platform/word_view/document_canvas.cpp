@@ -482,12 +482,12 @@ void DocumentCanvas::DrawCharacterBorders(QPainter& painter, const QTextDocument
         }
         const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            if (!piece.charFormat().property(kCharBorderProperty).toBool()) {
+            const QTextFragment stretch = fragment.fragment();
+            if (!stretch.charFormat().property(kCharBorderProperty).toBool()) {
                 continue;
             }
-            const int from = piece.position() - block.position();
-            const int to = from + piece.length();
+            const int from = stretch.position() - block.position();
+            const int to = from + stretch.length();
             for (int i = 0; i < layout->lineCount(); ++i) {
                 QTextLine line = layout->lineAt(i);
                 const int start = std::max(from, line.textStart());
