@@ -366,6 +366,30 @@ class Builder {
     bool afterTable_ = false;
 };
 
+// A text box keeps the width of its drawing and stands where the drawing puts it across the
+// column: aligned, or at its offset.
+void PlaceTextBox(QTextDocument& document, pugi::xml_node anchor, qreal available) {
+    pugi::xml_node extent = word::FindDescendantByLocalName(anchor, "extent");
+    const double width = extent.attribute("cx").as_double() / kEmuPerPixel;
+    if (width < 16 || width >= available) {
+        return;
+    }
+    qreal left = 0;
+    pugi::xml_node horizontal = word::FindDescendantByLocalName(anchor, "positionH");
+    std::string_view align = word::FindDescendantByLocalName(horizontal, "align").text().get();
+    if (align == "center") {
+        left = (available - width) / 2;
+    } else if (align == "right" || align == "outside") {
+        left = available - width;
+    } else if (pugi::xml_node offset = word::FindDescendantByLocalName(horizontal, "posOffset")) {
+        left = std::clamp(offset.text().as_double() / kEmuPerPixel, 0.0, available - width);
+    }
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setLeftMargin(left);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setTextWidth(left + width);
+}
+
 }  // namespace
 
 int BlockDocument::DocPosition(std::size_t storyPosition) const {
@@ -419,6 +443,9 @@ std::unique_ptr<BlockDocument> BuildBlockDocument(const BuildContext& context,
     Builder builder(context, *result, *block.story);
     builder.EmitRange(cursor, block.start, block.end);
     document.setTextWidth(context.width);
+    if (block.kind == BlockKind::TextBox) {
+        PlaceTextBox(document, block.anchor, context.width);
+    }
     return result;
 }
 
