@@ -17,6 +17,7 @@ void TRichViewEdit::AddNL(const std::u16string& text, int styleNo, int paraNo,
     }
     items_.push_back(std::move(item));
     formatted_ = false;
+    ++revision_;
 }
 
 void TRichViewEdit::AddTextNL(const std::u16string& text, int styleNo, int firstParaNo,
@@ -38,6 +39,7 @@ void TRichViewEdit::AddTextNL(const std::u16string& text, int styleNo, int first
 void TRichViewEdit::Clear() {
     items_.clear();
     formatted_ = false;
+    ++revision_;
 }
 
 void TRichViewEdit::Format() {

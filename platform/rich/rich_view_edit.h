@@ -6,6 +6,7 @@
 // The pane holds content only; a view draws it after Format() and reports clicks back through
 // ClickItem(). Used on the user-interface thread only.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ class TRichViewEdit {
 
     void Clear();
 
+    // Goes up with every change of the content, so that a view can tell whether it still shows
+    // what the pane holds.
+    std::uint64_t Revision() const { return revision_; }
+
     // Marks the content as complete, so that a view can draw it (OnFormat tells the view).
     void Format();
     bool Formatted() const { return formatted_; }
@@ -84,6 +89,7 @@ class TRichViewEdit {
     TRVStyle* style_;
     std::vector<RichItem> items_;
     bool formatted_ = false;
+    std::uint64_t revision_ = 0;
     bool readOnly_ = false;
 };
 

@@ -91,8 +91,8 @@ class Builder {
         return result;
     }
 
-    void AddPiece(int docStart, std::size_t storyStart, int length) {
-        target_.pieces.push_back({docStart, storyStart, length});
+    void AddStretch(int docStart, std::size_t storyStart, int length) {
+        target_.stretches.push_back({docStart, storyStart, length});
     }
 
     // The previous paragraph's mark: the block separator when another block follows in the same
@@ -101,7 +101,7 @@ class Builder {
         if (!pendingMark_) {
             return;
         }
-        AddPiece(cursor.position(), *pendingMark_, separatorFollows ? 1 : 0);
+        AddStretch(cursor.position(), *pendingMark_, separatorFollows ? 1 : 0);
         pendingMark_.reset();
     }
 
@@ -147,7 +147,7 @@ class Builder {
             const word::Segment& segment = segments[i];
             if (segment.IsMark()) {
                 if (segment.kind == word::SegmentKind::RowEnd) {
-                    AddPiece(cursor.position(), segment.start, 0);
+                    AddStretch(cursor.position(), segment.start, 0);
                 } else {
                     pendingMark_ = segment.start;
                 }
@@ -163,7 +163,7 @@ class Builder {
             const int docStart = cursor.position();
             if (segment.kind == word::SegmentKind::Picture) {
                 EmitPicture(cursor, segment, runFormat);
-                AddPiece(docStart, segment.start, 1);
+                AddStretch(docStart, segment.start, 1);
                 continue;
             }
             QString text = QString::fromStdU16String(story_.Text(segment.start, segment.end()));
@@ -173,7 +173,7 @@ class Builder {
                 }
             }
             cursor.insertText(text, runFormat);
-            AddPiece(docStart, segment.start, static_cast<int>(segment.length));
+            AddStretch(docStart, segment.start, static_cast<int>(segment.length));
         }
     }
 
@@ -365,38 +365,62 @@ class Builder {
     bool afterTable_ = false;
 };
 
+// A text box keeps the width of its drawing and stands where the drawing puts it across the
+// column: aligned, or at its offset.
+void PlaceTextBox(QTextDocument& document, pugi::xml_node anchor, qreal available) {
+    pugi::xml_node extent = word::FindDescendantByLocalName(anchor, "extent");
+    const double width = extent.attribute("cx").as_double() / kEmuPerPixel;
+    if (width < 16 || width >= available) {
+        return;
+    }
+    qreal left = 0;
+    pugi::xml_node horizontal = word::FindDescendantByLocalName(anchor, "positionH");
+    std::string_view align = word::FindDescendantByLocalName(horizontal, "align").text().get();
+    if (align == "center") {
+        left = (available - width) / 2;
+    } else if (align == "right" || align == "outside") {
+        left = available - width;
+    } else if (pugi::xml_node offset = word::FindDescendantByLocalName(horizontal, "posOffset")) {
+        left = std::clamp(offset.text().as_double() / kEmuPerPixel, 0.0, available - width);
+    }
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setLeftMargin(left);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setTextWidth(left + width);
+}
+
 }  // namespace
 
 int BlockDocument::DocPosition(std::size_t storyPosition) const {
     auto after = std::upper_bound(
-        pieces.begin(), pieces.end(), storyPosition,
-        [](std::size_t value, const Piece& piece) { return value < piece.storyStart; });
-    if (after == pieces.begin()) {
-        return pieces.empty() ? 0 : pieces.front().docStart;
+        stretches.begin(), stretches.end(), storyPosition,
+        [](std::size_t value, const Stretch& stretch) { return value < stretch.storyStart; });
+    if (after == stretches.begin()) {
+        return stretches.empty() ? 0 : stretches.front().docStart;
     }
-    const Piece& piece = *std::prev(after);
-    return piece.docStart +
-           static_cast<int>(std::min<std::size_t>(storyPosition - piece.storyStart,
-                                                  static_cast<std::size_t>(piece.length)));
+    const Stretch& stretch = *std::prev(after);
+    return stretch.docStart +
+           static_cast<int>(std::min<std::size_t>(storyPosition - stretch.storyStart,
+                                                  static_cast<std::size_t>(stretch.length)));
 }
 
 std::size_t BlockDocument::StoryPosition(int docPosition) const {
-    auto after =
-        std::upper_bound(pieces.begin(), pieces.end(), docPosition,
-                         [](int value, const Piece& piece) { return value < piece.docStart; });
-    if (after == pieces.begin()) {
-        return pieces.empty() ? 0 : pieces.front().storyStart;
+    auto after = std::upper_bound(
+        stretches.begin(), stretches.end(), docPosition,
+        [](int value, const Stretch& stretch) { return value < stretch.docStart; });
+    if (after == stretches.begin()) {
+        return stretches.empty() ? 0 : stretches.front().storyStart;
     }
-    // Of the pieces starting at the same place, the last one (a mark behind hidden text, say)
+    // Of the stretches starting at the same place, the last one (a mark behind hidden text, say)
     // is not always the one meant: prefer one that holds the position.
     auto holder = std::prev(after);
-    while (holder != pieces.begin() && holder->length == 0 &&
+    while (holder != stretches.begin() && holder->length == 0 &&
            std::prev(holder)->docStart == holder->docStart) {
         --holder;
     }
-    const Piece& piece = *holder;
-    return piece.storyStart +
-           static_cast<std::size_t>(std::min(docPosition - piece.docStart, piece.length));
+    const Stretch& stretch = *holder;
+    return stretch.storyStart +
+           static_cast<std::size_t>(std::min(docPosition - stretch.docStart, stretch.length));
 }
 
 std::unique_ptr<BlockDocument> BuildBlockDocument(const BuildContext& context,
@@ -418,6 +442,9 @@ std::unique_ptr<BlockDocument> BuildBlockDocument(const BuildContext& context,
     Builder builder(context, *result, *block.story);
     builder.EmitRange(cursor, block.start, block.end);
     document.setTextWidth(context.width);
+    if (block.kind == BlockKind::TextBox) {
+        PlaceTextBox(document, block.anchor, context.width);
+    }
     return result;
 }
 

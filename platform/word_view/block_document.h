@@ -36,15 +36,15 @@ class BlockDocument {
     QTextDocument document;
 
     // Characters shown for story text: [docStart, docStart + length) shows
-    // [storyStart, storyStart + length). Pieces follow each other in both orders.
-    struct Piece {
+    // [storyStart, storyStart + length). Stretches follow each other in both orders.
+    struct Stretch {
         int docStart;
         std::size_t storyStart;
         int length;
     };
-    std::vector<Piece> pieces;
+    std::vector<Stretch> stretches;
     // Where the block began in its story when it was built; edits before it since then move
-    // the block, not its pieces.
+    // the block, not its stretches.
     std::size_t origin = 0;
 
     int DocPosition(std::size_t storyPosition) const;

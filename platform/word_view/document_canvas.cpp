@@ -202,7 +202,7 @@ void DocumentCanvas::RebuildBlocks(bool keepLayouts) {
         }
         pugi::xml_node holder = BlockNodeOf(paragraph, main.names());
         boxesAfter[holder.internal_object()].push_back(
-            {BlockKind::TextBox, box->container(), box, 0, box->length()});
+            {BlockKind::TextBox, box->container(), box, 0, box->length(), floating[i].element});
     }
     auto place = [&](const BlockSpan& span) {
         Block block{span};
@@ -263,6 +263,11 @@ int DocumentCanvas::ScrollMaximum() {
     UpdateTops();
     qreal total = tops_.empty() ? 0 : tops_.back();
     return std::max(0, static_cast<int>(std::ceil(total * zoom_)) - viewport()->height());
+}
+
+bool DocumentCanvas::AtEnd() const {
+    return verticalScrollBar()->maximum() > 0 &&
+           verticalScrollBar()->value() >= verticalScrollBar()->maximum();
 }
 
 // The scroll bar's maximum in layout units, so that the two never disagree by a rounding.
@@ -339,8 +344,7 @@ void DocumentCanvas::LayOutVisible() {
     }
     // At the end of the document the end stays in sight while the blocks there get their true
     // heights.
-    const bool atEnd = verticalScrollBar()->maximum() > 0 &&
-                       verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    const bool atEnd = AtEnd();
     for (int round = 0; round < 8; ++round) {
         if (atEnd) {
             UpdateTops();
@@ -374,6 +378,7 @@ void DocumentCanvas::MeasureSome() {
     auto [first, last] = VisibleBlocks();
     qreal anchorOffset = scrollTop_ - tops_[first];
     pugi::xml_node anchor = blocks_[first].span.node;
+    const bool atEnd = AtEnd();
     QElapsedTimer timer;
     timer.start();
     bool changed = false;
@@ -390,7 +395,9 @@ void DocumentCanvas::MeasureSome() {
     }
     if (changed) {
         UpdateTops();
-        if (blocks_[first].span.node == anchor) {
+        if (atEnd) {
+            scrollTop_ = MaxScrollTop();
+        } else if (blocks_[first].span.node == anchor) {
             scrollTop_ = tops_[first] + anchorOffset;
         }
         UpdateScrollBar();
@@ -482,12 +489,12 @@ void DocumentCanvas::DrawCharacterBorders(QPainter& painter, const QTextDocument
         }
         const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            if (!piece.charFormat().property(kCharBorderProperty).toBool()) {
+            const QTextFragment stretch = fragment.fragment();
+            if (!stretch.charFormat().property(kCharBorderProperty).toBool()) {
                 continue;
             }
-            const int from = piece.position() - block.position();
-            const int to = from + piece.length();
+            const int from = stretch.position() - block.position();
+            const int to = from + stretch.length();
             for (int i = 0; i < layout->lineCount(); ++i) {
                 QTextLine line = layout->lineAt(i);
                 const int start = std::max(from, line.textStart());

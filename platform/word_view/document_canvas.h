@@ -98,6 +98,8 @@ class DocumentCanvas : public QAbstractScrollArea {
     void UpdateScrollBar();
     int ScrollMaximum();
     qreal MaxScrollTop();
+    // Whether the scroll bar stands at its end, where the end of the document stays in sight.
+    bool AtEnd() const;
     void SetScrollTop(qreal top);
     qreal LayoutWidth() const;
     std::size_t BlockAt(qreal y) const;

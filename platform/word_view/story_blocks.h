@@ -24,6 +24,7 @@ struct BlockSpan {
     word::Story* story;
     std::size_t start;
     std::size_t end;
+    pugi::xml_node anchor = {};  // a text box's drawing, which gives its size and place
 };
 
 // The paragraph and table blocks of the story, in order.

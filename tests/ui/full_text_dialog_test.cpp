@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 
+#include "documents/file_convs_factory.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
 #include "platform/win/message_box.h"
@@ -163,6 +164,19 @@ TEST_F(FullTextDialogTest, AFailingEngineIsReportedAndAnotherCanBeChosen) {
     EXPECT_NE(DocumentText().find(u"{0>The bank is near.<}百度翻译{>百度译文 <0}"),
               std::u16string::npos)
         << text::ToUtf8(DocumentText());
+}
+
+TEST_F(FullTextDialogTest, AnErrorOfTheWalkLeavesTheDialogReadyToExit) {
+    Window();
+    TFrmProcess dialog;
+    dialog.show();
+    TFileConvsFactory* const document = CurrentDocument;
+    CurrentDocument = nullptr;
+    const auto boxes = BoxesOf([&] { QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton); });
+    CurrentDocument = document;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].flags, win::MB_OK | win::MB_ICONERROR);
+    ExpectReady(dialog);
 }
 
 TEST_F(FullTextDialogTest, ClosingTheWindowDuringTheWalkStopsItThenCloses) {

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "foundation/shared_state.h"
+#include "lookup/capture_loader.h"
 #include "tests/ui/support/lookup_window_fixture.h"
 #include "tests/viewer/support/tiny_pdf.h"
 #include "ui/main_window/current_document.h"
@@ -51,29 +52,32 @@ class HighlightCaptureTest : public LookupWindowTest {
         XCloseDisplay(display);
     }
 
-    bool WaitForQuery(const QString& text) {
-        return QTest::qWaitFor([&] { return Window().Me_Src->toPlainText() == text; }, 10000);
+    // Highlights the text in the viewer until the query box holds `expected`. Other programs on
+    // the same display may take the focus or the selection meanwhile, so it tries again a few
+    // times.
+    bool HighlightInViewer(const std::string& bytes, SelectionOwner::Format format,
+                           const QString& expected) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Focus(CurrentFile()->FViewerWnd);
+            SelectionOwner highlight(bytes, format);
+            if (QTest::qWaitFor([&] { return Window().Me_Src->toPlainText() == expected; }, 20000))
+                return true;
+        }
+        return false;
     }
 };
 
 TEST_F(HighlightCaptureTest, AHighlightInTheViewerIsLookedUp) {
-    Focus(CurrentFile()->FViewerWnd);
-    {
-        SelectionOwner highlight("  river bank \n");
-        ASSERT_TRUE(WaitForQuery(QStringLiteral("river bank")));
-    }
+    ASSERT_TRUE(HighlightInViewer("  river bank \n", SelectionOwner::Format::Utf8,
+                                  QStringLiteral("river bank")));
     ASSERT_TRUE(WaitForLookupEnd());
     QTest::qWait(50);
     EXPECT_NE(PaneText(*Window().rve_e).find("谷歌：river bank"), std::string::npos);
 
     // A megabyte of highlighted text, handed over in pieces, is asked for as a whole.
     const std::string huge(1 << 20, 'x');
-    {
-        SelectionOwner highlight(huge, SelectionOwner::Format::Utf8Incremental);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Window().Me_Src->toPlainText().size() == static_cast<int>(huge.size()); },
-            30000));
-    }
+    ASSERT_TRUE(HighlightInViewer(huge, SelectionOwner::Format::Utf8Incremental,
+                                  QString::fromStdString(huge)));
     // Every engine is asked about the whole megabyte.
     ASSERT_TRUE(WaitForLookupEnd(60000));
 }
@@ -89,8 +93,17 @@ TEST_F(HighlightCaptureTest, AHighlightElsewhereOrInWordModeStartsNothing) {
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
     EXPECT_TRUE(LookupThreads.empty());
 
-    // The highlight message itself, from the library's atom, with another kind in its top bits.
+    // An empty highlight in the viewer, and a message whose highlighting window has gone.
+    Focus(CurrentFile()->FViewerWnd);
+    {
+        SelectionOwner highlight("");
+        QTest::qWait(600);
+    }
+    window.WndProc({window.HighlightCaptureMsg, 0x20000000, 0});
+    // Another kind of highlight in the message's top bits.
     window.WndProc({window.HighlightCaptureMsg, 0x10000000, 0});
+    EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
+    EXPECT_TRUE(LookupThreads.empty());
     // Word mode: Timer4 is off and highlights are not read.
     QTest::mouseClick(window.btn_NewDoc, Qt::LeftButton);
     ASSERT_TRUE(InWordMode());
@@ -102,6 +115,17 @@ TEST_F(HighlightCaptureTest, AHighlightElsewhereOrInWordModeStartsNothing) {
     }
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
     EXPECT_TRUE(LookupThreads.empty());
+}
+
+TEST_F(HighlightCaptureTest, TheMouseHookMessageSwitchesMouseCaptureOffUntilTimer4) {
+    TFrmMain& window = Window();
+    ASSERT_NE(CaptureLibraryHandle, nullptr);
+    MouseEnableCap(1);
+    window.WndProc({window.MouseHookCaptureMsg, 10, 10});
+    EXPECT_EQ(MouseEnableCap(0), 0);  // off: the answer is the state it had
+    EXPECT_EQ(GetWordEnableCap(0), 0);
+    window.Timer4Timer();
+    EXPECT_EQ(MouseEnableCap(1), 1);
 }
 
 }  // namespace

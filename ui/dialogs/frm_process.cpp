@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <stdexcept>
 
 #include "documents/file_convs_factory.h"
 #include "documents/word/paragraph_marks_removal.h"
@@ -109,29 +110,34 @@ void TFrmProcess::btn_TransClick() {
         std::int32_t source = 0;
         std::int32_t target = 0;
         GetLanguagePairLcids(cmb_Lan->currentText().toStdU16String(), source, target);
+        if (CurrentDocument == nullptr || !CurrentDocument->FFile)
+            throw std::logic_error("No document is open");
         TFile& document = *CurrentDocument->FFile;
         if (document.TranslateAll(cbx_Engine->currentText().toStdU16String(), source, target)) {
-            if (btn_cancel->text() == kStop) {
+            if (btn_cancel->text() == kStop)
                 done(QDialog::Accepted);
-            } else {
-                lab_memo->clear();
-                SetAnimation(false);
-                btn_cancel->setEnabled(true);
-            }
+            else
+                ShowReady();
         } else {
             win::ShowMessageBox(u"处理失败！请更换翻译引擎继续翻译或直接退出。", u"警告",
                                 win::MB_ICONWARNING);
-            btn_cancel->setText(kExit);
-            lab_memo->clear();
-            SetAnimation(false);
-            btn_cancel->setEnabled(true);
+            ShowReady();
         }
     } catch (const std::exception& error) {
+        // No walk runs any more: a dialog left reading "停止" could never be closed again.
+        ShowReady();
         SetChoicesEnabled(true);
         ui::ShowApplicationError(error);
         return;
     }
     SetChoicesEnabled(true);
+}
+
+void TFrmProcess::ShowReady() {
+    btn_cancel->setText(kExit);
+    lab_memo->clear();
+    SetAnimation(false);
+    btn_cancel->setEnabled(true);
 }
 
 void TFrmProcess::btn_cancelClick() {

@@ -44,6 +44,8 @@ class TFrmProcess : public QDialog {
     void reject() override {}
 
   private:
+    // The state in which no walk runs: "退出" enabled, no progress text, no animation.
+    void ShowReady();
     void SetAnimation(bool running);
     void SetChoicesEnabled(bool enabled);
 };

@@ -35,11 +35,17 @@ RichViewEdit::RichViewEdit(rich::TRVStyle& style, QWidget* parent)
     SetReadOnly(true);
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    OnFormat = [this] { Redraw(); };
+    // A pane formatted again without a change shows what it showed: each look-up notification
+    // formats both panes, and most change only one.
+    OnFormat = [this] {
+        if (Revision() != drawnRevision_)
+            Redraw();
+    };
     connect(this, &QTextBrowser::anchorClicked, this, &RichViewEdit::OnAnchorClicked);
 }
 
 void RichViewEdit::Redraw() {
+    drawnRevision_ = Revision();
     bool overlongWord = false;
     for (int itemNo = 0; itemNo < ItemCount() && !overlongWord; ++itemNo)
         overlongWord = HasOverlongWord(Item(itemNo).Text);

@@ -5,6 +5,7 @@
 // and tag to the pane's OnJump.
 
 #include <QTextBrowser>
+#include <cstdint>
 
 #include "platform/rich/rich_view_edit.h"
 
@@ -20,6 +21,9 @@ class RichViewEdit : public QTextBrowser, public rich::TRichViewEdit {
 
   private:
     void OnAnchorClicked(const QUrl& url);
+
+    // The pane's revision that the view shows; none before the first drawing.
+    std::uint64_t drawnRevision_ = ~std::uint64_t{0};
 };
 
 }  // namespace zudu::ui

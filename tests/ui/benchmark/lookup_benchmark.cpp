@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -302,10 +303,19 @@ int main(int argc, char** argv) {
         zudu::TFrmMain window;
         window.resize(1280, 860);
         window.show();
-        zudu::MeasureSelectionToAnswer(window, scratch);
-        zudu::MeasureWindowShare(window);
-        zudu::MeasureLargeAnswer(window);
-        zudu::MeasureWalk(window, scratch);
+        // One figure alone, for a profiler: "large".
+        const char* only = std::getenv("ZUDU_BENCHMARK_ONLY");
+        const auto wanted = [only](const char* name) {
+            return only == nullptr || std::string(only) == name;
+        };
+        if (wanted("selection"))
+            zudu::MeasureSelectionToAnswer(window, scratch);
+        if (wanted("share"))
+            zudu::MeasureWindowShare(window);
+        if (wanted("large"))
+            zudu::MeasureLargeAnswer(window);
+        if (wanted("walk"))
+            zudu::MeasureWalk(window, scratch);
         window.FormClose();
     }
     zudu::DataModule1 = nullptr;
