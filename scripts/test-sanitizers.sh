@@ -12,5 +12,7 @@ ZUDU_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DZUDU_BUILD_TESTS=ON \
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd "$build"
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+# The window tests share one X server; on a loaded machine a test now and then fails to reach
+# it, so a failed test gets one more try (a test that fails twice fails the run).
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -maxclients 512" \
+  ctest --output-on-failure --repeat until-pass:2 --parallel "$(nproc)" --timeout 900

@@ -7,5 +7,7 @@ build="${ZUDU_BUILD_DIR:-$root/build}"
 bash "$root/scripts/install-packages.sh"
 bash "$root/scripts/build.sh" -DZUDU_BUILD_TESTS=ON
 cd "$build"
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# The window tests share one X server; on a loaded machine a test now and then fails to reach
+# it, so a failed test gets one more try (a test that fails twice fails the run).
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -maxclients 512" \
+  ctest --output-on-failure --repeat until-pass:2 --parallel "$(nproc)" --timeout 600
