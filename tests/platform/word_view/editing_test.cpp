@@ -123,6 +123,8 @@ TEST_F(EditingTest, CopyPutsTheSelectedTextOnTheClipboard) {
     OpenFixture("made-cell-content-control.docx");
     Drag(PointOf(PositionOf(u"bank")), PointOf(PositionOf(u"bank") + 3, true));
     Key(Qt::Key_C, Qt::ControlModifier);
+    // Taking the X selection is a round trip to the server.
+    QTest::qWaitFor([] { return QApplication::clipboard()->text() == QStringLiteral("bank"); });
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bank"));
 }
 
