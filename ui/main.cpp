@@ -4,6 +4,7 @@
 
 #include "platform/word_view/word_view.h"
 #include "ui/program/program_entry.h"
+#include "ui/widgets/font_language.h"
 #include "ui/widgets/qt_message_box.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     // Documents and the PDF viewer are embedded as X11 windows; under Wayland that takes XWayland.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && display != nullptr && *display != '\0')
         setenv("QT_QPA_PLATFORM", "xcb", 0);
+    zudu::ui::ChooseFontsForProgramLanguage();
     QApplication app(argc, argv);
     zudu::ui::InstallQtPlatform();
     zudu::word_view::InstallWordViews();

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "lookup/local_session.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/utf8.h"
+#include "platform/win/freed_memory.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/program_folder.h"
@@ -38,6 +40,7 @@ namespace zudu {
 namespace {
 
 constexpr char16_t kSampleDocument[] = u"Test_Lorvan.doc";
+constexpr std::chrono::milliseconds kStartUpSettled{1000};
 // A container around another program's window is marked so that it is known as ours to free.
 constexpr char kForeignContainer[] = "zuduForeignContainer";
 
@@ -85,6 +88,8 @@ void TFrmMain::FormCreate() {
     LoadAdvertPage();
     for (std::u16string engine : {u"TransBaidu", u"TransVesk", u"TransGoogle"})
         LoadEngineDll(engine);
+    // Once the window has been drawn, what start-up dropped goes back to the system.
+    QTimer::singleShot(kStartUpSettled, this, [] { win::ReturnFreedMemory(); });
 }
 
 void TFrmMain::LoadSampleDocument(bool newDocument) {

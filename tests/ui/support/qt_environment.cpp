@@ -9,6 +9,7 @@
 
 #include "platform/win/message_pump.h"
 #include "platform/word_view/word_view.h"
+#include "ui/widgets/font_language.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class QtEnvironment : public ::testing::Environment {
         if (std::getenv("DISPLAY") == nullptr)
             return;
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        zudu::ui::ChooseFontsForProgramLanguage();
         app_ = std::make_unique<QApplication>(argc_, argv_);
         // The title the program entry gives the application.
         QCoreApplication::setApplicationName(QStringLiteral("zudu"));

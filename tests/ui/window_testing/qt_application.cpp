@@ -9,6 +9,10 @@
 #include <QWidget>
 #include <memory>
 
+#include "ui/widgets/font_language.h"
+
+#include "ui/widgets/font_language.h"
+
 namespace zudu::testing {
 
 namespace {
@@ -16,6 +20,7 @@ namespace {
 class QtApplicationEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
+        zudu::ui::ChooseFontsForProgramLanguage();
         application_ = std::make_unique<QApplication>(argc_, argv_);
         QApplication::setApplicationName(QStringLiteral("zudu"));
         QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
