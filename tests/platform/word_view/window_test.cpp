@@ -102,8 +102,9 @@ TEST_F(ViewTest, TheWheelScrollsAndControlWheelZooms) {
     // The scroll bar reaches the end of the document.
     canvas->verticalScrollBar()->setValue(canvas->verticalScrollBar()->maximum());
     Settle();
-    // and stays there while the blocks at the end get their true heights.
-    EXPECT_EQ(canvas->verticalScrollBar()->value(), canvas->verticalScrollBar()->maximum());
+    // and stays there while the blocks at the end get their true heights (a height measured
+    // in fractions of a pixel may leave the bar a pixel short of its end).
+    EXPECT_GE(canvas->verticalScrollBar()->value(), canvas->verticalScrollBar()->maximum() - 1);
     const std::size_t last = PositionOf(u"Paragraph 200 ");
     EXPECT_TRUE(
         canvas->viewport()->rect().intersects(canvas->CharacterRect(Document().MainStory(), last)));
