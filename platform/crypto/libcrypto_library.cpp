@@ -6,25 +6,20 @@
 // at link time and load "libcrypto.so.3" when the first of them is called. Without the library
 // every call fails the way OpenSSL reports a failure (0 or no object).
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <type_traits>
 #include <utility>
 
-namespace {
+#include "platform/win/lazy_library.h"
 
-void* Library() {
-    // Never unloaded: contexts and digests live as long as the process.
-    static void* const library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
-    return library;
-}
+namespace {
 
 template <typename Function>
 Function Bound(const char* name) {
-    void* library = Library();
-    return library != nullptr ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+    static const zudu::win::LazyLibrary library("libcrypto.so.3");
+    return library.Bound<Function>(name);
 }
 
 template <typename Result, typename... Params, typename... Args>

@@ -8,10 +8,11 @@
 
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <type_traits>
+
+#include "platform/win/lazy_library.h"
 
 namespace {
 
@@ -40,13 +41,11 @@ struct CurlFunctions {
 
 CurlFunctions LoadCurl() {
     CurlFunctions functions;
-    // Never unloaded: handles and global state live as long as the process.
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
+    static const zudu::win::LazyLibrary library("libcurl.so.4");
+    if (!library.Loaded())
         return functions;
-    auto bind = [library](auto& function, const char* name) {
-        function =
-            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    auto bind = [](auto& function, const char* name) {
+        function = library.Bound<std::remove_reference_t<decltype(function)>>(name);
     };
     bind(functions.global_init, "curl_global_init");
     bind(functions.easy_init, "curl_easy_init");

@@ -81,6 +81,16 @@ void AddEmptyLine(rich::TRichViewEdit& pane) {
     pane.AddNL(std::u16string(), kHeadingStyle, 0);
 }
 
+// The end of a corpus entry's provenance line, after its "行业" label: industry, author, date.
+void AddProvenance(rich::TRichViewEdit& pane, const std::u16string& industry,
+                   const std::u16string& author, const std::u16string& date) {
+    pane.Add(industry, kValueStyle);
+    pane.Add(u" 作者: ", kLabelStyle);
+    pane.Add(author, kValueStyle);
+    pane.Add(u" 日期: ", kLabelStyle);
+    pane.Add(CorpusDate(date), kValueStyle);
+}
+
 // A *message*: one block that continues the pane's last paragraph.
 void AddMessage(rich::TRichViewEdit& pane, const std::u16string& text) {
     pane.AddTextNL(text, kMessageStyle, -1, 0);
@@ -254,11 +264,7 @@ void ResultPaneDrawing::DrawCorpusHits(const LookupSnapshot& snapshot, Links& li
                 AddLine(rve_e, u"匹配率: ", kLabelStyle);
                 rve_e.Add(hit.MatchRate, kValueStyle);
                 rve_e.Add(u" 行业: ", kLabelStyle);
-                rve_e.Add(hit.Industry, kValueStyle);
-                rve_e.Add(u" 作者: ", kLabelStyle);
-                rve_e.Add(hit.Author, kValueStyle);
-                rve_e.Add(u" 日期: ", kLabelStyle);
-                rve_e.Add(CorpusDate(hit.Date), kValueStyle);
+                AddProvenance(rve_e, hit.Industry, hit.Author, hit.Date);
             }
             if (!hit.TermSrc.empty()) {
                 AddEmptyLine(rve_e);
@@ -269,11 +275,7 @@ void ResultPaneDrawing::DrawCorpusHits(const LookupSnapshot& snapshot, Links& li
                 links.Numbered(hit.TermTar, std::u16string(kCorpusKind), hit.TermTar);
                 AddEmptyLine(rve_e);
                 AddLine(rve_e, u"行业: ", kLabelStyle);
-                rve_e.Add(hit.TermIndustry, kValueStyle);
-                rve_e.Add(u" 作者: ", kLabelStyle);
-                rve_e.Add(hit.TermAuthor, kValueStyle);
-                rve_e.Add(u" 日期: ", kLabelStyle);
-                rve_e.Add(CorpusDate(hit.TermDate), kValueStyle);
+                AddProvenance(rve_e, hit.TermIndustry, hit.TermAuthor, hit.TermDate);
             }
             AddEmptyLine(rve_e);
         }
