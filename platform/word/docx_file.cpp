@@ -239,36 +239,87 @@ XmlFrame FrameOf(const std::string& originalBytes) {
 
 namespace {
 
-struct StringWriter : pugi::xml_writer {
-    std::string& out;
-    explicit StringWriter(std::string& target) : out(target) {}
+// Hands printed XML on to a sink in pieces. Word writes line breaks and tabs inside attributes in
+// hex; their spelling is kept so that untouched attributes stay byte-identical. A literal "&#10;"
+// in a value would have been printed as "&amp;#10;", so only character references change here.
+class PartPrinter : public pugi::xml_writer {
+  public:
+    explicit PartPrinter(const PartSink& sink) : sink_(sink) { pending_.reserve(kPieceSize * 2); }
+
     void write(const void* data, std::size_t size) override {
-        out.append(static_cast<const char*>(data), size);
+        pending_.append(static_cast<const char*>(data), size);
+        if (pending_.size() >= kPieceSize) {
+            Flush(false);
+        }
     }
+
+    void Finish() { Flush(true); }
+
+  private:
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+    // The parser prints every control character as two decimal digits ("&#10;", "&#09;").
+    static constexpr std::size_t kLongestReference = 5;
+
+    // Passes on what is pending; unless this is the end, a reference the piece may cut stays.
+    void Flush(bool all) {
+        std::size_t end = pending_.size();
+        if (!all) {
+            std::size_t tail = end > kLongestReference - 1 ? end - (kLongestReference - 1) : 0;
+            std::size_t amp = pending_.find('&', tail);
+            end = amp == std::string::npos ? end : amp;
+        }
+        std::string_view ready(pending_.data(), end);
+        std::size_t from = 0;
+        for (std::size_t at = ready.find("&#"); at != std::string_view::npos;
+             at = ready.find("&#", at)) {
+            const Respelling* respelling = RespellingAt(ready.substr(at));
+            if (!respelling) {
+                at += 2;
+                continue;
+            }
+            sink_(ready.substr(from, at - from));
+            sink_(respelling->hex);
+            at += respelling->decimal.size();
+            from = at;
+        }
+        sink_(ready.substr(from));
+        pending_.erase(0, end);
+    }
+
+    struct Respelling {
+        std::string_view decimal;
+        std::string_view hex;
+    };
+
+    static const Respelling* RespellingAt(std::string_view text) {
+        static constexpr Respelling kRespellings[] = {
+            {"&#10;", "&#xA;"}, {"&#13;", "&#xD;"}, {"&#09;", "&#x9;"}};
+        for (const Respelling& respelling : kRespellings) {
+            if (text.substr(0, respelling.decimal.size()) == respelling.decimal) {
+                return &respelling;
+            }
+        }
+        return nullptr;
+    }
+
+    const PartSink& sink_;
+    std::string pending_;
 };
 
 }  // namespace
 
+void PrintPartXml(pugi::xml_node root, const XmlFrame& frame, const PartSink& sink) {
+    sink(frame.prefix);
+    PartPrinter printer(sink);
+    root.print(printer, "", pugi::format_raw, pugi::encoding_utf8);
+    printer.Finish();
+    sink(frame.suffix);
+}
+
 std::string PartXml(pugi::xml_node root, const XmlFrame& frame, std::size_t sizeHint) {
     std::string xml;
     xml.reserve(sizeHint + sizeHint / 8);
-    xml = frame.prefix;
-    StringWriter writer(xml);
-    root.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    // Word writes line breaks and tabs inside attributes in hex; keep its spelling so that
-    // untouched attributes stay byte-identical. A literal "&#10;" in a value would have been
-    // written as "&amp;#10;", so only character references change here.
-    for (const auto& [decimal, hex] :
-         {std::pair<std::string_view, std::string_view>{"&#10;", "&#xA;"},
-          {"&#13;", "&#xD;"},
-          {"&#9;", "&#x9;"}}) {
-        for (std::size_t at = xml.find(decimal, frame.prefix.size()); at != std::string::npos;
-             at = xml.find(decimal, at)) {
-            xml.replace(at, decimal.size(), hex);
-            at += hex.size();
-        }
-    }
-    xml += frame.suffix;
+    PrintPartXml(root, frame, [&xml](std::string_view bytes) { xml.append(bytes); });
     return xml;
 }
 
@@ -374,8 +425,13 @@ std::string DocxFile::AddPicture(const ClipboardPicture& picture) {
 
 void DocxFile::Save(const std::filesystem::path& file, bool documentChanged,
                     const ProtectionRecord& protection) {
-    if (documentChanged) {
-        package_.Put(mainPart_, PartXml(document_.document_element(), mainFrame_, mainXml_.size()));
+    // Once changed, the document part is printed from the tree at every save, straight into the
+    // archive: a long document's text is never held a second time.
+    if (documentChanged && !mainPrinted_) {
+        mainPrinted_ = true;
+        package_.PutProduced(mainPart_, [this](const PartSink& sink) {
+            PrintPartXml(document_.document_element(), mainFrame_, sink);
+        });
     }
     if (relationshipsChanged_) {
         std::string name = RelationshipsPartOf(mainPart_);

@@ -21,8 +21,10 @@ struct XmlFrame {
     std::string suffix;
 };
 XmlFrame FrameOf(const std::string& originalBytes);
-// The part's bytes: the frame around the root element as printed. sizeHint, the size the part
-// had, saves growing the text step by step.
+// The part's bytes: the frame around the root element as printed, handed to the sink piece by
+// piece.
+void PrintPartXml(pugi::xml_node root, const XmlFrame& frame, const PartSink& sink);
+// The same as one text. sizeHint, the size the part had, saves growing the text step by step.
 std::string PartXml(pugi::xml_node root, const XmlFrame& frame, std::size_t sizeHint = 0);
 
 // Parses a part; returns "" or what is wrong with it. A part declaring a document type is
@@ -69,6 +71,8 @@ class DocxFile {
     // The document part's text, which the parsed document lives in.
     std::string mainXml_;
     pugi::xml_document document_;
+    // Whether the document part is written from the parsed tree (since the first changed save).
+    bool mainPrinted_ = false;
     WordNames names_;
     pugi::xml_document relationships_;
     bool relationshipsLoaded_ = false;

@@ -192,6 +192,50 @@ std::string WithoutZip64Field(std::string extra) {
     return extra;
 }
 
+// Opens an entry under the old entry's name bytes, times, attributes and extra fields (a new
+// part's own when it has none). raw: the bytes written are already compressed (or stored), and
+// the entry's flags stay as they were.
+bool OpenEntry(zipFile out, const PackagePart& part, const ZipEntryRecord& meta,
+               std::uint16_t method, bool raw, bool zip64) {
+    std::string localExtra = WithoutZip64Field(meta.localExtra);
+    std::string centralExtra = WithoutZip64Field(meta.centralExtra);
+    zip_fileinfo info{};
+    info.dosDate = meta.dosTime;
+    info.internal_fa = meta.internalAttributes;
+    info.external_fa = meta.externalAttributes;
+    return zipOpenNewFileInZip4_64(out, part.name.c_str(), &info, localExtra.data(),
+                                   static_cast<uInt>(localExtra.size()), centralExtra.data(),
+                                   static_cast<uInt>(centralExtra.size()),
+                                   meta.comment.empty() ? nullptr : meta.comment.c_str(), method,
+                                   raw ? 0 : kDeflateLevel, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                   Z_DEFAULT_STRATEGY, nullptr, 0, meta.versionMadeBy,
+                                   meta.flags & ~kFlagDataDescriptor, zip64 ? 1 : 0) == ZIP_OK;
+}
+
+bool WriteBytes(zipFile out, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        unsigned chunk =
+            static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        if (zipWriteInFileInZip(out, bytes.data() + done, chunk) != ZIP_OK) {
+            return false;
+        }
+        done += chunk;
+    }
+    return true;
+}
+
+// A produced part is compressed by the archive writer as the producer hands out its bytes, so the
+// whole content never exists at once; the writer works out its checksum and sizes.
+bool WriteProducedEntry(zipFile out, const PackagePart& part, const ZipEntryRecord& meta) {
+    const std::uint16_t method = meta.method == 0 ? 0 : 8;
+    if (!OpenEntry(out, part, meta, method, false, false)) {
+        return false;
+    }
+    bool ok = true;
+    part.producer([&](std::string_view bytes) { ok = ok && WriteBytes(out, bytes); });
+    return zipCloseFileInZip(out) == ZIP_OK && ok;
+}
+
 // Writes one entry: an unchanged one as the file stored it, a changed or new one deflated anew
 // under the old entry's name bytes, times, attributes and extra fields.
 bool WriteEntry(zipFile out, const PackagePart& part) {
@@ -201,6 +245,9 @@ bool WriteEntry(zipFile out, const PackagePart& part) {
                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     fresh.flags = ascii ? 0 : kFlagUtf8Name;
     const ZipEntryRecord& meta = part.record ? *part.record : fresh;
+    if (part.producer) {
+        return WriteProducedEntry(out, part, meta);
+    }
     std::uint32_t crc = meta.crc;
     std::uint64_t size = meta.size;
     std::uint16_t method = meta.method;
@@ -215,28 +262,11 @@ bool WriteEntry(zipFile out, const PackagePart& part) {
         deflated = method == 0 ? std::string() : Deflate(content);
         stored = method == 0 ? &content : &deflated;
     }
-    std::string localExtra = WithoutZip64Field(meta.localExtra);
-    std::string centralExtra = WithoutZip64Field(meta.centralExtra);
-    zip_fileinfo info{};
-    info.dosDate = meta.dosTime;
-    info.internal_fa = meta.internalAttributes;
-    info.external_fa = meta.externalAttributes;
-    int zip64 = size >= 0xFFFFFFFFu || stored->size() >= 0xFFFFFFFFu;
-    if (zipOpenNewFileInZip4_64(
-            out, part.name.c_str(), &info, localExtra.data(), static_cast<uInt>(localExtra.size()),
-            centralExtra.data(), static_cast<uInt>(centralExtra.size()),
-            meta.comment.empty() ? nullptr : meta.comment.c_str(), method, 0, 1, -MAX_WBITS,
-            DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, meta.versionMadeBy,
-            meta.flags & ~kFlagDataDescriptor, zip64) != ZIP_OK) {
+    const bool zip64 = size >= 0xFFFFFFFFu || stored->size() >= 0xFFFFFFFFu;
+    if (!OpenEntry(out, part, meta, method, true, zip64)) {
         return false;
     }
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < stored->size();) {
-        unsigned chunk =
-            static_cast<unsigned>(std::min<std::size_t>(stored->size() - done, 1u << 30));
-        ok = zipWriteInFileInZip(out, stored->data() + done, chunk) == ZIP_OK;
-        done += chunk;
-    }
+    const bool ok = WriteBytes(out, *stored);
     return zipCloseFileInZipRaw64(out, size, crc) == ZIP_OK && ok;
 }
 
@@ -359,24 +389,38 @@ const std::string* ZipPackage::Content(std::string_view name) const {
     if (!part) {
         return nullptr;
     }
-    if (!part->content) {
+    if (part->producer) {
+        std::string produced;
+        part->producer([&](std::string_view bytes) { produced.append(bytes); });
+        part->content = std::move(produced);
+    } else if (!part->content) {
         part->content = Inflate(*part, shownName_);
     }
     return &*part->content;
 }
 
-void ZipPackage::Put(std::string name, std::string bytes) {
+PackagePart& ZipPackage::Changed(std::string name) {
     if (const PackagePart* existing = Find(name)) {
         PackagePart& part = const_cast<PackagePart&>(*existing);
-        part.content = std::move(bytes);
         part.changed = true;
-        return;
+        return part;
     }
-    PackagePart part;
+    PackagePart& part = parts_.emplace_back();
     part.name = std::move(name);
-    part.content = std::move(bytes);
     part.changed = true;
-    parts_.push_back(std::move(part));
+    return part;
+}
+
+void ZipPackage::Put(std::string name, std::string bytes) {
+    PackagePart& part = Changed(std::move(name));
+    part.content = std::move(bytes);
+    part.producer = nullptr;
+}
+
+void ZipPackage::PutProduced(std::string name, PartProducer producer) {
+    PackagePart& part = Changed(std::move(name));
+    part.content.reset();
+    part.producer = std::move(producer);
 }
 
 std::optional<std::string> ZipPackage::TakeContent(std::string_view name) {
@@ -385,7 +429,7 @@ std::optional<std::string> ZipPackage::TakeContent(std::string_view name) {
         return std::nullopt;
     }
     const PackagePart& part = *Find(name);
-    if (!part.record || part.changed) {
+    if (!part.record || part.changed || part.producer) {
         return *content;
     }
     std::string taken = std::move(*part.content);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ struct ZipEntryRecord {
     std::string storedBytes;  // as the file holds them (deflated or stored)
 };
 
+// Receives a part's bytes piece by piece as they are written.
+using PartSink = std::function<void(std::string_view bytes)>;
+// Writes a part's whole content into the sink it is given, each time the part is written.
+using PartProducer = std::function<void(const PartSink&)>;
+
 struct PackagePart {
     // The entry's name bytes as the file has them: they are what readers of the file go by.
     std::string name;
@@ -43,6 +49,9 @@ struct PackagePart {
     std::optional<ZipEntryRecord> record;
     // The content, once read or replaced.
     mutable std::optional<std::string> content;
+    // Set for a part whose content is produced afresh whenever it is written (a parsed tree the
+    // engine edits): its bytes are compressed as they come and never held whole.
+    PartProducer producer;
     bool changed = false;
 };
 
@@ -56,9 +65,12 @@ class ZipPackage {
 
     bool Has(std::string_view name) const;
     // The part's content, inflated and checked on first use; nullptr when there is no such part.
-    // Throws WordError when the part is damaged or inflates beyond the bounds.
+    // Throws WordError when the part is damaged or inflates beyond the bounds. A produced part is
+    // produced afresh at each call.
     const std::string* Content(std::string_view name) const;
     void Put(std::string name, std::string bytes);
+    // From now on the part's content is what the producer writes, at every save.
+    void PutProduced(std::string name, PartProducer producer);
     // Hands over the content of an unchanged part instead of keeping it (it is inflated again
     // when asked for); nullopt when there is no such part.
     std::optional<std::string> TakeContent(std::string_view name);
@@ -66,6 +78,9 @@ class ZipPackage {
     const PackagePart* Find(std::string_view name) const;
 
   private:
+    // The part of that name (added when there is none), marked as changed.
+    PackagePart& Changed(std::string name);
+
     std::vector<PackagePart> parts_;
     std::string shownName_;
     std::string archiveComment_;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/word/application.h"
+#include "platform/word/docx_file.h"
 #include "platform/word/word_error.h"
 #include "platform/word/zip_package.h"
 #include "tests/platform/word/support/word_fixtures.h"
@@ -220,6 +221,61 @@ TEST(DocxSaving, SavingKeepsTheFilesPermissionsAndWritesThroughALink) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         EXPECT_EQ(entry.path().string().find(".saving-"), std::string::npos) << entry.path();
     }
+}
+
+// After the first changed save the document part is printed from the tree at every save: a save
+// without a new edit, and a copy under another name, still hold every edit made before.
+TEST(DocxSaving, EveryLaterSaveKeepsTheEditsOfEarlierOnes) {
+    ScratchFolder folder;
+    std::filesystem::path file = folder.CopyFixture("pydocx-test.docx", "edited.docx");
+    Application word;
+    Document& document = word.Documents().Open(file);
+    word.Selection().TypeText(u"First ");
+    document.Save();
+    document.Save();
+    word.Selection().TypeText(u"second ");
+    document.Save();
+    std::filesystem::path copy = folder.File("copy.docx");
+    document.SaveAs(copy);
+    for (const auto& saved : {file, copy}) {
+        Application again;
+        std::u16string text = again.Documents().Open(saved).Range().Text();
+        EXPECT_EQ(text.substr(0, 13), u"First second ") << saved;
+    }
+    EXPECT_EQ(ReadWithPythonDocx(copy)["paragraphs"][0]["text"].get<std::string>().substr(0, 13),
+              "First second ");
+}
+
+// The printed part goes out in pieces; Word's hex spelling of line breaks and tabs in attributes
+// must hold wherever a piece ends, also in the middle of a reference.
+TEST(DocxSaving, LineBreaksInAttributesKeepWordsSpellingAcrossPieces) {
+    pugi::xml_document xml;
+    std::string value;
+    for (int i = 0; i < 40000; ++i) {
+        value += i % 7 == 0 ? "a\n\tb\r" : "ab\n";
+    }
+    xml.append_child("w:r").append_attribute("w:val").set_value(value.c_str());
+    xml.first_child().append_child(pugi::node_pcdata).set_value("&#10; stays text");
+    const XmlFrame frame{"<?xml?>", "\r\n"};
+
+    std::string expected = "<w:r w:val=\"";
+    for (char c : value) {
+        expected += c == '\n'   ? "&#xA;"
+                    : c == '\t' ? "&#x9;"
+                    : c == '\r' ? "&#xD;"
+                                : std::string(1, c);
+    }
+    expected = "<?xml?>" + expected + "\">&amp;#10; stays text</w:r>\r\n";
+
+    std::size_t pieces = 0;
+    std::string printed;
+    PrintPartXml(xml.first_child(), frame, [&](std::string_view bytes) {
+        printed.append(bytes);
+        ++pieces;
+    });
+    EXPECT_GT(pieces, 4u);
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(PartXml(xml.first_child(), frame), expected);
 }
 
 TEST(DocxReading, DocumentPartThatIsNotXmlIsReportedAsDamaged) {

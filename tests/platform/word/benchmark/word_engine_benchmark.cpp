@@ -1,11 +1,12 @@
 // Speed and memory of the document engine. Run by hand; it is not a test.
 //
-//   word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] [--few-word=WORD]
-//                         [--benchmark_filter=...]
+//   word_engine_benchmark [DOCUMENT.docx | --large] [--paragraphs=N] [--word=WORD]
+//                         [--few-word=WORD] [--benchmark_filter=...]
 //
 // The document is the one given, or a generated one: 5,000 paragraphs (about 870,000
 // characters, a 1.4 MB document part, the word "engine" 5,000 times), or with --large 16,000
-// paragraphs of richly formatted runs (a 21.8 MB document part). --word names the word the
+// paragraphs of richly formatted runs (a 21.8 MB document part); --paragraphs sets another number
+// of paragraphs (--large --paragraphs=9250 gives a 12.6 MB part). --word names the word the
 // marking cases look for ("engine" by default); --few-word one that occurs a few times only
 // ("appendix", which the generated documents hold in every 700th paragraph).
 //
@@ -42,6 +43,7 @@ using zudu::word::benchmarking::WriteReportDocument;
 struct Subject {
     std::filesystem::path given;
     bool large = false;
+    int paragraphs = 0;  // 0: the kind's own number
     std::string word = "engine";
     std::string fewWord = "appendix";
 };
@@ -87,7 +89,10 @@ void WriteDocument() {
                                    std::filesystem::copy_options::overwrite_existing);
         return;
     }
-    WriteReportDocument(GeneratedPath(), subject.large ? 16000 : 5000, subject.large);
+    const int paragraphs = subject.paragraphs > 0 ? subject.paragraphs
+                           : subject.large        ? 16000
+                                                  : 5000;
+    WriteReportDocument(GeneratedPath(), paragraphs, subject.large);
 }
 
 void PrepareDocument() {
@@ -314,6 +319,8 @@ int main(int argc, char** argv) {
         std::string argument = argv[i];
         if (argument == "--large") {
             subject.large = true;
+        } else if (argument.rfind("--paragraphs=", 0) == 0) {
+            subject.paragraphs = std::atoi(argument.c_str() + 13);
         } else if (argument.rfind("--word=", 0) == 0) {
             subject.word = argument.substr(7);
         } else if (argument.rfind("--few-word=", 0) == 0) {
@@ -322,8 +329,8 @@ int main(int argc, char** argv) {
             subject.given = std::filesystem::absolute(argument);
         } else {
             std::fprintf(stderr,
-                         "usage: word_engine_benchmark [DOCUMENT.docx | --large] [--word=WORD] "
-                         "[--few-word=WORD] [--benchmark_...]\n");
+                         "usage: word_engine_benchmark [DOCUMENT.docx | --large] [--paragraphs=N] "
+                         "[--word=WORD] [--few-word=WORD] [--benchmark_...]\n");
             return 2;
         }
     }
