@@ -647,7 +647,21 @@ std::size_t DeleteRange(Story& story, std::size_t start, std::size_t end) {
     }
     ParagraphSpan span = SpanAt(story, start);
     std::size_t removed = 0;
+    // Runs left without content go once nothing still to be deleted lies in them. Deleting runs
+    // backwards, everything collected lies behind the paragraph mark reached, so they go before
+    // a paragraph is merged with the next: merging then moves only what is left, and deleting
+    // many paragraphs stays linear.
     std::vector<pugi::xml_node> runs;
+    auto removeEmptyRuns = [&runs, &names] {
+        std::sort(runs.begin(), runs.end(), [](pugi::xml_node a, pugi::xml_node b) {
+            return a.internal_object() < b.internal_object();
+        });
+        runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
+        for (pugi::xml_node run : runs) {
+            RemoveIfEmptyRun(run, names);
+        }
+        runs.clear();
+    };
     for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
         Segment segment = *it;
         std::size_t from = std::max(start, segment.start) - segment.start;
@@ -672,6 +686,7 @@ std::size_t DeleteRange(Story& story, std::size_t start, std::size_t end) {
                 removed += 1;
                 break;
             case SegmentKind::ParagraphMark:
+                removeEmptyRuns();
                 if (segment.end() < storyLength &&
                     MergeWithNextParagraph(segment.paragraph, names)) {
                     removed += 1;
@@ -682,13 +697,7 @@ std::size_t DeleteRange(Story& story, std::size_t start, std::size_t end) {
                 break;
         }
     }
-    std::sort(runs.begin(), runs.end(), [](pugi::xml_node a, pugi::xml_node b) {
-        return a.internal_object() < b.internal_object();
-    });
-    runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
-    for (pugi::xml_node run : runs) {
-        RemoveIfEmptyRun(run, names);
-    }
+    removeEmptyRuns();
     if (withinOneParagraph) {
         story.ReindexParagraphs(span.start, span.end, touched.front().paragraph,
                                 touched.front().paragraph);

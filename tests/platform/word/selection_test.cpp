@@ -239,6 +239,17 @@ TEST_F(SelectionTest, DeletingAcrossAParagraphMarkJoinsTheParagraphs) {
               "The bank is near the river. The banking hall is closedcond bold end.");
 }
 
+TEST_F(SelectionTest, DeletingOverSeveralParagraphsKeepsTheRunsAroundAndNoEmptyOnes) {
+    document_->Range(static_cast<long>(Find(u"river")), static_cast<long>(Find(u"paragraph")))
+        .Delete();
+    EXPECT_EQ(document_->Range().Text(), u"The bank is near the paragraph\r");
+    auto paragraphs = SaveAndRead()["paragraphs"];
+    ASSERT_EQ(paragraphs.size(), 1u);
+    ASSERT_EQ(paragraphs[0]["runs"].size(), 2u);
+    EXPECT_EQ(paragraphs[0]["runs"][0]["text"], "The bank is near the ");
+    EXPECT_EQ(paragraphs[0]["runs"][1]["text"], "paragraph");
+}
+
 TEST_F(SelectionTest, TypingOverASelectionTakesTheFormatOfItsFirstCharacter) {
     std::size_t bold = Find(u"bold");
     document_->Range(static_cast<long>(bold), static_cast<long>(bold + 9)).Select();
