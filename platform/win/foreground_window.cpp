@@ -11,7 +11,7 @@ constexpr int kMaxAncestors = 16;
 
 xcb_window_t ParentOf(const XConnection& x, xcb_window_t window) {
     auto reply = TakeReply(xcb_query_tree_reply(x.Get(), xcb_query_tree(x.Get(), window), nullptr));
-    return reply ? reply->parent : XCB_WINDOW_NONE;
+    return reply ? reply->parent : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
 }  // namespace

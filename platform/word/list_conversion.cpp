@@ -292,7 +292,7 @@ std::vector<ParagraphListNumber> ListNumbers(Document& document) {
         std::u16string suffix = level.suffix == "tab"     ? u"\t"
                                 : level.suffix == "space" ? u" "
                                                           : u"";
-        ParagraphListNumber number{paragraphStart, std::move(text), std::move(suffix)};
+        ParagraphListNumber number{paragraphStart, std::move(text), std::move(suffix), {}, {}};
         // The numbering part may bind its own prefix: attributes go by their local names.
         for (pugi::xml_attribute attribute : level.indent.attributes()) {
             std::string_view side = LocalName(attribute.name());

@@ -205,7 +205,7 @@ void DocumentCanvas::RebuildBlocks(bool keepLayouts) {
             {BlockKind::TextBox, box->container(), box, 0, box->length(), floating[i].element});
     }
     auto place = [&](const BlockSpan& span) {
-        Block block{span};
+        Block block{span, 0, false, nullptr};
         auto found = oldByNode.find(span.node.internal_object());
         bool dirty = span.kind == BlockKind::TextBox ? changedBoxes_.count(span.story) > 0
                                                      : mainChanges_.Touches(span.start, span.end);

@@ -187,8 +187,9 @@ TEST_F(LookupWindowTest, SwitchedOffDictionariesAndEnginesAreReported) {
         window.btn_searchClick();
         EXPECT_EQ(!LookupThreads.empty(), c.started);
         EXPECT_EQ(PaneText(*window.rve_t), c.dictionaryText);
-        if (c.translationText != nullptr)
+        if (c.translationText != nullptr) {
             EXPECT_EQ(PaneText(*window.rve_e), c.translationText);
+        }
         WaitForLookupEnd();
     }
 }

@@ -124,7 +124,8 @@ TEST_F(EditingTest, CopyPutsTheSelectedTextOnTheClipboard) {
     Drag(PointOf(PositionOf(u"bank")), PointOf(PositionOf(u"bank") + 3, true));
     Key(Qt::Key_C, Qt::ControlModifier);
     // Taking the X selection is a round trip to the server.
-    QTest::qWaitFor([] { return QApplication::clipboard()->text() == QStringLiteral("bank"); });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QApplication::clipboard()->text() == QStringLiteral("bank"); }));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bank"));
 }
 

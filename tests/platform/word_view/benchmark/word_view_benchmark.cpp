@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
     const double openMs = Milliseconds(timer);
     const double openedMiB = ResidentMiB();
     application->SetVisible(true);
-    QTest::qWaitForWindowExposed(view);
+    if (!QTest::qWaitForWindowExposed(view)) {
+        std::fprintf(stderr, "the view was not shown\n");
+    }
     view->canvas()->viewport()->repaint();
     const double firstFrameMs = Milliseconds(timer);
     const double shownMiB = ResidentMiB();
