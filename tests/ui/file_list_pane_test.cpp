@@ -11,8 +11,8 @@
 #include "platform/ini/ini_file.h"
 #include "platform/text/utf8.h"
 #include "server/ftp_settings.h"
-#include "tests/support/local_ftp_server.h"
 #include "tests/server/support/platform_fakes.h"
+#include "tests/support/local_ftp_server.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "ui/dialogs/frm_ftp.h"
 #include "ui/dialogs/frm_wait.h"
@@ -116,7 +116,9 @@ TEST_F(FileListPaneTest, PageLinksDrawTheirPage) {
     window.rve_f->ClickItem(ItemWithTag("页数:2"));
     EXPECT_TRUE(window.rve_f->GetAllText().starts_with(U("1. 合同15.doc---contract.doc")));
     EXPECT_TRUE(window.rve_f->toPlainText().contains(QStringLiteral("合同6.doc")));
-    SaveScreenshot("file_list_pane");
+    // The pane is part of the main window but never shown: its drawing is taken on its own.
+    window.rve_f->resize(480, 520);
+    SaveWidgetScreenshot(*window.rve_f, "file_list_pane");
 }
 
 TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {

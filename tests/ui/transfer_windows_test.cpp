@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
@@ -75,9 +74,7 @@ TEST_F(TransferWindowsTest, AccountWindowWritesTheAccountAndTestsIt) {
     EXPECT_EQ(account.edt_FtpPasWord->echoMode(), QLineEdit::Password);
     account.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&account));
-    account.screen()
-        ->grabWindow(account.winId())
-        .save(QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) + "/ftp_account.png"));
+    SaveWidgetScreenshot(account, "ftp_account");
     shown = BoxesOf([&] { QTest::mouseClick(account.Button1, Qt::LeftButton); });
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, U("恭喜您，服务器畅通！"));
@@ -131,9 +128,7 @@ TEST_F(TransferWindowsTest, WaitWindowMirrorsTheProgressAndClosesErrorWindows) {
     QTRY_VERIFY(!error.isVisible());
     QTest::qWait(100);
     EXPECT_TRUE(similar.isVisible());
-    wait.screen()
-        ->grabWindow(wait.winId())
-        .save(QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) + "/transfer_wait.png"));
+    SaveWidgetScreenshot(wait, "transfer_wait");
 
     wait.close();
     EXPECT_FALSE(wait.Timer1->isActive());
@@ -147,10 +142,7 @@ TEST_F(TransferWindowsTest, FolderPickerAnswersWithTheChosenFolder) {
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("浏览文件夹"));
         picker.SetPath(QString::fromStdString(chosen.string()));
         QTimer::singleShot(500, [&] {
-            picker.screen()
-                ->grabWindow(picker.winId())
-                .save(QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) +
-                                             "/folder_picker.png"));
+            SaveWidgetScreenshot(picker, "folder_picker");
             QTest::mouseClick(ok ? picker.btnOk : picker.btnCancel, Qt::LeftButton);
         });
         EXPECT_EQ(picker.exec(), ok ? QDialog::Accepted : QDialog::Rejected);

@@ -78,6 +78,11 @@ void MainWindowTest::SaveScreenshot(const std::string& name) {
     picture.save(QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) + "/" + name + ".png"));
 }
 
+void MainWindowTest::SaveWidgetScreenshot(QWidget& widget, const std::string& name) {
+    widget.grab().save(
+        QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) + "/" + name + ".png"));
+}
+
 std::string MainWindowTest::DocxText(const fs::path& file) {
     return word::testing::RunPython(
         "import docx, sys\n"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ class MainWindowTest : public ::testing::Test {
     std::vector<win::MessageBoxRequest> BoxesOf(const std::function<void()>& action);
     // Saves the window's picture as <name>.png into the build folder.
     void SaveScreenshot(const std::string& name);
+    // A window or pane as it draws itself (also a pane no command shows), into the same folder.
+    static void SaveWidgetScreenshot(QWidget& widget, const std::string& name);
     // Python-docx's text of a saved document, paragraphs joined by "\n".
     std::string DocxText(const std::filesystem::path& file);
 
