@@ -316,9 +316,8 @@ void PrintPartXml(pugi::xml_node root, const XmlFrame& frame, const PartSink& si
     sink(frame.suffix);
 }
 
-std::string PartXml(pugi::xml_node root, const XmlFrame& frame, std::size_t sizeHint) {
+std::string PartXml(pugi::xml_node root, const XmlFrame& frame) {
     std::string xml;
-    xml.reserve(sizeHint + sizeHint / 8);
     PrintPartXml(root, frame, [&xml](std::string_view bytes) { xml.append(bytes); });
     return xml;
 }

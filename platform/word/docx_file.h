@@ -24,8 +24,8 @@ XmlFrame FrameOf(const std::string& originalBytes);
 // The part's bytes: the frame around the root element as printed, handed to the sink piece by
 // piece.
 void PrintPartXml(pugi::xml_node root, const XmlFrame& frame, const PartSink& sink);
-// The same as one text. sizeHint, the size the part had, saves growing the text step by step.
-std::string PartXml(pugi::xml_node root, const XmlFrame& frame, std::size_t sizeHint = 0);
+// The same as one text (for the small parts the engine rewrites).
+std::string PartXml(pugi::xml_node root, const XmlFrame& frame);
 
 // Parses a part; returns "" or what is wrong with it. A part declaring a document type is
 // refused: its entities are never expanded.

@@ -429,7 +429,7 @@ std::optional<std::string> ZipPackage::TakeContent(std::string_view name) {
         return std::nullopt;
     }
     const PackagePart& part = *Find(name);
-    if (!part.record || part.changed || part.producer) {
+    if (!part.record || part.changed) {
         return *content;
     }
     std::string taken = std::move(*part.content);

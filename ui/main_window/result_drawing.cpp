@@ -250,17 +250,22 @@ void ResultPaneDrawing::ShowLookupResults(const LookupSnapshot& snapshot,
 }
 
 void ResultPaneDrawing::DrawCorpusHits(const LookupSnapshot& snapshot, Links& links) {
+    // A source and its translation, which is the link that annotates.
+    auto drawPair = [&](const std::u16string& sourceLabel, const std::u16string& source,
+                        const std::u16string& targetLabel, const std::u16string& target) {
+        AddLine(rve_e, sourceLabel, kLabelStyle);
+        rve_e.Add(source, kValueStyle);
+        AddEmptyLine(rve_e);
+        AddLine(rve_e, targetLabel, kLabelStyle);
+        links.Numbered(target, std::u16string(kCorpusKind), target);
+        AddEmptyLine(rve_e);
+    };
     try {
         for (const TQiyeResultRec& hit : snapshot.Qiye) {
             if (hit.Kind != kCorpusKind || hit.Query != snapshot.Query)
                 continue;
             if (!hit.SrcSentence.empty()) {
-                AddLine(rve_e, u"原句:  ", kLabelStyle);
-                rve_e.Add(hit.SrcSentence, kValueStyle);
-                AddEmptyLine(rve_e);
-                AddLine(rve_e, u"译句:  ", kLabelStyle);
-                links.Numbered(hit.TarSentence, std::u16string(kCorpusKind), hit.TarSentence);
-                AddEmptyLine(rve_e);
+                drawPair(u"原句:  ", hit.SrcSentence, u"译句:  ", hit.TarSentence);
                 AddLine(rve_e, u"匹配率: ", kLabelStyle);
                 rve_e.Add(hit.MatchRate, kValueStyle);
                 rve_e.Add(u" 行业: ", kLabelStyle);
@@ -268,12 +273,7 @@ void ResultPaneDrawing::DrawCorpusHits(const LookupSnapshot& snapshot, Links& li
             }
             if (!hit.TermSrc.empty()) {
                 AddEmptyLine(rve_e);
-                AddLine(rve_e, u"术语原文:  ", kLabelStyle);
-                rve_e.Add(hit.TermSrc, kValueStyle);
-                AddEmptyLine(rve_e);
-                AddLine(rve_e, u"术语译文:  ", kLabelStyle);
-                links.Numbered(hit.TermTar, std::u16string(kCorpusKind), hit.TermTar);
-                AddEmptyLine(rve_e);
+                drawPair(u"术语原文:  ", hit.TermSrc, u"术语译文:  ", hit.TermTar);
                 AddLine(rve_e, u"行业: ", kLabelStyle);
                 AddProvenance(rve_e, hit.TermIndustry, hit.TermAuthor, hit.TermDate);
             }
