@@ -212,7 +212,7 @@ std::string FtpClient::RemoteUrl(const std::u16string& path, bool folder) const 
 void FtpClient::Connect() {
     abort_ = false;
     Status("Connecting.");
-    currentDir_ = u"/";
+    currentDir_.assign(1, u'/');  // not = u"/": GCC 12 warns falsely (-Wrestrict) on that
     if (Host.empty())
         throw FtpError("No host to connect to");
     if (!session_->easy)

@@ -185,7 +185,7 @@ std::u16string CorpusDate(const std::u16string& field) {
                       (pos == date.size() || date[pos] == u' ' || date[pos] == u'T');
     if (!read || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         throw EConvertError("'" + text::ToUtf8(field) + "' is not a valid date");
-    char buffer[16];
+    char buffer[40];  // room for any int, so the compiler can see nothing is cut
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
     return text::FromUtf8(buffer);
 }
