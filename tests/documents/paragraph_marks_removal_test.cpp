@@ -1,7 +1,7 @@
 // Removing the recorded paragraph annotations: LabTable rows as the click handlers store them, a
 // real database file, and the document read back by the engine and by python-docx.
 
-#include "documents/word/paragraph_marks_removal.h"
+#include "documents/paragraph_marks_removal.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "documents/file_convs_factory.h"
-#include "documents/word/paragraph_marks_removal.h"
+#include "documents/paragraph_marks_removal.h"
 #include "foundation/shared_state.h"
 #include "lookup/language_directions.h"
 #include "platform/win/message_box.h"

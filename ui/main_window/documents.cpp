@@ -13,7 +13,7 @@
 #include "documents/file_convs_factory.h"
 #include "documents/open_document.h"
 #include "documents/word/document_password.h"
-#include "documents/word/paragraph_marks_removal.h"
+#include "documents/paragraph_marks_removal.h"
 #include "documents/working_folder.h"
 #include "foundation/lab_table.h"
 #include "foundation/shared_state.h"

@@ -23,7 +23,7 @@
 
 #include "documents/file_convs_factory.h"
 #include "documents/open_document.h"
-#include "documents/word/paragraph_marks_removal.h"
+#include "documents/paragraph_marks_removal.h"
 #include "foundation/data_module.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"

@@ -1,4 +1,4 @@
-#include "documents/word/paragraph_marks_removal.h"
+#include "documents/paragraph_marks_removal.h"
 
 #include <stdexcept>
 #include <string>
