@@ -121,13 +121,16 @@ TEST_F(DocumentStateTest, TheViewStaysInItsPanelWhenAnAnnotatedDocumentIsOpenedA
     ClickLink(*Window().rve_t, QStringLiteral("银行"));
     ASSERT_NE(FindLabEntry(u"bank", true), -1);
 
+    // Which of two views with one caption is met first is down to chance: a few rounds make a
+    // wrong pick all but certain to show.
+    for (int round = 0; round < 6; ++round) {
+        Open(document);
+        ExpectViewInPanel("the same file opened again");
+        QTest::mouseClick(Window().btn_NewDoc, Qt::LeftButton);
+        ASSERT_EQ(CurrentFile()->FFileName, u"Test_Lorvan.doc");
+        ExpectViewInPanel("a new document after it");
+    }
     Open(document);
-    ExpectViewInPanel("the same file opened again");
-    QTest::mouseClick(Window().btn_NewDoc, Qt::LeftButton);
-    ASSERT_EQ(CurrentFile()->FFileName, u"Test_Lorvan.doc");
-    ExpectViewInPanel("a new document after it");
-    Open(document);
-    ExpectViewInPanel("and the file once more");
     SaveScreenshot("main_window_reopened");
 }
 
