@@ -1,5 +1,6 @@
 #include "documents/working_folder.h"
 
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/win/program_folder.h"
@@ -22,7 +23,18 @@ void EmptyWorkingFolder() {
     }
 }
 
+bool LiesInWorkingFolder(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(file, error).parent_path();
+    return !error && std::filesystem::equivalent(folder, WorkingFolder(), error) && !error;
+}
+
 std::filesystem::path CopyIntoWorkingFolder(const std::filesystem::path& source) {
+    std::error_code error;
+    // A folder removed since the last run is made again; only one that cannot be made stops here.
+    std::filesystem::create_directories(WorkingFolder(), error);
+    if (error)
+        throw std::runtime_error("无法建立工作文件夹“" + WorkingFolder().string() + "”。");
     const std::filesystem::path target = WorkingFolder() / source.filename();
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::none);
     return target;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The working folder "file" of the program folder: it holds the working copy of the open
-// document (and the pictures a full-text walk sets aside). The program never creates it.
+// document (and the pictures a full-text walk sets aside). A missing folder is made when a copy
+// goes into it.
 
 #include <filesystem>
 
@@ -13,8 +14,12 @@ std::filesystem::path WorkingFolder();
 // does a file that cannot be deleted, without a message.
 void EmptyWorkingFolder();
 
-// Copies `source` into the working folder under its own name and returns the copy's path. Fails
-// (std::filesystem::filesystem_error) when that name already exists there.
+// True when `file` lies directly in the working folder (by whatever path it is named).
+bool LiesInWorkingFolder(const std::filesystem::path& file);
+
+// Copies `source` into the working folder under its own name and returns the copy's path, making
+// the folder first when it is missing. Fails (std::runtime_error) when the folder cannot be made,
+// and (std::filesystem::filesystem_error) when that name already exists there.
 std::filesystem::path CopyIntoWorkingFolder(const std::filesystem::path& source);
 
 }  // namespace zudu

@@ -99,7 +99,9 @@ void InstallWordViews() {
 WordView* FindWordView(const QString& caption) {
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* view = qobject_cast<WordView*>(widget);
-        if (view && view->windowTitle() == caption) {
+        // The view of an engine that has ended goes away at the next turn of the event loop;
+        // until then it still carries the caption, which a document opened again shares.
+        if (view && view->application() != nullptr && view->windowTitle() == caption) {
             return view;
         }
     }

@@ -55,7 +55,8 @@ class WordView : public QWidget, private word::ChangeListener {
 WordView* CreateWordView(word::Application& application);
 // From now on every application the engine makes gets its view.
 void InstallWordViews();
-// The view whose caption is exactly caption, in this program; nullptr when there is none.
+// The view of a running engine whose caption is exactly caption, in this program; nullptr when
+// there is none.
 WordView* FindWordView(const QString& caption);
 
 }  // namespace zudu::word_view

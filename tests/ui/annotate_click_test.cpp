@@ -99,15 +99,16 @@ TEST_F(AnnotateClickTest, ParagraphClicksAreRefusedAfterAFullTranslationAndForSe
     EXPECT_EQ(FindLabEntry(u"bank", false), -1);
 }
 
-TEST_F(AnnotateClickTest, AClickInAnUnlockedDocumentLeavesItProtected) {
+TEST_F(AnnotateClickTest, AClickInAnUnlockedDocumentLeavesItUnlocked) {
     TFrmMain& window = Window();
     ASSERT_EQ(window.btn_lock->text(), QStringLiteral("锁定"));
     DrawAnswers();
     window.Me_Src->setPlainText(QStringLiteral(" Lorvane "));
     ClickLink(*window.rve_t, QStringLiteral("河岸"));
     EXPECT_NE(FindLabEntry(u"Lorvane", true), -1);
-    EXPECT_EQ(CurrentFile()->FWordApp->ActiveDocument().ProtectionType(), word::wdAllowOnlyReading);
+    EXPECT_EQ(CurrentFile()->FWordApp->ActiveDocument().ProtectionType(), word::wdNoProtection);
     EXPECT_EQ(window.btn_lock->text(), QStringLiteral("锁定"));
+    EXPECT_FALSE(SelectionPolling);
     EXPECT_TRUE(window.Timer1->isActive());
 }
 

@@ -341,18 +341,6 @@ TEST_F(DocumentCommandsTest, ScreenshotOfTheWordMode) {
 namespace zudu::testing {
 namespace {
 
-TEST_F(DocumentCommandsTest, AMissingLockPictureStopsTheLockHalfWayWithTheErrorShown) {
-    TFrmMain& window = Window();
-    fs::remove(programFolder_->File("Expand/lock.bmp"));
-    const auto boxes = BoxesOf([&] { QTest::mouseClick(window.btn_lock, Qt::LeftButton); });
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].flags, win::MB_OK | win::MB_ICONERROR);
-    EXPECT_TRUE(Protected());
-    EXPECT_EQ(window.btn_lock->text(), QStringLiteral("解锁"));
-    EXPECT_FALSE(SelectionPolling);
-    EXPECT_EQ(window.N12->property("ImageIndex").toInt(), 8);
-}
-
 TEST_F(DocumentCommandsTest, SettingsAndAboutOpenModallyFromTheMenu) {
     TFrmMain& window = Window();
     bool settings = false, settingsOnTop = false, about = false;

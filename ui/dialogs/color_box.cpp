@@ -102,11 +102,13 @@ ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void ColorBox::SetSelected(std::int32_t color) {
-    setCurrentIndex(findData(QVariant::fromValue(static_cast<qint32>(color))));
+    const int index = findData(QVariant::fromValue(static_cast<qint32>(color)));
+    unlisted_ = index < 0 ? color : kNoSelection;
+    setCurrentIndex(index);
 }
 
 std::int32_t ColorBox::Selected() const {
-    return currentIndex() < 0 ? kNoSelection : currentData().value<qint32>();
+    return currentIndex() < 0 ? unlisted_ : currentData().value<qint32>();
 }
 
 }  // namespace zudu::ui

@@ -17,9 +17,15 @@ class ColorBox : public QComboBox {
 
     explicit ColorBox(QWidget* parent = nullptr);
 
-    // Selects the colour's entry, or nothing when the box does not list it.
+    // Selects the colour's entry, or nothing when the box does not list it; such a colour is
+    // kept, so that what a user never touched is given back as it was set.
     void SetSelected(std::int32_t color);
+    // The selected entry's colour; without a selection the unlisted colour last set, else
+    // kNoSelection.
     std::int32_t Selected() const;
+
+  private:
+    std::int32_t unlisted_ = kNoSelection;
 };
 
 }  // namespace zudu::ui

@@ -240,6 +240,8 @@ void TFrmConfig::FormCreate() {
     cbx_labPara->SetSelected(config.ReadInteger(u"LabColor", u"LabPara", kDefaultLabPara));
     cbx_LabSrc->SetSelected(config.ReadInteger(u"LabColor", u"LabSrc", kDefaultLabSrc));
     cbx_Labtar->SetSelected(config.ReadInteger(u"LabColor", u"LabTar", kDefaultLabTar));
+    userNameStored_ = config.ValueExists(u"LogIn", u"UserName");
+    passwordStored_ = config.ValueExists(u"LogIn", u"password");
     edt_UserName->setText(QString::fromStdU16String(config.ReadString(u"LogIn", u"UserName", u"")));
     edt_password->setText(
         QString::fromStdU16String(ReadPasswordSetting(config, u"LogIn", u"password", u"")));
@@ -247,6 +249,10 @@ void TFrmConfig::FormCreate() {
         SwitchBox(setting.name)
             ->setChecked(config.ReadBool(setting.section, setting.key, setting.defaultValue));
     }
+}
+
+bool TFrmConfig::AccountEditToSave(const QLineEdit* edit, bool stored) {
+    return stored || !edit->text().isEmpty();
 }
 
 void TFrmConfig::Button1Click() {
@@ -259,8 +265,12 @@ void TFrmConfig::Button1Click() {
         config.WriteInteger(u"LabColor", u"LabPara", cbx_labPara->Selected());
         config.WriteInteger(u"LabColor", u"LabSrc", cbx_LabSrc->Selected());
         config.WriteInteger(u"LabColor", u"LabTar", cbx_Labtar->Selected());
-        config.WriteString(u"LogIn", u"UserName", edt_UserName->text().toStdU16String());
-        WritePasswordSetting(config, u"LogIn", u"password", edt_password->text().toStdU16String());
+        if (AccountEditToSave(edt_UserName, userNameStored_))
+            config.WriteString(u"LogIn", u"UserName", edt_UserName->text().toStdU16String());
+        if (AccountEditToSave(edt_password, passwordStored_)) {
+            WritePasswordSetting(config, u"LogIn", u"password",
+                                 edt_password->text().toStdU16String());
+        }
         for (const SwitchSetting& setting : kSwitches)
             config.WriteBool(setting.section, setting.key, SwitchBox(setting.name)->isChecked());
     } catch (const ini::IniWriteError& error) {

@@ -35,6 +35,10 @@ class TFrmConfig : public QDialog {
     QCheckBox* AddSwitch(QWidget* group, const char* name, QPoint at);
     QCheckBox* SwitchBox(const char* name) const;
 
+    // True when the account edit is to be written: its key was stored or its text is no longer
+    // the empty text it opened with.
+    static bool AccountEditToSave(const QLineEdit* edit, bool stored);
+
     // Moves the selected item of `from` to the end of `to`.
     static void MoveSelected(QListWidget* from, QListWidget* to);
     // Moves the selected item of ListBox2 to the place `target` gives for its index and the
@@ -47,6 +51,11 @@ class TFrmConfig : public QDialog {
     ColorBox* cbx_Labtar = nullptr;
     QLineEdit* edt_UserName = nullptr;
     QLineEdit* edt_password = nullptr;
+    // Whether "LogIn" held each key when the window opened: a key the file did not hold is only
+    // written once its edit has been changed, as an empty value would stand in for the local
+    // server's own defaults.
+    bool userNameStored_ = false;
+    bool passwordStored_ = false;
     QListWidget* ListBox1 = nullptr;
     QListWidget* ListBox2 = nullptr;
 };

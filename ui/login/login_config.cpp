@@ -28,11 +28,13 @@ void LoadLoginCfg(const std::filesystem::path& file, TLoginCfg& cfg) {
     const ini::WideIniFile ini(file);
     cfg.LogUrl = ini.ReadString(kSection, u"logurl", kDefaultLogUrl);
     cfg.LastUser = ini.ReadString(kSection, u"lu", u"");
+    cfg.MemPwd = ini.ReadBool(kSection, u"mp", false);
+    cfg.UseInNet = ini.ReadBool(kSection, u"il", false);
+    // Read last, so that a password that cannot be read back costs only itself: the switches
+    // after it in the file are kept and written back as they were.
     const std::u16string saved = text::TrimWhiteAndControl(ini.ReadString(kSection, u"up", u""));
     if (!saved.empty())
         cfg.SavedPwd = DecryptPassword(text::ToUtf8(saved));
-    cfg.MemPwd = ini.ReadBool(kSection, u"mp", false);
-    cfg.UseInNet = ini.ReadBool(kSection, u"il", false);
 }
 
 void SaveLoginCfg(const std::filesystem::path& file, const TLoginCfg& cfg) {

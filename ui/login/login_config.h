@@ -24,8 +24,8 @@ inline constexpr char16_t kDefaultLogUrl[] = u"";
 // program folder.
 std::filesystem::path LoginCfgPath();
 
-// Reads the keys in file order into `cfg`. A remembered password that cannot be decrypted throws
-// with the keys before it already read and the ones after it left as they were.
+// Reads the keys into `cfg`. A remembered password that cannot be decrypted throws with every
+// other key already read and the password left empty.
 void LoadLoginCfg(const std::filesystem::path& file, TLoginCfg& cfg);
 
 // Writes "lu", "up" (only while the password is to be remembered: an earlier value otherwise

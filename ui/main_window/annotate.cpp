@@ -51,7 +51,8 @@ constexpr AnnotationKind kParagraphAnnotation{false, &TFile::MarkParagraph,
 
 // Writes the note as the source text's annotation: inserted when the table has none, replaced
 // when it has another. Selection polling is off and the document unprotected meanwhile; both come
-// back however the writing ends, so a failure never leaves polling stopped.
+// back however the writing ends, so a failure never leaves polling stopped. A document the user
+// had unlocked stays unlocked, as its lock button shows it.
 void Annotate(TFrmMain& window, TFile& file, const AnnotationKind& kind,
               const std::u16string& note) {
     const std::u16string password = DocumentPassword();
@@ -60,11 +61,13 @@ void Annotate(TFrmMain& window, TFile& file, const AnnotationKind& kind,
         TFrmMain& window;
         TFile& file;
         const std::u16string& password;
+        const bool wasProtected;
         ~Restore() {
-            file.Protect(password);
+            if (wasProtected)
+                file.Protect(password);
             window.Timer1->start();
         }
-    } restore{window, file, password};
+    } restore{window, file, password, DocumentProtected(file)};
 
     file.Unprotect(password);
     const std::u16string source =

@@ -6,6 +6,7 @@
 #include "foundation/shared_state.h"
 #include "platform/text/trim.h"
 #include "platform/word/application.h"
+#include "platform/word/document.h"
 
 namespace zudu {
 
@@ -28,6 +29,11 @@ bool InWordMode() {
 bool InPdfMode() {
     const TFile* file = CurrentFile();
     return file != nullptr && file->FKind == kPdfKind;
+}
+
+bool DocumentProtected(const TFile& file) {
+    return file.FKind == kWordKind && file.FWordApp &&
+           file.FWordApp->ActiveDocument().ProtectionType() != word::wdNoProtection;
 }
 
 bool DocumentHasText() {

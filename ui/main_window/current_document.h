@@ -14,6 +14,9 @@ TFile& RequireCurrentFile();
 bool InWordMode();
 bool InPdfMode();
 
+// True when the Word document of `file` is protected; false for any other document.
+bool DocumentProtected(const TFile& file);
+
 // Word mode and the document's text, trimmed of white space and control characters at both ends,
 // is not empty. Errors while reading the text pass to the caller.
 bool DocumentHasText();

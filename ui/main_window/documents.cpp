@@ -27,16 +27,12 @@
 #include "ui/dialogs/frm_config.h"
 #include "ui/dialogs/tf_about.h"
 #include "ui/main_window/current_document.h"
-#include "ui/main_window/form_pictures.h"
 #include "ui/main_window/frm_main.h"
 #include "ui/widgets/file_dialog_filter.h"
 #include "ui/widgets/rich_view_edit.h"
 
 namespace zudu {
 namespace {
-
-const QString kLockCaption = QStringLiteral("锁定");
-const QString kUnlockCaption = QStringLiteral("解锁");
 
 constexpr char16_t kReplaceQuestion[] =
     u"程序要关闭当前文档，如需保存稿件状态，请先点击'保存'按钮\n\r您是否要继续？";
@@ -46,18 +42,6 @@ constexpr char16_t kHelpProgram[] = u"zudu工具帮助";
 bool AskYesNo(const std::u16string& question) {
     return win::ShowMessageBox(question, u"zudu", win::MB_YESNO | win::MB_ICONQUESTION) ==
            win::IDYES;
-}
-
-// The picture of the lock button from the program folder; a missing file is an error, as the
-// commands that load it report it and stop there.
-QIcon LockPicture(const char* name) {
-    const std::filesystem::path file = win::ProgramFile(std::filesystem::path("Expand") / name);
-    if (!std::filesystem::exists(file))
-        throw std::runtime_error("Cannot open file \"" + file.string() + "\".");
-    QPixmap picture(QString::fromStdString(file.string()));
-    // The pictures use magenta as the see-through colour.
-    picture.setMask(picture.createMaskFromColor(QColor(255, 0, 255)));
-    return QIcon(picture);
 }
 
 std::filesystem::path PathOf(const QString& name) {
@@ -71,20 +55,8 @@ std::filesystem::path PathOf(const QString& name) {
 void TFrmMain::btn_lockClick() {
     if (InPdfMode())
         return;
-    TFile& file = RequireCurrentFile();
-    if (btn_lock->text() == kLockCaption) {
-        file.Protect(DocumentPassword());
-        btn_lock->setText(kUnlockCaption);
-        btn_lock->setIcon(LockPicture("lock.bmp"));
-        SelectionPolling = true;
-        SetMenuImage(N12, kPictureLock);
-    } else {
-        file.Unprotect(DocumentPassword());
-        btn_lock->setText(kLockCaption);
-        btn_lock->setIcon(LockPicture("unlock.bmp"));
-        SelectionPolling = false;
-        SetMenuImage(N12, kPictureUnlock);
-    }
+    RequireCurrentFile();
+    SetLockState(!CaptionSaysLocked());
 }
 
 void TFrmMain::N12Click() {
@@ -94,15 +66,15 @@ void TFrmMain::N12Click() {
 // --- New document ---
 
 void TFrmMain::btn_NewDocClick() {
+    // The command ends unlocked: the picture for that is made sure of before anything changes.
+    const QIcon unlockedPicture = CaptionSaysLocked() ? LockButtonPicture(false) : QIcon();
     if (InWordMode() && DocumentHasText() && AskYesNo(kReplaceQuestion))
         LoadBlankDocument();
     if (InPdfMode())
         LoadBlankDocument();
-    if (btn_lock->text() == kUnlockCaption) {
-        RequireCurrentFile().Unprotect(DocumentPassword());
-        btn_lock->setText(kLockCaption);
-        btn_lock->setIcon(LockPicture("unlock.bmp"));
-        SelectionPolling = false;
+    if (CaptionSaysLocked()) {
+        RequireCurrentFile();
+        ApplyLockState(false, unlockedPicture);
     }
 }
 
@@ -127,6 +99,7 @@ void TFrmMain::ReloadSample(const QString& status, bool clearFullyTranslated) {
             file.FWordApp->ActiveDocument().Close(true);
             win::ProcessMessages();
             LoadSampleDocument(false);
+            EmbedViewerWindow(Panel1);
         }
         if (InPdfMode()) {
             RequireCurrentFile().Close();
@@ -179,6 +152,18 @@ void TFrmMain::OpenChosenDocument() {
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     const std::filesystem::path chosen = PathOf(dialog->selectedFiles().first());
+    // The working folder is emptied before the copy is made: a file in it would be lost.
+    if (LiesInWorkingFolder(chosen)) {
+        win::ShowMessageBox(u"“" + text::FromUtf8(chosen.filename().string()) +
+                                u"”位于程序的工作文件夹中，打开文档时该文件夹会被清空。\n"
+                                u"请先把它复制到其他文件夹，再从那里打开。",
+                            u"zudu", win::MB_ICONWARNING);
+        return;
+    }
+    // The open ends locked, or on the unlocked sample when it fails: both pictures are made sure
+    // of before the current document is closed.
+    const QIcon lockedPicture = LockButtonPicture(true);
+    const QIcon unlockedPicture = LockButtonPicture(false);
     SetStatusPanel(0, QStringLiteral("正在重新装载稿件，请稍后......"));
     win::ProcessMessages();
     if (InWordMode())
@@ -198,11 +183,11 @@ void TFrmMain::OpenChosenDocument() {
         if (InWordMode()) {
             Timer4->stop();
             file.DisableCommandBars();
-            file.Protect(DocumentPassword());
-            btn_lock->setText(kUnlockCaption);
-            btn_lock->setIcon(LockPicture("lock.bmp"));
-            SelectionPolling = true;
+            ApplyLockState(true, lockedPicture);
             Timer1->start();
+        } else {
+            // Nothing in a PDF is locked, and the lock button says so.
+            ApplyLockState(false, unlockedPicture);
         }
         ClearLabTable();
         file.Show();
@@ -214,6 +199,7 @@ void TFrmMain::OpenChosenDocument() {
         win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_ICONERROR);
         try {
             LoadSampleDocument(true);
+            ApplyLockState(false, unlockedPicture);
             // The sample is shown and embedded as at start, so the window never stays empty.
             RequireCurrentFile().Show();
             EmbedViewerWindow(Panel1);

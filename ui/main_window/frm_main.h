@@ -156,6 +156,19 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     void LoadSampleDocument(bool newDocument);
     void LoadAdvertPage();
 
+    // --- Lock state ---
+    // The picture of the lock button from Expand/ in the program folder; a missing or unreadable
+    // file is an error (std::runtime_error) that names it.
+    static QIcon LockButtonPicture(bool locked);
+    // True when btn_lock offers to unlock, that is the document is shown as locked.
+    bool CaptionSaysLocked() const;
+    // Locks or unlocks the current document and shows it in every place that shows the lock. The
+    // picture is read first, so a missing one is reported before anything has changed.
+    void SetLockState(bool locked);
+    // The same with a picture read beforehand, for commands that make sure of it before they
+    // change the document.
+    void ApplyLockState(bool locked, const QIcon& picture);
+
     // --- Document commands ---
     void btn_lockClick();
     void btn_NewDocClick();

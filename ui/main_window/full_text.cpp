@@ -60,6 +60,14 @@ void TFrmMain::btn_TransAllClick() {
         ui::ShowApplicationError(error);
         return;
     }
+    // The command ends locked: the picture for that is made sure of before anything changes.
+    QIcon lockedPicture;
+    try {
+        lockedPicture = LockButtonPicture(true);
+    } catch (const std::exception& error) {
+        ui::ShowApplicationError(error);
+        return;
+    }
     const std::u16string password = DocumentPassword();
     SelectionPolling = false;
     Timer3->stop();
@@ -75,15 +83,10 @@ void TFrmMain::btn_TransAllClick() {
     } catch (...) {
         // The document is locked again below whatever happened in the dialog.
     }
+    ApplyLockState(true, lockedPicture);
     file = CurrentFile();
-    if (file != nullptr) {
-        file->Protect(password);
-        if (file->FWordApp)
-            file->FWordApp->Selection().HomeKey(6);
-    }
-    SelectionPolling = true;
-    if (btn_lock->text() == QStringLiteral("锁定"))
-        btn_lock->setText(QStringLiteral("解锁"));
+    if (file != nullptr && file->FWordApp)
+        file->FWordApp->Selection().HomeKey(6);
     Timer1->start();
     Timer3->start();
     if (closeRequested)

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "capture/capture_messages.h"
 #include "documents/file_convs_factory.h"
@@ -30,6 +32,7 @@
 #include "platform/word/application.h"
 #include "platform/word_view/word_view.h"
 #include "server/file_manage.h"
+#include "ui/dialogs/application_error.h"
 #include "ui/dialogs/frm_start_wait.h"
 #include "ui/main_window/current_document.h"
 #include "ui/main_window/frm_main.h"
@@ -53,6 +56,7 @@ std::u16string ConfigString(const std::u16string& section, const std::u16string&
 void TFrmMain::FormCreate() {
     FClosing = false;
     std::unique_ptr<ui::TFrmStartWait> splash;
+    std::optional<std::runtime_error> startUpError;
     try {
         splash = std::make_unique<ui::TFrmStartWait>();
         win::ProcessMessages();
@@ -71,10 +75,14 @@ void TFrmMain::FormCreate() {
         ds_file = &FileManager->GetDataSet();
         KeepAliveTicks = 0;
         Timer3->start();
-    } catch (const std::exception&) {
-        // Start-up stops at the failing step; the window opens with what was done.
+    } catch (const std::exception& error) {
+        // Start-up stops at the failing step; the window opens with what was done, and the user
+        // is told why it is not all there once the splash has gone.
+        startUpError.emplace(error.what());
     }
     splash.reset();
+    if (startUpError)
+        ui::ShowApplicationError(*startUpError);
     LoadCaptureDll();
     const win::XConnection& x = win::XConnection::OfThisThread();
     if (x.Ok()) {
@@ -95,7 +103,10 @@ void TFrmMain::FormCreate() {
 void TFrmMain::LoadSampleDocument(bool newDocument) {
     ClearLabTable();
     EmptyWorkingFolder();
-    const std::filesystem::path copy = CopyIntoWorkingFolder(win::ProgramFile(kSampleDocument));
+    const std::filesystem::path sample = win::ProgramFile(kSampleDocument);
+    if (!std::filesystem::exists(sample))
+        throw std::runtime_error("找不到示例文档“" + sample.string() + "”。");
+    const std::filesystem::path copy = CopyIntoWorkingFolder(sample);
     if (newDocument) {
         OpenDocument(text::FromUtf8(copy.string()), 0);
     } else {

@@ -76,7 +76,7 @@ class FrmConfigTest : public ::testing::Test {
     RecordingMessageBoxes boxes_;
 };
 
-TEST_F(FrmConfigTest, WithoutKeysEverySwitchIsOnAndSavingWritesAllTwentyDefaults) {
+TEST_F(FrmConfigTest, WithoutKeysEverySwitchIsOnAndSavingWritesEveryDefaultButTheLogin) {
     auto dialog = Open();
     testing::SaveScreenshot(dialog.get(), QStringLiteral("settings_dialog"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("程序设置"));
@@ -90,14 +90,16 @@ TEST_F(FrmConfigTest, WithoutKeysEverySwitchIsOnAndSavingWritesAllTwentyDefaults
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
 
+    // The login keys stay unset, so that the local server's login keeps its own defaults.
     const ini::IniFile config = Config();
     std::vector<std::u16string> values;
     for (const Key& key : kKeys) {
-        EXPECT_TRUE(config.ValueExists(key.section, key.key)) << key.control;
+        const bool login = std::u16string_view(key.section) == u"LogIn";
+        EXPECT_EQ(config.ValueExists(key.section, key.key), !login) << key.control;
         values.push_back(config.ReadString(key.section, key.key, u"?"));
     }
     EXPECT_EQ(values, (std::vector<std::u16string>{
-                          u"16711935", u"65280", u"-16777216", u"65280", u"",  u"",  u"1",
+                          u"16711935", u"65280", u"-16777216", u"65280", u"?", u"?", u"1",
                           u"1",        u"1",     u"1",         u"1",     u"1", u"1", u"1",
                           u"1",        u"1",     u"1",         u"1",     u"1", u"0"}));
     EXPECT_EQ(fs::status(folder_.File("config.ini")).permissions(), fs::perms(0600));
@@ -173,14 +175,29 @@ TEST_F(FrmConfigTest, HiddenSwitchesAndOutOfSightControlsKeepTheirStoredValues) 
     EXPECT_EQ(Config().ReadString(u"LogIn", u"UserName", u""), u"pm");
 }
 
-TEST_F(FrmConfigTest, UnreadableOrUnlistedValuesFallBackAsTheColourBoxesDo) {
-    WriteConfig(u"[LabColor]\r\nLabWord=123456\r\nLabPara=green\r\n[Translate]\r\ngoogle=yes\r\n");
+TEST_F(FrmConfigTest, UnreadableValuesFallBackAndAnUnlistedColourIsKept) {
+    WriteConfig(
+        u"[LabColor]\r\nLabWord=123456\r\nLabPara=green\r\nLabTar=0x123456\r\n"
+        u"[Translate]\r\ngoogle=yes\r\n");
     auto dialog = Open();
     EXPECT_EQ(Find<QComboBox>(dialog.get(), "cbx_labWord")->currentIndex(), -1);
     EXPECT_EQ(Color(dialog.get(), "cbx_labPara"), 0x00FF00);
     EXPECT_TRUE(Find<QCheckBox>(dialog.get(), "chk_google")->isChecked());
+    // A colour chosen from the list replaces the unlisted one.
+    Find<ColorBox>(dialog.get(), "cbx_Labtar")->setCurrentIndex(0);
     Save(dialog.get());
-    EXPECT_EQ(Config().ReadString(u"LabColor", u"LabWord", u""), u"-16777216");
+    EXPECT_EQ(Config().ReadString(u"LabColor", u"LabWord", u""), u"123456");
+    EXPECT_EQ(Config().ReadString(u"LabColor", u"LabTar", u""), u"0");
+}
+
+TEST_F(FrmConfigTest, ALoginKeyIsWrittenWhenStoredOrTyped) {
+    WriteConfig(u"[LogIn]\r\npassword=\r\n");
+    auto dialog = Open();
+    Find<QLineEdit>(dialog.get(), "edt_UserName")->setText(QStringLiteral("读者"));
+    Save(dialog.get());
+    EXPECT_EQ(Config().ReadString(u"LogIn", u"UserName", u"?"), u"读者");
+    EXPECT_TRUE(Config().ValueExists(u"LogIn", u"password"));
+    EXPECT_EQ(Config().ReadString(u"LogIn", u"password", u"?"), u"");
 }
 
 TEST_F(FrmConfigTest, ChangesReachTheFileOnlyThroughSave) {

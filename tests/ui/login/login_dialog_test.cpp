@@ -262,8 +262,18 @@ TEST_F(LoginDialogTest, ADamagedRememberedPasswordIsReportedAndTheDialogStillOpe
     EXPECT_EQ(dialog->Cfg().LogUrl, u"host.example");
     EXPECT_EQ(Find<QLineEdit>(dialog.get(), "edtUser")->text(), QStringLiteral("zhang"));
     EXPECT_TRUE(Find<QLineEdit>(dialog.get(), "edtPassword")->text().isEmpty());
-    EXPECT_FALSE(dialog->Cfg().MemPwd);
-    EXPECT_FALSE(dialog->Cfg().UseInNet);
+    // The switches stored after the password keep their values.
+    EXPECT_TRUE(dialog->Cfg().MemPwd);
+    EXPECT_TRUE(dialog->Cfg().UseInNet);
+    EXPECT_TRUE(Find<QCheckBox>(dialog.get(), "chbMemPwd")->isChecked());
+    // The password typed again is the one remembered from now on.
+    WriteCfg(u"[cfg]\nlogurl=" + text::FromUtf8(Host()) + u"\nlu=zhang\nup=ZZ\nmp=1\n");
+    dialog = Open();
+    Fill(dialog.get(), QStringLiteral("zhang"), QStringLiteral("pw"));
+    Click(dialog.get(), "btnLogin");
+    ASSERT_TRUE(dialog->LoginOk());
+    EXPECT_EQ(Cfg().ReadString(u"cfg", u"mp", u"?"), u"1");
+    EXPECT_EQ(Cfg().ReadString(u"cfg", u"up", u""), text::FromUtf8(EncryptPassword(u"pw")));
 }
 
 TEST_F(LoginDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen) {
