@@ -1,13 +1,14 @@
 #include "ui/dialogs/frm_wait.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/win/message_pump.h"
-#include "platform/win/windows.h"
 
 namespace zudu::ui {
 
@@ -94,8 +95,11 @@ void TFrmWait::Timer1Timer() {
 void TFrmWait::Timer2Timer() {
     Timer2->stop();
     try {
-        if (const win::WindowHandle window = win::FindWindowByCaption("Error occurred"))
-            win::CloseWindow(window, std::chrono::milliseconds(0));
+        // Only the program's own error windows: one of another program that happens to carry
+        // the same caption is none of this transfer's business.
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible() && window->title() == QLatin1String("Error occurred"))
+                window->close();
     } catch (...) {
     }
     Timer2->start();

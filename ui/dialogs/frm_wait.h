@@ -1,8 +1,8 @@
 #pragma once
 
 // The window that stands in front while a file is transferred: it mirrors the main window's
-// progress bar and status texts, and closes any window captioned "Error occurred" that a
-// transfer brings up.
+// progress bar and status texts, and closes any window of the program captioned "Error occurred"
+// that a transfer brings up.
 
 #include <QWidget>
 #include <functional>
