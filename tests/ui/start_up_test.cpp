@@ -68,6 +68,12 @@ TEST_F(MainWindowTest, StartsUnlockedWithTheSampleAndEmptiesWhatAnEarlierRunLeft
     EXPECT_EQ(window.btn_copyRead->text(), QStringLiteral("开始阅读"));
     EXPECT_EQ(window.StatusPanel(1), QStringLiteral("2.5"));
     EXPECT_TRUE(window.StatusPanel(2).isEmpty());
+    // The sizing timer runs; its tick comes with a size change of the panel, and seldom besides.
+    EXPECT_TRUE(window.Timer3->isActive());
+    EXPECT_GE(window.Timer3->interval(), 500);
+    window.webYahoo->setGeometry(1, 0, 40, 30);
+    window.Panel1->resize(window.Panel1->width() - 10, window.Panel1->height());
+    EXPECT_EQ(window.webYahoo->size(), QSize(0, 0));
     // [guanggao] url is missing: the local page of the program folder.
     EXPECT_EQ(window.web_guanggao->Address().toStdString(),
               programFolder_->File("Expand/ad.htm").string());
