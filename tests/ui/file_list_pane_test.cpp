@@ -128,6 +128,8 @@ TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {
     WriteBytes(ftpRoot() / std::to_string(id) / "Tar/report-en.docx", "target");
     ListJobs(u"报告");
     boxes_->SetAnswer(win::IDNO);
+    Window().showMaximized();
+    QTRY_VERIFY(Window().isMaximized());
 
     bool waitShown = false;
     QTimer poll;
@@ -159,8 +161,48 @@ TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {
     EXPECT_EQ(shown[0].text, U("文件下载完毕，是否打开文件所在文件夹？\r\r注：文件目录为【") +
                                  text::FromUtf8(downloads().string()) + u"/" +
                                  text::FromUtf8(std::to_string(id)) + U("】"));
-    // The worker logs out at its end.
-    EXPECT_EQ(Window().StatusPanel(0), QStringLiteral("服务器断开"));
+    // The worker's own log-out after a good transfer leaves the transfer's last word.
+    EXPECT_EQ(Window().StatusPanel(0), QStringLiteral("传输完成."));
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(Window().isMaximized()) << "the window comes back as the user left it";
+}
+
+TEST_F(FileListPaneTest, WaitWindowCancelsTheTransfer) {
+    const int id = fakes->AddJob("大文件.doc", "big-en.doc", "", "", "2024-01-01");
+    // At the server's 1 MiB a second, this would take a quarter of a minute.
+    const std::string source(16 * 1024 * 1024, 's');
+    WriteBytes(ftpRoot() / std::to_string(id) / "Src/大文件.doc", source);
+    WriteBytes(ftpRoot() / std::to_string(id) / "Tar/big-en.doc", "target");
+    CurrentQuery = u"大文件";
+    ListJobs(u"大文件");
+
+    bool cancelClicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* wait = qobject_cast<ui::TFrmWait*>(widget);
+            if (wait != nullptr && wait->isVisible() && !cancelClicked &&
+                wait->ProgressBar1->value() > 0) {
+                EXPECT_EQ(wait->btnCancel->text(), QStringLiteral("取消"));
+                SaveWidgetScreenshot(*wait, "transfer_wait_cancel");
+                cancelClicked = true;
+                QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+            }
+        }
+    });
+    poll.start(20);
+    AnswerFolderPicker(downloads());
+    const auto shown = BoxesOf(
+        [&] { Window().rve_f->ClickItem(ItemWithTag("下载原译文id:" + std::to_string(id))); });
+    poll.stop();
+
+    EXPECT_TRUE(cancelClicked);
+    EXPECT_TRUE(shown.empty()) << "neither a failure nor the final question";
+    const fs::path job = downloads() / std::to_string(id);
+    EXPECT_FALSE(fs::exists(job / "Src/大文件.doc"));
+    EXPECT_LT(fs::file_size(job / "Src/大文件.doc.part"), source.size());
+    EXPECT_FALSE(fs::exists(job / "Tar/big-en.doc")) << "nothing more is fetched";
+    EXPECT_EQ(Window().StatusPanel(0), QStringLiteral("传输已取消"));
     EXPECT_TRUE(Window().isVisible());
 }
 

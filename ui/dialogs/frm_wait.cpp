@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -16,10 +17,10 @@ TFrmWait::TFrmWait(Mirror mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       main_(std::move(mainWindow)) {
     setObjectName(QStringLiteral("FrmWait"));
-    setFixedSize(583, 251);
+    setFixedSize(583, 284);
     GroupBox1 = new QGroupBox(QStringLiteral("正在处理请等待........."), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(0, 0, 583, 251);
+    GroupBox1->setGeometry(0, 0, 583, 284);
     Image1 = new QLabel(GroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(6, 18, 570, 203);
@@ -36,6 +37,13 @@ TFrmWait::TFrmWait(Mirror mainWindow)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(296, 234, 280, 15);
     Label2->setAlignment(Qt::AlignRight);
+    btnCancel = new QPushButton(QStringLiteral("取消"), GroupBox1);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(496, 252, 80, 26);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        btnCancel->setEnabled(false);
+        emit CancelRequested();
+    });
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);

@@ -175,11 +175,12 @@ void TFrmMain::DownloadJobFiles() {
         }
         return answer;
     };
+    // The window comes back as the user left it: maximised stays maximised.
     const auto showMain = [this, &wait] {
         wait.reset();
         show();
-        showNormal();
     };
+    bool cancelled = false;
 
     // Fetches one file; false when the handler ends here.
     const auto fetch = [&](bool source, const std::u16string& name) {
@@ -196,9 +197,19 @@ void TFrmMain::DownloadJobFiles() {
         if (source) {
             hide();
             wait = std::make_unique<ui::TFrmWait>(WaitMirror());
+            connect(wait.get(), &ui::TFrmWait::CancelRequested, this, [&cancelled] {
+                cancelled = true;
+                if (FtpWorker != nullptr)
+                    FtpWorker->Cancel();
+            });
             wait->show();
         }
         const std::u16string result = RunDownloadWorker(source, name, directory);
+        // A transfer the user gave up ends the download without a word about failure.
+        if (cancelled || result == text::FromUtf8(kTransferCancelled)) {
+            SetStatusPanel(0, QString::fromUtf8(kTransferCancelled));
+            return false;
+        }
         if (result.empty())
             return true;
         box(result, u"zudu", win::MB_OK);
