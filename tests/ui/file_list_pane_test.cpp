@@ -5,11 +5,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <chrono>
 #include <fstream>
 
 #include "foundation/shared_state.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/utf8.h"
+#include "server/file_manage.h"
 #include "server/ftp_settings.h"
 #include "tests/server/support/platform_fakes.h"
 #include "tests/support/local_ftp_server.h"
@@ -119,6 +121,44 @@ TEST_F(FileListPaneTest, PageLinksDrawTheirPage) {
     // The pane is part of the main window but never shown: its drawing is taken on its own.
     window.rve_f->resize(480, 520);
     SaveWidgetScreenshot(*window.rve_f, "file_list_pane");
+}
+
+TEST_F(FileListPaneTest, PageLinkWaitsForTheScriptWithoutHoldingTheWindow) {
+    for (int i = 1; i <= 15; ++i)
+        fakes->AddJob("合同" + std::to_string(i) + ".doc", "contract.doc", "", "", "2024-01-01");
+    ListJobs(u"合同");
+    testing::LocalHttpServer silent;
+    testing::Gate release;
+    silent.Server().Post("/dbinterface.php",
+                         [&](const httplib::Request&, httplib::Response& response) {
+                             release.WaitOpen();
+                             response.set_content("<rsts><err/></rsts>", "text/xml");
+                         });
+    silent.Start();
+    ini::IniFile(programFolder_->File("config.ini"))
+        .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(silent.BaseUrl() + "/dbinterface.php"));
+    FileManager->WebXml().TotalTimeout = std::chrono::milliseconds(1500);
+
+    // A timer of the window fires while the script keeps the request waiting.
+    bool firedWhileWaiting = false;
+    QTimer::singleShot(200, [&] { firedWhileWaiting = silent.Requests().size() == 1; });
+    auto shown = BoxesOf([&] { Window().rve_f->ClickItem(ItemWithTag("页数:2")); });
+    release.Open();
+    EXPECT_TRUE(firedWhileWaiting);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U("数据库接口没有在限定时间内答复，请求已放弃。"));
+
+    // A reply that is no XML at all shows its first lines, not megabytes.
+    ini::IniFile(programFolder_->File("config.ini"))
+        .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(fakes->InterfaceUrl()));
+    std::string page;
+    while (page.size() < 4 * 1024 * 1024)
+        page += "<p>Service Unavailable</p>\n";
+    fakes->SetInterfaceReply(page, 503);
+    shown = BoxesOf([&] { Window().rve_f->ClickItem(ItemWithTag("页数:1")); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.starts_with(U("WebXmlError: 收到 XML 格式 错误！\r\n<p>Service")));
+    EXPECT_LT(shown[0].text.size(), 1100u);
 }
 
 TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {
