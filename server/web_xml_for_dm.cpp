@@ -204,6 +204,11 @@ std::string TWebXmlForDm::BuildRequestDocument(const std::vector<std::u16string>
 }
 
 void TWebXmlForDm::Execute() {
+    ++executing_;
+    struct Done {
+        int& count;
+        ~Done() { --count; }
+    } done{executing_};
     FLastError.clear();
     EnsureRequest();
     net::HttpSettings settings = FHttpRequest->Settings();

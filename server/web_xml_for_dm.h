@@ -49,6 +49,8 @@ class TWebXmlForDm {
 
     void Execute();
     std::string GetUrl() const;
+    // Whether a call of Execute() is under way (it lets messages run while it waits).
+    bool Executing() const { return executing_ > 0; }
 
     // The request document for the statements, as posted (before form encoding).
     static std::string BuildRequestDocument(const std::vector<std::u16string>& sqls);
@@ -59,6 +61,7 @@ class TWebXmlForDm {
   private:
     void EnsureRequest();
     std::unique_ptr<net::HttpClient> FHttpRequest;
+    int executing_ = 0;
 };
 
 }  // namespace zudu

@@ -128,12 +128,13 @@ TEST_F(FileListPaneTest, PageLinkWaitsForTheScriptWithoutHoldingTheWindow) {
         fakes->AddJob("合同" + std::to_string(i) + ".doc", "contract.doc", "", "", "2024-01-01");
     ListJobs(u"合同");
     testing::LocalHttpServer silent;
-    testing::Gate release;
-    silent.Server().Post("/dbinterface.php",
-                         [&](const httplib::Request&, httplib::Response& response) {
-                             release.WaitOpen();
-                             response.set_content("<rsts><err/></rsts>", "text/xml");
-                         });
+    testing::Gate release, releaseLater;
+    for (const auto& [path, gate] :
+         {std::pair{"/dbinterface.php", &release}, std::pair{"/later.php", &releaseLater}})
+        silent.Server().Post(path, [gate](const httplib::Request&, httplib::Response& response) {
+            gate->WaitOpen();
+            response.set_content("<rsts><err/></rsts>", "text/xml");
+        });
     silent.Start();
     ini::IniFile(programFolder_->File("config.ini"))
         .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(silent.BaseUrl() + "/dbinterface.php"));
@@ -159,6 +160,17 @@ TEST_F(FileListPaneTest, PageLinkWaitsForTheScriptWithoutHoldingTheWindow) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.starts_with(U("WebXmlError: 收到 XML 格式 错误！\r\n<p>Service")));
     EXPECT_LT(shown[0].text.size(), 1100u);
+
+    // The window closed while the list waits: the search ends with the bound, and quietly.
+    ini::IniFile(programFolder_->File("config.ini"))
+        .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(silent.BaseUrl() + "/later.php"));
+    boxes_->SetAnswer(win::IDYES);
+    QTimer::singleShot(200, [&] { EXPECT_TRUE(Window().close()); });
+    shown = BoxesOf([&] { Window().rve_f->ClickItem(ItemWithTag("页数:1")); });
+    ASSERT_EQ(shown.size(), 1u);
+    releaseLater.Open();
+    EXPECT_TRUE(shown[0].text.starts_with(U("您确认要退出程序吗"))) << "and no error after it";
+    EXPECT_EQ(FileManager, nullptr);
 }
 
 TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {
