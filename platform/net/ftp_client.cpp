@@ -218,7 +218,7 @@ void FtpClient::Connect() {
     abort_ = false;
     ThrowIfAbandoned();
     Status("Connecting.");
-    currentDir_ = u"/";
+    currentDir_.assign(1, u'/');
     if (Host.empty())
         throw FtpError("No host to connect to");
     if (!session_->easy)
