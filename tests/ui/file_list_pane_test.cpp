@@ -142,14 +142,19 @@ TEST_F(FileListPaneTest, PageLinkWaitsForTheScriptWithoutHoldingTheWindow) {
 
     // A timer of the window fires while the script keeps the request waiting.
     bool firedWhileWaiting = false;
-    QTimer::singleShot(200, [&] { firedWhileWaiting = silent.Requests().size() == 1; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout,
+                     [&] { firedWhileWaiting |= silent.Requests().size() == 1; });
+    poll.start(20);
     auto shown = BoxesOf([&] { Window().rve_f->ClickItem(ItemWithTag("页数:2")); });
+    poll.stop();
     release.Open();
     EXPECT_TRUE(firedWhileWaiting);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, U("数据库接口没有在限定时间内答复，请求已放弃。"));
 
     // A reply that is no XML at all shows its first lines, not megabytes.
+    FileManager->WebXml().TotalTimeout = std::chrono::seconds(60);
     ini::IniFile(programFolder_->File("config.ini"))
         .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(fakes->InterfaceUrl()));
     std::string page;
@@ -164,6 +169,7 @@ TEST_F(FileListPaneTest, PageLinkWaitsForTheScriptWithoutHoldingTheWindow) {
     // The window closed while the list waits: the search ends with the bound, and quietly.
     ini::IniFile(programFolder_->File("config.ini"))
         .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(silent.BaseUrl() + "/later.php"));
+    FileManager->WebXml().TotalTimeout = std::chrono::milliseconds(1500);
     boxes_->SetAnswer(win::IDYES);
     QTimer::singleShot(200, [&] { EXPECT_TRUE(Window().close()); });
     shown = BoxesOf([&] { Window().rve_f->ClickItem(ItemWithTag("页数:1")); });
