@@ -1,5 +1,7 @@
 #include "server/document_search.h"
 
+#include <algorithm>
+
 #include "foundation/shared_state.h"
 #include "foundation/text_routines.h"
 #include "platform/data/client_data_set.h"
@@ -10,6 +12,7 @@
 #include "platform/win/program_folder.h"
 #include "server/file_manage.h"
 #include "server/jiekou_gonfig.h"
+#include "server/list_bounds.h"
 #include "server/sql_literal.h"
 #include "server/vesk_interface.h"
 
@@ -139,9 +142,10 @@ void SearchFiles(const std::u16string& query, const std::u16string& sourceLangua
     }
     if (plain && pageNumber == 0) {
         const int count = FileManager->GetCount();
-        if (count == 0)
+        if (count <= 0)
             return;
-        const int pages = PageCount(count, kPageSize);
+        const int pages =
+            PageCount(static_cast<int>(std::min<long long>(count, kMostListedHits)), kPageSize);
         FileListPages.clear();
         for (int i = 0; i < pages; ++i)
             FileListPages.push_back(static_cast<int>(FullTextPages.size()) + i + 1);

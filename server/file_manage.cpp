@@ -1,6 +1,10 @@
 #include "server/file_manage.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/rich_styles.h"
 #include "foundation/shared_state.h"
@@ -8,6 +12,7 @@
 #include "platform/text/code_page.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
+#include "server/list_bounds.h"
 
 namespace zudu {
 namespace {
@@ -28,6 +33,13 @@ void AddEmptyParagraph(rich::TRichViewEdit& view, int styleNo) {
     view.AddNL(u"", styleNo, kNewParagraph);
 }
 
+// The first and last page of the row: kPageLinksShown pages with the current one fifth from the
+// left where the pages allow it (a current page outside 1..pages gives the nearest end's window).
+std::pair<int, int> PageLinkWindow(int current, int pages) {
+    const int first = std::max(1, std::min(current - 4, pages - kPageLinksShown + 1));
+    return {first, std::min(pages, first + kPageLinksShown - 1)};
+}
+
 }  // namespace
 
 void TFileManage::Query(const std::string& sql, int& recordCount) {
@@ -42,7 +54,9 @@ void TFileManage::Query(const std::string& sql, int& recordCount) {
 }
 
 int TFileManage::GetCount() const {
-    return static_cast<int>(FFileSet.AsInteger(FFileSet.FieldByName("cnt")));
+    const std::int64_t count = FFileSet.AsInteger(FFileSet.FieldByName("cnt"));
+    return static_cast<int>(std::clamp<std::int64_t>(count, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 void TFileManage::GetFileName(int id, bool translated, std::u16string& fileName) {
@@ -99,7 +113,8 @@ void TFileManage::RenderFileList(rich::TRichViewEdit& view, rich::TRVStyle& styl
         AddEmptyParagraph(view, kInfoStyle);
         AddEmptyParagraph(view, kInfoStyle);
         const int pages = static_cast<int>(FullTextPages.size() + FileListPages.size());
-        for (int p = 1; p <= pages; ++p) {
+        const auto [first, last] = PageLinkWindow(page, pages);
+        for (int p = first; p <= last; ++p) {
             const int linkStyle = GetHighlightStyleNo(kPlainStyle, style, p == page, true, true);
             const std::string number = std::to_string(p);
             view.Add(text::AnsiToWide(number), linkStyle, kPageLinkTag + number);

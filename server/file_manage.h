@@ -26,12 +26,13 @@ class TFileManage {
     // result; `recordCount` receives the number of records. Errors of the interface pass on,
     // leaving the data set closed.
     void Query(const std::string& sql, int& recordCount);
-    // The integer in column cnt of the current record.
+    // The integer in column cnt of the current record, held within the range of an int.
     int GetCount() const;
     // The translated (true) or source (false) file name of the job; `fileName` keeps the
     // caller's value when the job is not found.
     void GetFileName(int id, bool translated, std::u16string& fileName);
-    // Writes the data set's jobs and the page links into the pane, `page` marked as current.
+    // Writes the data set's jobs and the page links into the pane, `page` marked as current. The
+    // row shows a window of kPageLinksShown pages around `page` (list_bounds.h).
     void RenderFileList(rich::TRichViewEdit& view, rich::TRVStyle& style, int page);
 
     TWebXmlForDm& WebXml() { return FWebXml; }

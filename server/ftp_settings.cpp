@@ -53,7 +53,8 @@ FtpAccount ReadFtpAccount() {
     return account;
 }
 
-bool LoginWithAccount(net::FtpClient& client, void (*onFailure)(const std::string& message)) {
+bool LoginWithAccount(net::FtpClient& client,
+                      const std::function<void(const std::string& message)>& onFailure) {
     const FtpAccount account = ReadFtpAccount();
     if (account.Host.empty())
         return false;

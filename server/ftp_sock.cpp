@@ -60,6 +60,7 @@ TFtpSock::~TFtpSock() {
 void TFtpSock::EnsureFtp() {
     if (!FFtp)
         FFtp = std::make_unique<net::FtpClient>();
+    FFtp->Abandon = FCancel;
 }
 
 void TFtpSock::Resume() {
@@ -84,8 +85,10 @@ void TFtpSock::FreeFtp() {
 }
 
 bool TFtpSock::Connect(net::FtpClient& client) {
-    return LoginWithAccount(client, [](const std::string& message) {
-        win::ShowMessageBox(text::FromUtf8(message), u"zudu");
+    return LoginWithAccount(client, [this](const std::string& message) {
+        // A log-in the user gave up has not failed: there is nothing to tell.
+        if (!FCancel->load())
+            win::ShowMessageBox(text::FromUtf8(message), u"zudu");
     });
 }
 
@@ -121,6 +124,14 @@ void TFtpSock::Execute() {
         }
     } catch (const std::exception&) {
         FResultText = Wide(kLoginFailed);
+    }
+    if (FCancel->load() && !FResultText.empty()) {
+        FResultText = Wide(kTransferCancelled);
+    } else if (FResultText.empty() && FFtp) {
+        // After work that succeeded, the worker's own log-out is no news: the last word the
+        // user sees stays the transfer's.
+        FFtp->OnStatus = nullptr;
+        FFtp->OnDisconnected = nullptr;
     }
     FreeFtp();
     FTerminated = true;

@@ -57,6 +57,10 @@ class TFtpSock {
 
     // Starts the thread.
     void Resume();
+    // Gives the work up, from any thread: the transfer or log-in under way ends within about a
+    // second and nothing further is done; FResultText then reads kTransferCancelled (unless the
+    // work was already done).
+    void Cancel() { FCancel->store(true); }
     bool Terminated() const { return FTerminated.load(); }
     // Waits for the thread to end (after Terminated() it ends at once).
     void WaitFor();
@@ -91,9 +95,13 @@ class TFtpSock {
     int FFileId = 0;
     void* FListBox = nullptr;
     std::unique_ptr<net::FtpClient> FFtp;
+    std::shared_ptr<std::atomic<bool>> FCancel = std::make_shared<std::atomic<bool>>(false);
     std::thread FThread;
     std::atomic<bool> FTerminated{false};
 };
+
+// The result text of a worker whose work was given up (TFtpSock::Cancel).
+inline constexpr char kTransferCancelled[] = "传输已取消";
 
 // Whether a name from outside can be used as one file's name in a chosen folder: not empty, no
 // folder separator of either kind, not "." or "..", no control character.

@@ -8,11 +8,10 @@
 #include "platform/text/utf8.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/program_folder.h"
+#include "server/list_bounds.h"
 
 namespace zudu {
 namespace {
-
-constexpr long long kMostHits = 1000000;
 
 std::u16string TrimBlanks(const std::u16string& text) {
     size_t begin = 0;
@@ -76,7 +75,7 @@ void TVeskInterface::ReadHits(const std::string& replyText) {
         return;  // a count without hits finds nothing
     // A count beyond any real search would make a page list of gigabytes: it is held to a
     // million hits (100,000 pages).
-    const long long count = std::min<long long>(total->get<long long>(), kMostHits);
+    const long long count = std::min<long long>(total->get<long long>(), kMostListedHits);
     const std::u16string prefix =
         ini::IniFile(win::ProgramFile("config.ini")).ReadString(u"SearchFile", u"FUrl", u"");
     FullTextPages.clear();

@@ -2,18 +2,63 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <pugixml.hpp>
 
 #include "foundation/text_routines.h"
 #include "platform/text/code_page.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
+#include "platform/win/message_pump.h"
 #include "server/jiekou_gonfig.h"
 
 namespace zudu {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
+constexpr char kContentType[] = "application/x-www-form-urlencoded; charset=UTF-8";
+// How often the wait for the script lets the window's messages run.
+constexpr std::chrono::milliseconds kPumpSlice{20};
+// How much of a reply that is not the interface's XML the error quotes: enough to recognise an
+// error page, never a box of megabytes.
+constexpr int kQuotedLines = 10;
+constexpr size_t kQuotedBytes = 1000;
+
+// The first lines of the reply, cut at a character's boundary, with "……" where it was cut.
+std::string QuotedReply(const std::string& reply) {
+    size_t end = 0;
+    for (int line = 0; line < kQuotedLines && end < reply.size(); ++line) {
+        const size_t newline = reply.find('\n', end);
+        end = newline == std::string::npos ? reply.size() : newline + 1;
+    }
+    end = std::min(end, kQuotedBytes);
+    if (end >= reply.size())
+        return reply;
+    while (end > 0 && (static_cast<unsigned char>(reply[end]) & 0xC0) == 0x80)
+        --end;
+    std::string quoted = reply.substr(0, end);
+    if (!quoted.empty() && quoted.back() != '\n')
+        quoted += kCrLf;
+    return quoted + "……";
+}
+
+// Posts the body on a thread of its own and lets the calling thread's messages run until the
+// answer is there.
+net::HttpResponse PostLettingMessagesRun(net::HttpSettings settings, const std::string& url,
+                                         std::string body) {
+    auto answer = std::async(std::launch::async,
+                             [settings = std::move(settings), url, body = std::move(body)] {
+                                 net::HttpClient client(settings);
+                                 return client.Send("POST", url, &body, kContentType);
+                             });
+    while (answer.wait_for(kPumpSlice) != std::future_status::ready)
+        win::ProcessMessages();
+    try {
+        return answer.get();
+    } catch (const net::HttpTimeoutError&) {
+        throw net::HttpTimeoutError("数据库接口没有在限定时间内答复，请求已放弃。");
+    }
+}
 
 // A CDATA section cannot hold "]]>": the text is split there into two sections.
 std::string CdataSection(const std::string& text) {
@@ -159,13 +204,21 @@ std::string TWebXmlForDm::BuildRequestDocument(const std::vector<std::u16string>
 }
 
 void TWebXmlForDm::Execute() {
+    ++executing_;
+    struct Done {
+        int& count;
+        ~Done() { --count; }
+    } done{executing_};
     FLastError.clear();
     EnsureRequest();
-    const std::string body = "cmd=" + UrlEncodeAnsi(BuildRequestDocument(FSqls));
+    net::HttpSettings settings = FHttpRequest->Settings();
+    settings.ConnectTimeout = ConnectTimeout;
+    settings.ReadTimeout = ReadTimeout;
+    settings.TotalTimeout = TotalTimeout;
     // The status is not looked at: a script that fails says so in its XML, and anything else
     // is caught as a reply that is not the expected XML.
-    const net::HttpResponse reply = FHttpRequest->Send(
-        "POST", GetUrl(), &body, "application/x-www-form-urlencoded; charset=UTF-8");
+    const net::HttpResponse reply = PostLettingMessagesRun(
+        std::move(settings), GetUrl(), "cmd=" + UrlEncodeAnsi(BuildRequestDocument(FSqls)));
     ParseResponse(reply.Body);
 }
 
@@ -177,7 +230,7 @@ void TWebXmlForDm::ParseResponse(const std::string& replyText) {
     if (!err) {
         FLastError = "WebXmlError: 收到 XML 格式 错误！";
         FLastError += kCrLf;
-        FLastError += replyText;
+        FLastError += QuotedReply(replyText);
         throw EWebXmlError(FLastError);
     }
     FLastError = text::ToUtf8(TrimmedText(err));

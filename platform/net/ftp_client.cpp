@@ -160,7 +160,7 @@ struct FtpClient::Session {
 
     static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
         auto& self = *static_cast<Session*>(user);
-        return self.client->abort_.load() ? 1 : 0;
+        return self.client->abort_.load() || self.client->Abandoned() ? 1 : 0;
     }
 };
 
@@ -209,10 +209,16 @@ std::string FtpClient::RemoteUrl(const std::u16string& path, bool folder) const 
     return url;
 }
 
+void FtpClient::ThrowIfAbandoned() const {
+    if (Abandoned())
+        throw FtpError("Transfer cancelled");
+}
+
 void FtpClient::Connect() {
     abort_ = false;
+    ThrowIfAbandoned();
     Status("Connecting.");
-    currentDir_.assign(1, u'/');  // not = u"/": GCC 12 warns falsely (-Wrestrict) on that
+    currentDir_.assign(1, u'/');
     if (Host.empty())
         throw FtpError("No host to connect to");
     if (!session_->easy)
@@ -240,7 +246,13 @@ void FtpClient::Connect() {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, ResponseSeconds());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+    // The progress report comes also while the connection and log-in wait for the server.
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, session_.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     const CURLcode code = curl_easy_perform(easy);
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        throw FtpError("Transfer cancelled");
     if (code != CURLE_OK)
         throw FtpError(session_->errorText[0] ? std::string(session_->errorText)
                                               : std::string(curl_easy_strerror(code)));
@@ -269,6 +281,7 @@ void FtpClient::Abort() {
 void* FtpClient::Prepare(const std::string& url) {
     if (!connected_ || !session_->easy)
         throw FtpError("Not connected");
+    ThrowIfAbandoned();
     abort_ = false;
     CURL* easy = session_->easy;
     // Options of the previous command are set back one by one: a reset would forget the

@@ -21,7 +21,8 @@
 // transfer will move, 0 when unknown), OnWork (bytes moved so far) for every piece, OnWorkEnd,
 // OnStatus (connection steps) and OnDisconnected.
 //
-// Thread safety: one client belongs to one thread, except Abort(), which any thread may call.
+// Thread safety: one client belongs to one thread, except Abort() and the Abandon flag, which any
+// thread may use.
 
 #include <atomic>
 #include <chrono>
@@ -63,6 +64,10 @@ class FtpClient {
     std::function<void(WorkMode mode)> OnWorkEnd;
     std::function<void(const std::u16string& statusText)> OnStatus;
     std::function<void()> OnDisconnected;
+    // Raised by another thread to give up: the command under way, the log-in included, ends
+    // within about a second even while the server is silent, and every later command fails at
+    // once; each with FtpError. Unlike Abort(), it stays raised.
+    std::shared_ptr<const std::atomic<bool>> Abandon;
 
     void Connect();
     bool Connected() const { return connected_; }
@@ -98,6 +103,9 @@ class FtpClient {
     // Performs the prepared command; throws FtpError when it fails.
     void Run(void* handle);
     long ResponseSeconds() const;
+    bool Abandoned() const { return Abandon && Abandon->load(); }
+    // Throws FtpError when the caller has given up.
+    void ThrowIfAbandoned() const;
 
     std::unique_ptr<Session> session_;
     std::u16string currentDir_ = u"/";

@@ -2,6 +2,7 @@
 
 #include "foundation/rich_styles.h"
 #include "foundation/shared_state.h"
+#include "foundation/text_routines.h"
 #include "platform/ini/ini_file.h"
 #include "platform/rich/main_window_styles.h"
 #include "platform/text/utf8.h"
@@ -162,6 +163,54 @@ TEST_F(FileListTest, PageOfJobsIsDrawnWithSummariesLinksAndPageRow) {
     EXPECT_EQ(red, (std::vector<bool>{false, false, false, false, false, true, false}));
     EXPECT_TRUE(pane.Formatted());
     EXPECT_EQ(files.GetDataSet().RecNo(), 0);
+}
+
+// The page numbers of the pane's page row, in order, and the one drawn as current (0: none).
+std::pair<std::vector<std::string>, std::string> PageRow(rich::TRichViewEdit& pane,
+                                                         rich::TRVStyle& style) {
+    std::vector<std::string> pages;
+    std::string current = "0";
+    for (int i = 0; i < pane.ItemCount(); ++i) {
+        const std::string tag = pane.GetItemTag(i);
+        if (!pane.IsJumpItem(i) || !tag.starts_with("页数:"))
+            continue;
+        pages.push_back(tag.substr(tag.find(':') + 1));
+        if (style.TextStyles[pane.GetItemStyle(i)].Color ==
+            style.TextStyles[GetHighlightStyleNo(0, style, true, true, true)].Color)
+            current = pages.back();
+    }
+    return {pages, current};
+}
+
+TEST_F(FileListTest, CountBeyondAnyRealSearchIsHeldAndThePageRowShowsAWindowOfPages) {
+    fakes.SetInterfaceReply(
+        "<rsts><err/><rst><meta><fields><field><name>cnt</name><type>int</type></field>"
+        "</fields></meta><rows><row><cnt>2000000000</cnt></row></rows></rst></rsts>");
+    SearchFiles(U("合同"), u"", u"", u"0", u"count(*) as cnt", true, pane);
+    ASSERT_EQ(FileListPages.size(), 100000u) << "a million hits, ten a page";
+    EXPECT_EQ(FileListPages.front(), 1);
+    EXPECT_EQ(FileListPages.back(), 100000);
+
+    fakes.SetInterfaceReply(std::nullopt);
+    AddJobs(3);
+    std::u16string page = u"50000";
+    ASSERT_TRUE(MapPageNumber(page));
+    SearchFiles(U("合同"), u"", u"", page, u"f.*", true, pane);
+    const auto row = [&](int current) {
+        pane.Clear();
+        files.RenderFileList(pane, style, current);
+        return PageRow(pane, style);
+    };
+    using Row = std::pair<std::vector<std::string>, std::string>;
+    EXPECT_EQ(row(50000), (Row{{"49996", "49997", "49998", "49999", "50000", "50001", "50002",
+                                "50003", "50004", "50005"},
+                               "50000"}));
+    EXPECT_EQ(row(1), (Row{{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "1"}));
+    EXPECT_EQ(row(100000), (Row{{"99991", "99992", "99993", "99994", "99995", "99996", "99997",
+                                 "99998", "99999", "100000"},
+                                "100000"}));
+    EXPECT_EQ(row(0).first.front(), "1");
+    EXPECT_EQ(row(0).second, "0");
 }
 
 TEST_F(FileListTest, NothingIsDrawnBeforeAQueryOrWithoutAQueryText) {

@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -243,6 +244,32 @@ TEST_F(FtpSockTest, ServerThatStopsAnsweringEndsTheTransfer) {
     EXPECT_EQ(Download(u"big.doc", u"", false, 2s), U("原稿下载失败 "));
     pause.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+}
+
+TEST_F(FtpSockTest, CancelEndsALogInTheServerNeverAnswers) {
+    server->Pause();
+    TFtpSock worker;
+    worker.EnsureFtp();
+    std::atomic<bool> connecting{false};
+    worker.SetOnStatus([&](const std::u16string& status) {
+        if (status == u"Connecting.")
+            connecting = true;
+    });
+    worker.SetSrcName(u"report.doc");
+    worker.SetSrcLocalDir(text::FromUtf8((local / "58/Src").string()));
+    worker.SetDownload(true);
+    worker.SetFileId(58);
+    worker.Resume();
+    while (!connecting)
+        std::this_thread::sleep_for(5ms);
+    const auto start = std::chrono::steady_clock::now();
+    worker.Cancel();
+    while (!worker.Terminated())
+        std::this_thread::sleep_for(10ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the silent server was waited for";
+    EXPECT_EQ(worker.FResultText, U("传输已取消"));
+    EXPECT_TRUE(boxes.Shown().empty()) << "a log-in given up is no failure to report";
+    EXPECT_FALSE(fs::exists(local / "58/Src/report.doc"));
 }
 
 TEST_F(FtpSockTest, PasswordIsKeptSealedAndTheAccountTestReportsFailure) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/net/http_errors.h"
 #include "platform/text/utf8.h"
 #include "server/jiekou_gonfig.h"
@@ -150,6 +154,84 @@ TEST_F(WebXmlForDmTest, ResultThatBreaksTheFormatIsNotAdded) {
         ASSERT_EQ(web.FDataSets.size(), 1u) << bad;
         EXPECT_EQ(web.FDataSets[0]->AsInteger(0), 3);
     }
+}
+
+TEST_F(WebXmlForDmTest, ReplyThatIsNoXmlIsQuotedByItsFirstLinesOnly) {
+    std::string page;
+    for (int line = 0; page.size() < 4 * 1024 * 1024; ++line)
+        page += "<p>line " + std::to_string(line) + " of a long error page</p>\n";
+    fakes.SetInterfaceReply(page, 500);
+    web.FSqls = {u"select 1"};
+    try {
+        web.Execute();
+        FAIL();
+    } catch (const EWebXmlError& error) {
+        const std::string shown = error.what();
+        const std::string head = "WebXmlError: 收到 XML 格式 错误！\r\n";
+        ASSERT_TRUE(shown.starts_with(head + "<p>line 0 of a long error page</p>\n"));
+        EXPECT_NE(shown.find("<p>line 9 "), std::string::npos);
+        EXPECT_EQ(shown.find("<p>line 10 "), std::string::npos);
+        EXPECT_TRUE(shown.ends_with("……"));
+        EXPECT_EQ(web.FLastError, shown);
+    }
+
+    // One long line is cut by its length, between two characters.
+    std::string han;
+    for (int i = 0; i < 2000; ++i)
+        han += "汉";
+    fakes.SetInterfaceReply(han);
+    try {
+        web.Execute();
+        FAIL();
+    } catch (const EWebXmlError& error) {
+        const std::string shown = error.what();
+        const std::string head = "WebXmlError: 收到 XML 格式 错误！\r\n";
+        const std::string quoted =
+            shown.substr(head.size(), shown.size() - head.size() - std::string("\r\n……").size());
+        EXPECT_LE(quoted.size(), 1000u);
+        EXPECT_EQ(quoted.size() % 3, 0u);
+        EXPECT_EQ(quoted, han.substr(0, quoted.size()));
+    }
+}
+
+TEST_F(WebXmlForDmTest, SilentOrTricklingScriptFailsWithinTheBounds) {
+    testing::LocalHttpServer slow;
+    testing::Gate release;
+    std::atomic<bool> stop{false};
+    slow.Server().Post("/silent", [&](const httplib::Request&, httplib::Response& response) {
+        release.WaitOpen();
+        response.set_content("<rsts><err/></rsts>", "text/xml");
+    });
+    // One byte every 50 ms: never silent long enough for the read bound.
+    slow.Server().Post("/trickle", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider(
+            "text/xml", [&, sent = 0](size_t, httplib::DataSink& sink) mutable {
+                if (stop || ++sent > 200) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                sink.write(" ", 1);
+                return true;
+            });
+    });
+    slow.Start();
+    web.ReadTimeout = std::chrono::milliseconds(500);
+    web.TotalTimeout = std::chrono::milliseconds(1500);
+    web.FSqls = {u"select 1"};
+    for (const char* path : {"/silent", "/trickle"}) {
+        JiekouGonfig.Url = slow.BaseUrl() + path;
+        try {
+            web.Execute();
+            ADD_FAILURE() << path << " answered";
+        } catch (const net::HttpTimeoutError& error) {
+            EXPECT_STREQ(error.what(), "数据库接口没有在限定时间内答复，请求已放弃。") << path;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << path << ": " << error.what();
+        }
+    }
+    stop = true;
+    release.Open();
 }
 
 TEST_F(WebXmlForDmTest, UnreachableInterfaceRaisesTheRequestError) {

@@ -5,11 +5,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <chrono>
 #include <fstream>
 
 #include "foundation/shared_state.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/utf8.h"
+#include "server/file_manage.h"
 #include "server/ftp_settings.h"
 #include "tests/server/support/platform_fakes.h"
 #include "tests/support/local_ftp_server.h"
@@ -121,6 +123,62 @@ TEST_F(FileListPaneTest, PageLinksDrawTheirPage) {
     SaveWidgetScreenshot(*window.rve_f, "file_list_pane");
 }
 
+TEST_F(FileListPaneTest, PageLinkWaitsForTheScriptWithoutHoldingTheWindow) {
+    for (int i = 1; i <= 15; ++i)
+        fakes->AddJob("合同" + std::to_string(i) + ".doc", "contract.doc", "", "", "2024-01-01");
+    ListJobs(u"合同");
+    testing::LocalHttpServer silent;
+    testing::Gate release, releaseLater;
+    for (const auto& [path, gate] :
+         {std::pair{"/dbinterface.php", &release}, std::pair{"/later.php", &releaseLater}})
+        silent.Server().Post(path, [gate](const httplib::Request&, httplib::Response& response) {
+            gate->WaitOpen();
+            response.set_content("<rsts><err/></rsts>", "text/xml");
+        });
+    silent.Start();
+    ini::IniFile(programFolder_->File("config.ini"))
+        .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(silent.BaseUrl() + "/dbinterface.php"));
+    FileManager->WebXml().TotalTimeout = std::chrono::milliseconds(1500);
+
+    // A timer of the window fires while the script keeps the request waiting.
+    bool firedWhileWaiting = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout,
+                     [&] { firedWhileWaiting |= silent.Requests().size() == 1; });
+    poll.start(20);
+    auto shown = BoxesOf([&] { Window().rve_f->ClickItem(ItemWithTag("页数:2")); });
+    poll.stop();
+    release.Open();
+    EXPECT_TRUE(firedWhileWaiting);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, U("数据库接口没有在限定时间内答复，请求已放弃。"));
+
+    // A reply that is no XML at all shows its first lines, not megabytes.
+    FileManager->WebXml().TotalTimeout = std::chrono::seconds(60);
+    ini::IniFile(programFolder_->File("config.ini"))
+        .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(fakes->InterfaceUrl()));
+    std::string page;
+    while (page.size() < 4 * 1024 * 1024)
+        page += "<p>Service Unavailable</p>\n";
+    fakes->SetInterfaceReply(page, 503);
+    shown = BoxesOf([&] { Window().rve_f->ClickItem(ItemWithTag("页数:1")); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.starts_with(U("WebXmlError: 收到 XML 格式 错误！\r\n<p>Service")));
+    EXPECT_LT(shown[0].text.size(), 1100u);
+
+    // The window closed while the list waits: the search ends with the bound, and quietly.
+    ini::IniFile(programFolder_->File("config.ini"))
+        .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(silent.BaseUrl() + "/later.php"));
+    FileManager->WebXml().TotalTimeout = std::chrono::milliseconds(1500);
+    boxes_->SetAnswer(win::IDYES);
+    QTimer::singleShot(200, [&] { EXPECT_TRUE(Window().close()); });
+    shown = BoxesOf([&] { Window().rve_f->ClickItem(ItemWithTag("页数:1")); });
+    ASSERT_EQ(shown.size(), 1u);
+    releaseLater.Open();
+    EXPECT_TRUE(shown[0].text.starts_with(U("您确认要退出程序吗"))) << "and no error after it";
+    EXPECT_EQ(FileManager, nullptr);
+}
+
 TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {
     const int id = fakes->AddJob("报告.doc", "report-en.docx", "法律", "审阅", "2024-01-01");
     const std::string source(3 * 1024 * 1024, 's');
@@ -128,6 +186,8 @@ TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {
     WriteBytes(ftpRoot() / std::to_string(id) / "Tar/report-en.docx", "target");
     ListJobs(u"报告");
     boxes_->SetAnswer(win::IDNO);
+    Window().showMaximized();
+    QTRY_VERIFY(Window().isMaximized());
 
     bool waitShown = false;
     QTimer poll;
@@ -159,8 +219,48 @@ TEST_F(FileListPaneTest, DownloadLinkFetchesBothFilesBehindTheWaitWindow) {
     EXPECT_EQ(shown[0].text, U("文件下载完毕，是否打开文件所在文件夹？\r\r注：文件目录为【") +
                                  text::FromUtf8(downloads().string()) + u"/" +
                                  text::FromUtf8(std::to_string(id)) + U("】"));
-    // The worker logs out at its end.
-    EXPECT_EQ(Window().StatusPanel(0), QStringLiteral("服务器断开"));
+    // The worker's own log-out after a good transfer leaves the transfer's last word.
+    EXPECT_EQ(Window().StatusPanel(0), QStringLiteral("传输完成."));
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(Window().isMaximized()) << "the window comes back as the user left it";
+}
+
+TEST_F(FileListPaneTest, WaitWindowCancelsTheTransfer) {
+    const int id = fakes->AddJob("大文件.doc", "big-en.doc", "", "", "2024-01-01");
+    // At the server's 1 MiB a second, this would take a quarter of a minute.
+    const std::string source(16 * 1024 * 1024, 's');
+    WriteBytes(ftpRoot() / std::to_string(id) / "Src/大文件.doc", source);
+    WriteBytes(ftpRoot() / std::to_string(id) / "Tar/big-en.doc", "target");
+    CurrentQuery = u"大文件";
+    ListJobs(u"大文件");
+
+    bool cancelClicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* wait = qobject_cast<ui::TFrmWait*>(widget);
+            if (wait != nullptr && wait->isVisible() && !cancelClicked &&
+                wait->ProgressBar1->value() > 0) {
+                EXPECT_EQ(wait->btnCancel->text(), QStringLiteral("取消"));
+                SaveWidgetScreenshot(*wait, "transfer_wait_cancel");
+                cancelClicked = true;
+                QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+            }
+        }
+    });
+    poll.start(20);
+    AnswerFolderPicker(downloads());
+    const auto shown = BoxesOf(
+        [&] { Window().rve_f->ClickItem(ItemWithTag("下载原译文id:" + std::to_string(id))); });
+    poll.stop();
+
+    EXPECT_TRUE(cancelClicked);
+    EXPECT_TRUE(shown.empty()) << "neither a failure nor the final question";
+    const fs::path job = downloads() / std::to_string(id);
+    EXPECT_FALSE(fs::exists(job / "Src/大文件.doc"));
+    EXPECT_LT(fs::file_size(job / "Src/大文件.doc.part"), source.size());
+    EXPECT_FALSE(fs::exists(job / "Tar/big-en.doc")) << "nothing more is fetched";
+    EXPECT_EQ(Window().StatusPanel(0), QStringLiteral("传输已取消"));
     EXPECT_TRUE(Window().isVisible());
 }
 

@@ -4,7 +4,9 @@
 #include <httplib.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -66,6 +68,12 @@ TEST_F(MainWindowTest, StartsUnlockedWithTheSampleAndEmptiesWhatAnEarlierRunLeft
     EXPECT_EQ(window.btn_copyRead->text(), QStringLiteral("开始阅读"));
     EXPECT_EQ(window.StatusPanel(1), QStringLiteral("2.5"));
     EXPECT_TRUE(window.StatusPanel(2).isEmpty());
+    // The sizing timer runs; its tick comes with a size change of the panel, and seldom besides.
+    EXPECT_TRUE(window.Timer3->isActive());
+    EXPECT_GE(window.Timer3->interval(), 500);
+    window.webYahoo->setGeometry(1, 0, 40, 30);
+    window.Panel1->resize(window.Panel1->width() - 10, window.Panel1->height());
+    EXPECT_EQ(window.webYahoo->size(), QSize(0, 0));
     // [guanggao] url is missing: the local page of the program folder.
     EXPECT_EQ(window.web_guanggao->Address().toStdString(),
               programFolder_->File("Expand/ad.htm").string());
@@ -104,6 +112,59 @@ TEST_F(MainWindowTest, TheAdvertisementComesFromTheConfiguredAddressWithoutHoldi
 
     server.stop();
     serving.join();
+}
+
+// Takes the place of the desktop's opener for the schemes it is registered for: it records what
+// it is asked to open and opens nothing.
+class RecordingOpener : public QTextBrowser {
+  public:
+    explicit RecordingOpener(std::initializer_list<const char*> schemes) : schemes_(schemes) {
+        for (const char* scheme : schemes_)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "setSource");
+    }
+    ~RecordingOpener() override {
+        for (const char* scheme : schemes_)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    std::vector<QUrl> opened;
+
+  protected:
+    void doSetSource(const QUrl& url, QTextDocument::ResourceType) override {
+        opened.push_back(url);
+    }
+
+  private:
+    std::vector<const char*> schemes_;
+};
+
+// Clicks the link whose text is `text` where the strip draws it.
+void ClickLink(QTextBrowser& view, const QString& text) {
+    const int at = view.document()->toPlainText().indexOf(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    QTextCursor cursor(view.document());
+    cursor.setPosition(at + 1);
+    const QRect place = view.cursorRect(cursor);
+    ASSERT_TRUE(view.viewport()->rect().contains(place.center())) << text.toStdString();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place.center());
+}
+
+TEST_F(MainWindowTest, TheAdvertisementOpensOnlyWebLinks) {
+    programFolder_->WriteFile("Expand/ad.htm",
+                              "<html><body><a href=\"file:///tmp/x.sh\">F1</a> "
+                              "<a href=\"x.sh\">R2</a> <a href=\"mailto:a@b.example\">M3</a> "
+                              "<a href=\"http://127.0.0.1:9/ad\">H4</a> "
+                              "<a href=\"https://127.0.0.1:9/ad\">S5</a></body></html>");
+    RecordingOpener opener({"file", "mailto", "http", "https"});
+    TFrmMain& window = Window();
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui::AdvertView& strip = *window.web_guanggao;
+    for (const char* link : {"F1", "R2", "M3", "H4", "S5"})
+        ClickLink(strip, QString::fromLatin1(link));
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[0], QUrl(QStringLiteral("http://127.0.0.1:9/ad")));
+    EXPECT_EQ(opener.opened[1], QUrl(QStringLiteral("https://127.0.0.1:9/ad")));
 }
 
 }  // namespace

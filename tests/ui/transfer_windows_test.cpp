@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -10,6 +11,7 @@
 
 #include "platform/ini/ini_file.h"
 #include "platform/text/utf8.h"
+#include "platform/win/windows.h"
 #include "server/ftp_settings.h"
 #include "tests/support/local_ftp_server.h"
 #include "tests/ui/support/main_window_fixture.h"
@@ -133,6 +135,33 @@ TEST_F(TransferWindowsTest, WaitWindowMirrorsTheProgressAndClosesErrorWindows) {
     wait.close();
     EXPECT_FALSE(wait.Timer1->isActive());
     EXPECT_FALSE(wait.Timer2->isActive());
+}
+
+TEST_F(TransferWindowsTest, WaitWindowLeavesOtherProgramsErrorWindows) {
+    // Another program's window that happens to carry the caption.
+    QProcess other;
+    other.start(QStringLiteral("xmessage"),
+                {QStringLiteral("-title"), QStringLiteral("Error occurred"),
+                 QStringLiteral("another program's error")});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([] { return win::FindWindowByCaption("Error occurred") != 0; }));
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("Error occurred"));
+    own.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+
+    ui::TFrmWait wait(Window().WaitMirror());
+    int ticks = 0;
+    QObject::connect(wait.Timer2, &QTimer::timeout, [&] { ++ticks; });
+    wait.show();
+    QTRY_VERIFY(!own.isVisible());
+    const int closedAt = ticks;
+    QTRY_VERIFY(ticks >= closedAt + 10);
+    wait.close();
+    EXPECT_FALSE(other.waitForFinished(300)) << "the other program's window was closed";
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(TransferWindowsTest, FolderPickerAnswersWithTheChosenFolder) {

@@ -1,13 +1,15 @@
 #include "ui/dialogs/frm_wait.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/win/message_pump.h"
-#include "platform/win/windows.h"
 
 namespace zudu::ui {
 
@@ -15,10 +17,10 @@ TFrmWait::TFrmWait(Mirror mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       main_(std::move(mainWindow)) {
     setObjectName(QStringLiteral("FrmWait"));
-    setFixedSize(583, 251);
+    setFixedSize(583, 284);
     GroupBox1 = new QGroupBox(QStringLiteral("正在处理请等待........."), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(0, 0, 583, 251);
+    GroupBox1->setGeometry(0, 0, 583, 284);
     Image1 = new QLabel(GroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(6, 18, 570, 203);
@@ -35,6 +37,13 @@ TFrmWait::TFrmWait(Mirror mainWindow)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(296, 234, 280, 15);
     Label2->setAlignment(Qt::AlignRight);
+    btnCancel = new QPushButton(QStringLiteral("取消"), GroupBox1);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(496, 252, 80, 26);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        btnCancel->setEnabled(false);
+        emit CancelRequested();
+    });
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -94,8 +103,11 @@ void TFrmWait::Timer1Timer() {
 void TFrmWait::Timer2Timer() {
     Timer2->stop();
     try {
-        if (const win::WindowHandle window = win::FindWindowByCaption("Error occurred"))
-            win::CloseWindow(window, std::chrono::milliseconds(0));
+        // Only the program's own error windows: one of another program that happens to carry
+        // the same caption is none of this transfer's business.
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible() && window->title() == QLatin1String("Error occurred"))
+                window->close();
     } catch (...) {
     }
     Timer2->start();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The window that stands in front while a file is transferred: it mirrors the main window's
-// progress bar and status texts, and closes any window captioned "Error occurred" that a
-// transfer brings up.
+// progress bar and status texts, closes any window of the program captioned "Error occurred"
+// that a transfer brings up, and offers to cancel the transfer.
 
 #include <QWidget>
 #include <functional>
@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 namespace zudu::ui {
@@ -31,6 +32,7 @@ class TFrmWait : public QWidget {
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    QPushButton* btnCancel = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -40,6 +42,10 @@ class TFrmWait : public QWidget {
     void FormClose();
     void Timer1Timer();
     void Timer2Timer();
+
+  signals:
+    // The user asked to give the transfer up ("取消"); the window stays until the opener frees it.
+    void CancelRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;

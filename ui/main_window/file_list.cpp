@@ -96,6 +96,8 @@ void TFrmMain::rve_fJump(int id) {
                 std::u16string page = text::AnsiToWide(shown);
                 const bool plain = MapPageNumber(page);
                 SearchFiles(Me_Src->toPlainText().toStdU16String(), u"", u"", page, u"f.*", plain);
+                if (FileManager == nullptr)
+                    return;  // the window was closed while the search waited
                 rve_f->Clear();
                 FileManager->RenderFileList(*rve_f, rvs, number);
                 rve_f->Redraw();
@@ -104,7 +106,8 @@ void TFrmMain::rve_fJump(int id) {
             }
         }
     } catch (const std::exception& error) {
-        ui::ShowApplicationError(error);
+        if (FileManager != nullptr)
+            ui::ShowApplicationError(error);
     }
     repaint();
 }
@@ -175,11 +178,12 @@ void TFrmMain::DownloadJobFiles() {
         }
         return answer;
     };
+    // The window comes back as the user left it: maximised stays maximised.
     const auto showMain = [this, &wait] {
         wait.reset();
         show();
-        showNormal();
     };
+    bool cancelled = false;
 
     // Fetches one file; false when the handler ends here.
     const auto fetch = [&](bool source, const std::u16string& name) {
@@ -196,9 +200,19 @@ void TFrmMain::DownloadJobFiles() {
         if (source) {
             hide();
             wait = std::make_unique<ui::TFrmWait>(WaitMirror());
+            connect(wait.get(), &ui::TFrmWait::CancelRequested, this, [&cancelled] {
+                cancelled = true;
+                if (FtpWorker != nullptr)
+                    FtpWorker->Cancel();
+            });
             wait->show();
         }
         const std::u16string result = RunDownloadWorker(source, name, directory);
+        // A transfer the user gave up ends the download without a word about failure.
+        if (cancelled || result == text::FromUtf8(kTransferCancelled)) {
+            SetStatusPanel(0, QString::fromUtf8(kTransferCancelled));
+            return false;
+        }
         if (result.empty())
             return true;
         box(result, u"zudu", win::MB_OK);
@@ -211,12 +225,18 @@ void TFrmMain::DownloadJobFiles() {
         return false;
     };
 
+    // The names come from the database while the window's messages run: the window may have
+    // been closed by then, and the list with it.
     std::u16string sourceName;
     FileManager->GetFileName(SelectedFileId, false, sourceName);
+    if (FileManager == nullptr)
+        return;
     bool finished = fetch(true, sourceName);
     if (finished) {
         std::u16string targetName;
         FileManager->GetFileName(SelectedFileId, true, targetName);
+        if (FileManager == nullptr)
+            return;
         finished = fetch(false, targetName);
     }
     showMain();

@@ -85,6 +85,12 @@ auto Guarded(Handler handler) {
     return [handler] { ui::RunReportingErrors(handler); };
 }
 
+// The sizing timer keeps the viewer at the panel's size, which changes only when the panel's does:
+// a size change of the panel runs its tick at once (eventFilter), and the timer itself is only a
+// slow safety net. Ticking every millisecond, or at the 15.6 ms the system timer gives on the
+// system it was made for, keeps a window at rest busy (2.7 % and 0.5 % of a core).
+constexpr int kSizingTick = 1000;
+
 QTimer* MakeTimer(const char* name, int interval, QObject* parent) {
     auto* timer = new QTimer(parent);
     timer->setObjectName(QString::fromLatin1(name));
@@ -373,7 +379,7 @@ void TFrmMain::BuildStatusBar() {
 void TFrmMain::BuildTimers() {
     Timer1 = MakeTimer("Timer1", 200, this);
     Timer2 = MakeTimer("Timer2", 500, this);
-    Timer3 = MakeTimer("Timer3", 1, this);
+    Timer3 = MakeTimer("Timer3", kSizingTick, this);
     Timer4 = MakeTimer("Timer4", 1000, this);
     Timer1->start();
     Timer2->start();
@@ -521,8 +527,11 @@ bool TFrmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel1 && event->type() == QEvent::Resize)
+    if (watched == Panel1 && event->type() == QEvent::Resize) {
         Panel1Resize();
+        if (Timer3 != nullptr && Timer3->isActive())
+            Timer3Timer();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

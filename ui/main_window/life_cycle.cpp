@@ -249,7 +249,10 @@ void TFrmMain::FormClose() {
     }
     EmptyWorkingFolder();
     ds_file = nullptr;
-    delete FileManager;
+    // A request of the list that lets messages run may be waiting below this close: the list it
+    // runs in then stays for the rest of the run, which is ending.
+    if (FileManager != nullptr && !FileManager->WebXml().Executing())
+        delete FileManager;
     FileManager = nullptr;
     if (CaptureLibraryHandle != nullptr && RemoveMouseHook != nullptr)
         RemoveMouseHook();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/net/http_client.h"
+#include "platform/win/debug_output.h"
 
 namespace zudu::ui {
 namespace {
@@ -74,6 +75,13 @@ void AdvertView::ShowPage(const QString& address, const QByteArray& html, const 
 
 void AdvertView::OnAnchorClicked(const QUrl& url) {
     const QUrl target = url.isRelative() ? document()->baseUrl().resolved(url) : url;
+    // The desktop's opener runs whatever a link names (a script, a program, a document with
+    // macros): a page from outside may send the user only to other web pages.
+    if (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https")) {
+        win::OutputDebugLine(u"广告链接不是网页地址，没有打开：" +
+                             target.toDisplayString().toStdU16String());
+        return;
+    }
     QDesktopServices::openUrl(target);
 }
 

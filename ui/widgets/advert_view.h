@@ -1,8 +1,8 @@
 #pragma once
 
 // The advertisement strip: a light HTML view of a local page or of a page on the web. A web page
-// is fetched on a thread of its own, with time-outs, so the window never waits for it; links
-// open in the desktop's browser.
+// is fetched on a thread of its own, with time-outs, so the window never waits for it; its http
+// and https links open in the desktop's browser, links of any other scheme open nothing.
 
 #include <QTextBrowser>
 

@@ -1,6 +1,7 @@
 // Figures of the running program under an X server: the time from start to a main window with
-// the sample, its resident memory when idle, and the time the open command takes for a document
-// of 5,000 paragraphs until the window has drawn it. Prints one line per figure.
+// the sample, its resident memory and processor time when idle, and the time the open command
+// takes for a document of 5,000 paragraphs until the window has drawn it. Prints one line per
+// figure.
 //
 //   xvfb-run -a build/tests/ui_benchmark
 
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -50,6 +53,32 @@ long ProcKiB(pid_t pid, const std::string& file, const std::string& name) {
             return std::stol(line.substr(name.size() + 1));
     }
     return -1;
+}
+
+// The processor time the process has used so far (user and system), in seconds.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold blanks: the fields are counted after it.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int number = 3; fields >> field; ++number) {
+        if (number == 14)
+            user = std::stoull(field);
+        if (number == 15) {
+            system = std::stoull(field);
+            break;
+        }
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::string LoadAverage() {
+    std::ifstream load("/proc/loadavg");
+    std::string one, five, fifteen;
+    load >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 // A viewable top-level window captioned "zudu" as large as a main window: the splash before it
@@ -91,6 +120,15 @@ void MeasureStart() {
         "idle resident memory: %.1f MiB (proportional %.1f MiB, private anonymous %.1f MiB)\n",
         ProcKiB(pid, "status", "VmRSS") / 1024.0, ProcKiB(pid, "smaps_rollup", "Pss") / 1024.0,
         ProcKiB(pid, "status", "RssAnon") / 1024.0);
+    // A window at rest should cost next to nothing: its timers are all that run.
+    constexpr auto kIdle = std::chrono::seconds(30);
+    const double usedBefore = ProcessorSeconds(pid);
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(kIdle);
+    const double used = ProcessorSeconds(pid) - usedBefore;
+    const double idleSeconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
+    std::printf("idle processor time over %.0f s: %.2f %% of one core (%.2f s; load average %s)\n",
+                idleSeconds, 100.0 * used / idleSeconds, used, LoadAverage().c_str());
     kill(pid, SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     fs::remove_all(runtime);
