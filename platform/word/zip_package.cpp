@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/word/word_error.h"
 
@@ -51,14 +52,12 @@ std::string Damaged(const std::string& shownName, const std::string& why) {
 }
 
 // Reads the stored (still compressed) bytes of the archive's current entry with its local extra
-// field. The claimed size is checked against the file's before anything is allocated.
-bool ReadStoredEntry(unzFile archive, std::uint64_t fileSize, ZipEntryRecord& record) {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.compressed_size > fileSize) {
-        return false;
-    }
-    if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK) {
+// field. The claimed size is checked against the file's before anything is allocated. The bytes
+// are read from the file directly, at the place the archive reader finds them: the reader itself
+// goes by the 32-bit sizes and would read far past an entry whose size stands in a zip64 field.
+bool ReadStoredEntry(unzFile archive, std::istream& bytes, std::uint64_t fileSize,
+                     std::uint64_t compressedSize, ZipEntryRecord& record) {
+    if (compressedSize > fileSize || unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK) {
         return false;
     }
     int localExtraSize = unzGetLocalExtrafield(archive, nullptr, 0);
@@ -68,21 +67,53 @@ bool ReadStoredEntry(unzFile archive, std::uint64_t fileSize, ZipEntryRecord& re
         ok = unzGetLocalExtrafield(archive, record.localExtra.data(),
                                    static_cast<unsigned>(localExtraSize)) == localExtraSize;
     }
-    record.storedBytes.resize(static_cast<std::size_t>(info.compressed_size));
-    std::size_t done = 0;
-    while (ok && done < record.storedBytes.size()) {
-        unsigned chunk = static_cast<unsigned>(
-            std::min<std::size_t>(record.storedBytes.size() - done, 1u << 30));
-        int read = unzReadCurrentFile(archive, record.storedBytes.data() + done, chunk);
-        ok = read > 0;
-        done += ok ? static_cast<std::size_t>(read) : 0;
+    const std::uint64_t start = unzGetCurrentFileZStreamPos64(archive);
+    ok = unzCloseCurrentFile(archive) == UNZ_OK && ok && start <= fileSize &&
+         compressedSize <= fileSize - start;
+    if (ok) {
+        record.storedBytes.resize(static_cast<std::size_t>(compressedSize));
+        bytes.clear();
+        bytes.seekg(static_cast<std::streamoff>(start));
+        bytes.read(record.storedBytes.data(), static_cast<std::streamsize>(compressedSize));
+        ok = static_cast<bool>(bytes);
     }
-    return unzCloseCurrentFile(archive) == UNZ_OK && ok;
+    return ok;
+}
+
+std::uint64_t LittleEndian(std::string_view bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+        value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+}
+
+// A size field of 0xFFFFFFFF stands for the value the zip64 extra field gives, which holds the
+// inflated size and then the stored size, each only where its field stands for it (Info-ZIP's
+// "zip -fz" writes such entries). The archive reader leaves them as 0xFFFFFFFF.
+void TakeZip64Sizes(std::string_view extra, std::uint64_t& size, std::uint64_t& compressedSize) {
+    constexpr std::uint64_t kInZip64Field = 0xFFFFFFFFu;
+    while (extra.size() >= 4) {
+        const std::uint64_t id = LittleEndian(extra.substr(0, 2));
+        const std::size_t length = static_cast<std::size_t>(LittleEndian(extra.substr(2, 2)));
+        std::string_view data = extra.substr(4, length);
+        extra.remove_prefix(std::min(extra.size(), 4 + length));
+        if (id != static_cast<std::uint16_t>(kZip64ExtraField)) {
+            continue;
+        }
+        for (std::uint64_t* value : {&size, &compressedSize}) {
+            if (*value == kInZip64Field && data.size() >= 8) {
+                *value = LittleEndian(data.substr(0, 8));
+                data.remove_prefix(8);
+            }
+        }
+        return;
+    }
 }
 
 // The entry at the archive's current position, as the central directory and the local header
 // describe it.
-std::optional<PackagePart> ReadEntry(unzFile archive, std::uint64_t fileSize) {
+std::optional<PackagePart> ReadEntry(unzFile archive, std::istream& bytes, std::uint64_t fileSize) {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         return std::nullopt;
@@ -98,15 +129,17 @@ std::optional<PackagePart> ReadEntry(unzFile archive, std::uint64_t fileSize) {
         part.name.find('\0') != std::string::npos) {
         return std::nullopt;
     }
+    std::uint64_t compressedSize = info.compressed_size;
+    record.size = info.uncompressed_size;
+    TakeZip64Sizes(record.centralExtra, record.size, compressedSize);
     record.versionMadeBy = static_cast<std::uint16_t>(info.version);
     record.flags = static_cast<std::uint16_t>(info.flag);
     record.method = static_cast<std::uint16_t>(info.compression_method);
     record.dosTime = static_cast<std::uint32_t>(info.dosDate);
     record.crc = static_cast<std::uint32_t>(info.crc);
-    record.size = info.uncompressed_size;
     record.internalAttributes = static_cast<std::uint16_t>(info.internal_fa);
     record.externalAttributes = static_cast<std::uint32_t>(info.external_fa);
-    if (!ReadStoredEntry(archive, fileSize, record)) {
+    if (!ReadStoredEntry(archive, bytes, fileSize, compressedSize, record)) {
         return std::nullopt;
     }
     part.record = std::move(record);
@@ -335,11 +368,19 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
         package.archiveComment_.resize(global.size_comment);
         unzGetGlobalComment(archive.file, package.archiveComment_.data(), global.size_comment);
     }
+    std::unordered_set<std::string> names;
+    std::ifstream bytes(file, std::ios::binary);
     int status = unzGoToFirstFile(archive.file);
     for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
-        std::optional<PackagePart> part = ReadEntry(archive.file, fileSize);
+        std::optional<PackagePart> part = ReadEntry(archive.file, bytes, fileSize);
         if (!part) {
             throw WordError(Damaged(package.shownName_, "an entry cannot be read"));
+        }
+        // Readers disagree on which of two entries of one name is the part (this engine took
+        // the first, others take the last), so an edit would reach only some of them.
+        if (!names.insert(part->name).second) {
+            throw WordError("文件“" + package.shownName_ + "”已损坏，无法打开：其中有两个名为 " +
+                            part->name + " 的部件。");
         }
         package.parts_.push_back(std::move(*part));
     }

@@ -93,10 +93,12 @@ TEST_P(ReadersAccept, ItOpensAndSavesAsOtherReadersReadIt) {
 }
 
 // Local-header times that differ from the central directory's (as the web edition of Word
-// writes them), and one stray byte after the end record.
+// writes them), one stray byte after the end record, and sizes given only in zip64 extra fields
+// (as Info-ZIP's "zip -fz" writes them, and with both sizes there).
 INSTANTIATE_TEST_SUITE_P(OddButReadable, ReadersAccept,
                          ::testing::Values("docx4j-MERGEFIELD.docx", "made-zip-local-time.docx",
-                                           "made-zip-trailing-byte.docx"));
+                                           "made-zip-trailing-byte.docx", "made-zip64-sizes.docx",
+                                           "made-zip64-both-sizes.docx"));
 
 // Rewrites pydocx-test.docx with a document part of the given Python expression, then sets the
 // fields the case names on its entry's headers: crc, size (the inflated size it claims).
@@ -190,6 +192,42 @@ with zipfile.ZipFile(sys.argv[1]) as z, zipfile.ZipFile(sys.argv[2], 'w') as out
     EXPECT_EQ(empty.Range().Text(), u"\r");
 }
 
+TEST(HostilePackages, TwoEntriesOfOneNameAreRefusedAtOpen) {
+    // Other readers take the last of the two document parts, so a note written into the first
+    // would never reach them.
+    ScratchFolder folder;
+    std::filesystem::path file = folder.File("two-document-parts.docx");
+    RunPython(R"PY(
+import sys, zipfile, warnings
+warnings.simplefilter('ignore')
+with zipfile.ZipFile(sys.argv[1]) as z, zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
+    for i in z.infolist():
+        out.writestr(i, z.read(i))
+    out.writestr('word/document.xml', z.read('word/document.xml').replace(b'Next.', b'Last.'))
+)PY",
+              {folder.CopyFixture("made-shaded-paragraph.docx").string(), file.string()});
+    const std::string error = OpenError(file);
+    EXPECT_NE(error.find("“two-document-parts.docx”"), std::string::npos) << error;
+    EXPECT_NE(error.find("两个名为 word/document.xml 的部件"), std::string::npos) << error;
+}
+
+// The encrypted package with its "Version" stream renamed "WordDocument": a decoy that makes
+// the file look like a Word 97 document to whoever looks for that stream alone.
+std::filesystem::path EncryptedPackageWithDecoyStream(const ScratchFolder& folder) {
+    std::string bytes = testing::ReadBytes(folder.CopyFixture("poi-protected_agile.docx"));
+    const std::u16string version = u"Version";
+    const std::string versionName(reinterpret_cast<const char*>(version.data()),
+                                  version.size() * 2 + 2);
+    std::size_t entry = bytes.find(versionName);
+    EXPECT_NE(entry, std::string::npos);
+    EXPECT_EQ(entry % 128, 0u);
+    const std::u16string decoy = u"WordDocument";
+    bytes.replace(entry, decoy.size() * 2 + 2,
+                  std::string(reinterpret_cast<const char*>(decoy.data()), decoy.size() * 2 + 2));
+    bytes[entry + 64] = static_cast<char>(decoy.size() * 2 + 2);
+    return folder.Write("decoy.doc", bytes);
+}
+
 TEST(HostilePackages, AnEncryptedPackageIsReportedAsPasswordProtectedAndStartsNothing) {
     // A stand-in converter that leaves a trace when started.
     ScratchFolder folder;
@@ -199,9 +237,12 @@ TEST(HostilePackages, AnEncryptedPackageIsReportedAsPasswordProtectedAndStartsNo
     std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (folder.Path().string() + ":" + savedPath).c_str(), 1);
-    std::string error = OpenError(folder.CopyFixture("poi-protected_agile.docx"));
+    for (const std::filesystem::path& file : {folder.CopyFixture("poi-protected_agile.docx"),
+                                              EncryptedPackageWithDecoyStream(folder)}) {
+        std::string error = OpenError(file);
+        EXPECT_NE(error.find("password-protected"), std::string::npos) << file << ": " << error;
+    }
     ::setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_NE(error.find("password-protected"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(trace));
 }
 
