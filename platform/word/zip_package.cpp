@@ -3,9 +3,11 @@
 #include <libdeflate.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/word/word_error.h"
 
@@ -146,9 +149,23 @@ std::optional<PackagePart> ReadEntry(unzFile archive, std::istream& bytes, std::
     return part;
 }
 
+enum class Bound { kKept, kSize, kRatio };
+
+// Which bound a part of `size` bytes stored in `storedSize` bytes breaks.
+Bound BoundBroken(std::uint64_t size, std::uint64_t storedSize, const PartBounds& bounds) {
+    if (size > bounds.maxSize) {
+        return Bound::kSize;
+    }
+    if (size > bounds.ratioCheckedFrom && size / bounds.maxRatio > storedSize) {
+        return Bound::kRatio;
+    }
+    return Bound::kKept;
+}
+
 // Inflates an entry into exactly the size it declares, after checking that size against the
 // bounds; data that would inflate to more fails instead of growing the buffer.
-std::string Inflate(const PackagePart& part, const std::string& shownName) {
+std::string Inflate(const PackagePart& part, const std::string& shownName,
+                    const PartBounds& bounds) {
     const ZipEntryRecord& record = *part.record;
     auto fail = [&](const std::string& why) -> std::string {
         throw WordError(Damaged(shownName, "part " + part.name + " " + why));
@@ -156,12 +173,17 @@ std::string Inflate(const PackagePart& part, const std::string& shownName) {
     if (record.flags & kFlagEncrypted) {
         fail("is encrypted");
     }
-    if (record.size > kMaxPartSize ||
-        (record.size > kRatioCheckedFrom &&
-         record.size / kMaxInflateRatio > record.storedBytes.size())) {
-        throw WordError("The file \"" + shownName + "\" cannot be opened: its part " + part.name +
-                        " would take " + std::to_string(record.size >> 20) +
-                        " MB, more than a document may hold.");
+    switch (BoundBroken(record.size, record.storedBytes.size(), bounds)) {
+        case Bound::kSize:
+            throw WordError("The file \"" + shownName + "\" cannot be opened: its part " +
+                            part.name + " would take " + std::to_string(record.size >> 20) +
+                            " MB, more than a document may hold.");
+        case Bound::kRatio:
+            throw WordError("文件“" + shownName + "”无法打开：其部件 " + part.name +
+                            " 的压缩比超过 " + std::to_string(bounds.maxRatio) +
+                            " 倍，超出文档允许的范围。");
+        case Bound::kKept:
+            break;
     }
     std::string content;
     if (record.method == 0) {
@@ -303,6 +325,54 @@ bool WriteEntry(zipFile out, const PackagePart& part) {
     return zipCloseFileInZipRaw64(out, size, crc) == ZIP_OK && ok;
 }
 
+// Reads the written archive's directory as an open will read it: a part the engine wrote anew
+// that an open would refuse fails the save, since the file would then never open again.
+void CheckWrittenParts(const std::filesystem::path& written, const std::vector<PackagePart>& parts,
+                       const PartBounds& bounds, const std::string& shownName) {
+    std::unordered_set<std::string_view> writtenAnew;
+    for (const PackagePart& part : parts) {
+        if (part.changed || !part.record) {
+            writtenAnew.insert(part.name);
+        }
+    }
+    Unzipper archive{unzOpen64(written.c_str())};
+    int status = archive.file ? unzGoToFirstFile(archive.file) : UNZ_BADZIPFILE;
+    for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
+        unz_file_info64 info;
+        std::string name;
+        std::string extra;
+        status = unzGetCurrentFileInfo64(archive.file, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+        if (status == UNZ_OK) {
+            name.resize(info.size_filename);
+            extra.resize(info.size_file_extra);
+            status = unzGetCurrentFileInfo64(archive.file, &info, name.data(), name.size(),
+                                             extra.data(), extra.size(), nullptr, 0);
+        }
+        if (status != UNZ_OK || !writtenAnew.contains(name)) {
+            continue;
+        }
+        std::uint64_t size = info.uncompressed_size;
+        std::uint64_t storedSize = info.compressed_size;
+        TakeZip64Sizes(extra, size, storedSize);
+        switch (BoundBroken(size, storedSize, bounds)) {
+            case Bound::kSize:
+                throw WordError("文件“" + shownName + "”无法保存：其部件 " + name + " 将有 " +
+                                std::to_string(size >> 20) + " MB，超过文档的上限 " +
+                                std::to_string(bounds.maxSize >> 20) +
+                                " MB，保存后将无法再打开。文件保持原样。");
+            case Bound::kRatio:
+                throw WordError("文件“" + shownName + "”无法保存：其部件 " + name +
+                                " 的压缩比将超过 " + std::to_string(bounds.maxRatio) +
+                                " 倍，保存后将无法再打开。文件保持原样。");
+            case Bound::kKept:
+                break;
+        }
+    }
+    if (status != UNZ_END_OF_LIST_OF_FILE) {
+        throw WordError("文件“" + shownName + "”无法保存：写出的文件无法读回。文件保持原样。");
+    }
+}
+
 // A link is written through, so the file it points to gets the new content.
 std::filesystem::path RealTarget(const std::filesystem::path& file) {
     std::error_code error;
@@ -315,10 +385,37 @@ std::filesystem::path RealTarget(const std::filesystem::path& file) {
     return file;
 }
 
+constexpr std::string_view kSavingSuffix = ".saving-";
+
 std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
     std::filesystem::path temporary = file;
-    temporary += ".saving-" + std::to_string(::getpid());
+    temporary += std::string(kSavingSuffix) + std::to_string(::getpid());
     return temporary;
+}
+
+// A save that a signal ended (a file size limit, a kill) leaves its temporary file beside the
+// file; the next save of that file removes those of processes that no longer run. A save going
+// on in another process keeps its own.
+void RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kSavingSuffix);
+    const std::filesystem::path folder =
+        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string_view digits =
+            std::string_view(name).substr(std::min(name.size(), prefix.size()));
+        if (name.compare(0, prefix.size(), prefix) != 0 || digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }) ||
+            !entry.is_regular_file(error)) {
+            continue;
+        }
+        const pid_t owner = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH)) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
 }
 
 // Puts the finished temporary file in the target's place, with the target's permissions.
@@ -348,8 +445,9 @@ bool LooksLikeZip(const std::string& firstBytes) {
 // Entries are checked as they are read (their checksums when inflated), not by a strict check of
 // the whole archive: Word and every other reader accept local-header times that differ from the
 // central directory's and bytes after the end record, and so must we.
-ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
+ZipPackage ZipPackage::Read(const std::filesystem::path& file, const PartBounds& bounds) {
     ZipPackage package;
+    package.bounds_ = bounds;
     package.shownName_ = file.filename().string();
     std::error_code error;
     std::uint64_t fileSize = std::filesystem::file_size(file, error);
@@ -393,21 +491,31 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
 void ZipPackage::Write(const std::filesystem::path& file) const {
     std::filesystem::path target = RealTarget(file);
     std::filesystem::path temporary = TemporaryBeside(target);
-    std::filesystem::remove(temporary);
+    RemoveLeftoverTemporaries(target);
     zipFile archive = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
     if (!archive) {
         throw WordError("The file \"" + file.filename().string() + "\" cannot be written.");
     }
-    bool ok = true;
-    for (const PackagePart& part : parts_) {
-        ok = ok && WriteEntry(archive, part);
-    }
-    ok = zipClose(archive, archiveComment_.empty() ? nullptr : archiveComment_.c_str()) == ZIP_OK &&
-         ok;
-    if (!ok) {
+    // Whatever ends the save (memory running out included), the temporary file goes.
+    try {
+        bool ok = true;
+        for (const PackagePart& part : parts_) {
+            ok = ok && WriteEntry(archive, part);
+        }
+        ok = zipClose(std::exchange(archive, nullptr),
+                      archiveComment_.empty() ? nullptr : archiveComment_.c_str()) == ZIP_OK &&
+             ok;
+        if (!ok) {
+            throw WordError("The file \"" + file.filename().string() +
+                            "\" cannot be written (the disk may be full).");
+        }
+        CheckWrittenParts(temporary, parts_, bounds_, file.filename().string());
+    } catch (...) {
+        if (archive) {
+            zipClose(archive, nullptr);
+        }
         std::filesystem::remove(temporary);
-        throw WordError("The file \"" + file.filename().string() +
-                        "\" cannot be written (the disk may be full).");
+        throw;
     }
     ReplaceWith(temporary, target, file);
 }
@@ -435,7 +543,7 @@ const std::string* ZipPackage::Content(std::string_view name) const {
         part->producer([&](std::string_view bytes) { produced.append(bytes); });
         part->content = std::move(produced);
     } else if (!part->content) {
-        part->content = Inflate(*part, shownName_);
+        part->content = Inflate(*part, shownName_, bounds_);
     }
     return &*part->content;
 }
@@ -489,6 +597,7 @@ std::vector<std::string> ZipPackage::Names() const {
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::path target = RealTarget(file);
     std::filesystem::path temporary = TemporaryBeside(target);
+    RemoveLeftoverTemporaries(target);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

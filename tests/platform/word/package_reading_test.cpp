@@ -3,9 +3,11 @@
 // clear error instead of taking the machine's memory or time.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/text/utf8.h"
@@ -148,9 +150,10 @@ TEST(HostilePackages, PartsThatInflateBeyondTheBoundsFailWithTheEnginesError) {
         // A small file whose entry claims 4 GB.
         {"claims-4-gb.docx", "head + body", "patch(size=0xFFFFFFF0)",
          "more than a document may hold"},
-        // A zip bomb: 64 MB of white space in a few tens of kilobytes.
+        // A zip bomb: 64 MB of white space in a few tens of kilobytes. Its size is within the
+        // bound; its compression ratio is what no document has.
         {"bomb.docx", "head + body.replace(b'<w:body>', b'<w:body>' + b' ' * (64 << 20))", "",
-         "more than a document may hold"},
+         "压缩比超过 500 倍"},
         // An entry that inflates to far more than it claims.
         {"understated.docx", "head + body.replace(b'<w:body>', b'<w:body>' + b' ' * (8 << 20))",
          "patch(size=4096)", "cannot be inflated"},
@@ -163,6 +166,45 @@ TEST(HostilePackages, PartsThatInflateBeyondTheBoundsFailWithTheEnginesError) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
         EXPECT_NE(error.find(c.name), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// The address space of the process, in bytes.
+std::uint64_t AddressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoull(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A part well inside the bounds, where the memory left cannot hold it: the message says so
+// instead of naming the allocator's exception.
+TEST(HostilePackages, APartTooLargeForTheMemoryLeftIsReportedAsSuch) {
+    ScratchFolder folder;
+    // 24 MB of ordinary paragraphs.
+    std::filesystem::path file = HostilePackage(
+        folder, "large.docx",
+        "head + body.replace(b'<w:body>', b'<w:body>' + b''.join(b'<w:p><w:r><w:t>Paragraph %d "
+        "of a long report.</w:t></w:r></w:p>' % i for i in range(400000)))");
+    ASSERT_GT(std::filesystem::file_size(file), (24u << 20) / kMaxInflateRatio);
+    struct AddressSpaceLimit {
+        rlimit saved{};
+        explicit AddressSpaceLimit(std::uint64_t bytes) {
+            ::getrlimit(RLIMIT_AS, &saved);
+            rlimit tight = saved;
+            tight.rlim_cur = bytes;
+            ::setrlimit(RLIMIT_AS, &tight);
+        }
+        ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &saved); }
+    };
+    std::string error;
+    {
+        AddressSpaceLimit limit(AddressSpaceInUse() + (16u << 20));
+        error = OpenError(file);
+    }
+    EXPECT_NE(error.find("“large.docx”太大，可用内存不足以打开它"), std::string::npos) << error;
 }
 
 TEST(HostilePackages, WhatIsNotAWordPackageIsRefusedAtOpen) {
