@@ -335,6 +335,9 @@ void CheckWrittenParts(const std::filesystem::path& written, const std::vector<P
             writtenAnew.insert(part.name);
         }
     }
+    if (writtenAnew.empty()) {
+        return;
+    }
     Unzipper archive{unzOpen64(written.c_str())};
     int status = archive.file ? unzGoToFirstFile(archive.file) : UNZ_BADZIPFILE;
     for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
