@@ -25,7 +25,8 @@ Document& Documents::Open(const std::filesystem::path& fileName, bool) {
     try {
         documents.push_back(std::make_unique<Document>(*application_, file));
     } catch (const std::bad_alloc&) {
-        throw WordError("文件“" + file.filename().string() + "”太大，可用内存不足以打开它。");
+        throw WordError("无法打开文件“" + file.filename().string() +
+                        "”：文档太大，可用内存不足以容纳它。");
     }
     application_->Activate(documents.back().get());
     return *documents.back();

@@ -179,9 +179,9 @@ std::string Inflate(const PackagePart& part, const std::string& shownName,
                             part.name + " would take " + std::to_string(record.size >> 20) +
                             " MB, more than a document may hold.");
         case Bound::kRatio:
-            throw WordError("文件“" + shownName + "”无法打开：其部件 " + part.name +
+            throw WordError("无法打开文件“" + shownName + "”：其部件 " + part.name +
                             " 的压缩比超过 " + std::to_string(bounds.maxRatio) +
-                            " 倍，超出文档允许的范围。");
+                            " 倍，超出文档所允许的压缩比。");
         case Bound::kKept:
             break;
     }
@@ -359,20 +359,20 @@ void CheckWrittenParts(const std::filesystem::path& written, const std::vector<P
         TakeZip64Sizes(extra, size, storedSize);
         switch (BoundBroken(size, storedSize, bounds)) {
             case Bound::kSize:
-                throw WordError("文件“" + shownName + "”无法保存：其部件 " + name + " 将有 " +
+                throw WordError("无法保存文件“" + shownName + "”：其部件 " + name + " 将占 " +
                                 std::to_string(size >> 20) + " MB，超过文档的上限 " +
                                 std::to_string(bounds.maxSize >> 20) +
-                                " MB，保存后将无法再打开。文件保持原样。");
+                                " MB，保存后将无法再打开；文件保持原样。");
             case Bound::kRatio:
-                throw WordError("文件“" + shownName + "”无法保存：其部件 " + name +
+                throw WordError("无法保存文件“" + shownName + "”：其部件 " + name +
                                 " 的压缩比将超过 " + std::to_string(bounds.maxRatio) +
-                                " 倍，保存后将无法再打开。文件保持原样。");
+                                " 倍，保存后将无法再打开；文件保持原样。");
             case Bound::kKept:
                 break;
         }
     }
     if (status != UNZ_END_OF_LIST_OF_FILE) {
-        throw WordError("文件“" + shownName + "”无法保存：写出的文件无法读回。文件保持原样。");
+        throw WordError("无法保存文件“" + shownName + "”：写出的文件无法读回；文件保持原样。");
     }
 }
 
@@ -480,8 +480,8 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file, const PartBounds&
         // Readers disagree on which of two entries of one name is the part (this engine took
         // the first, others take the last), so an edit would reach only some of them.
         if (!names.insert(part->name).second) {
-            throw WordError("文件“" + package.shownName_ + "”已损坏，无法打开：其中有两个名为 " +
-                            part->name + " 的部件。");
+            throw WordError("文件“" + package.shownName_ + "”已损坏，无法打开（其中有两个名为 " +
+                            part->name + " 的部件）。");
         }
         package.parts_.push_back(std::move(*part));
     }

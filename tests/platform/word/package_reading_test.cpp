@@ -204,7 +204,7 @@ TEST(HostilePackages, APartTooLargeForTheMemoryLeftIsReportedAsSuch) {
         AddressSpaceLimit limit(AddressSpaceInUse() + (16u << 20));
         error = OpenError(file);
     }
-    EXPECT_NE(error.find("“large.docx”太大，可用内存不足以打开它"), std::string::npos) << error;
+    EXPECT_NE(error.find("“large.docx”：文档太大，可用内存不足"), std::string::npos) << error;
 }
 
 TEST(HostilePackages, WhatIsNotAWordPackageIsRefusedAtOpen) {
