@@ -35,7 +35,11 @@ class TFile {
     virtual void MarkWord(const std::u16string& word, const std::u16string& note) {}
     virtual void UnmarkWord(const std::u16string& word, const std::u16string& note) {}
     virtual void MarkParagraph(const std::u16string& source, const std::u16string& translation) {}
-    virtual void UnmarkParagraph(const std::u16string& source, const std::u16string& translation) {}
+    // False when the translation after an occurrence of the source was not found (or the removal
+    // failed): the annotation may still be in the document, and its record must stay.
+    virtual bool UnmarkParagraph(const std::u16string& source, const std::u16string& translation) {
+        return false;
+    }
     virtual void Protect(const std::u16string& password) {}
     // Nothing was protected, so nothing stays protected.
     virtual bool Unprotect(const std::u16string& password) { return true; }

@@ -54,7 +54,10 @@ void RemoveParagraphMarks() {
         const std::u16string translation = StoredText(row, "tar_ex");
         if (source.empty() || translation.empty())
             continue;
-        document.UnmarkParagraph(source, translation);
+        // A row goes only with its annotation: when a translation was not found it may still be
+        // in the document, and without its row it could never be removed.
+        if (!document.UnmarkParagraph(source, translation))
+            continue;
         if (row.FieldByName("tar_ci").AsString().empty())
             Run(row, "delete from labtable  where id=" + id, false);
         else

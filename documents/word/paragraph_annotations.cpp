@@ -96,6 +96,11 @@ void TWordFile::InsertParagraphNote(const std::u16string& translation) {
         selection.HomeKey(word::wdLine, word::wdMove);
         selection.Range().InsertParagraph();
     }
+    // The new paragraph has the mark of the source's paragraph, and text typed into an empty
+    // paragraph takes its mark's formatting: behind a hidden source (a form's "Top of Form") the
+    // translation would be hidden too, where no reader sees it and no removal finds it.
+    const word::Range paragraph = selection.Paragraphs().Item(1);
+    WordApp().ActiveDocument().Range(paragraph.End() - 1, paragraph.End()).Font().SetHidden(false);
     selection.TypeText(translation);
     selection.MoveLeft(word::wdCharacter, static_cast<long>(translation.size()), word::wdExtend);
     word::Font font = selection.Font();
@@ -104,7 +109,8 @@ void TWordFile::InsertParagraphNote(const std::u16string& translation) {
     selection.MoveRight(word::wdCharacter, 2);
 }
 
-void TWordFile::UnmarkParagraph(const std::u16string& source, const std::u16string& translation) {
+bool TWordFile::UnmarkParagraph(const std::u16string& source, const std::u16string& translation) {
+    bool everyTranslationRemoved = true;
     try {
         word::Selection& selection = Selection();
         selection.HomeKey(word::wdStory);
@@ -113,22 +119,27 @@ void TWordFile::UnmarkParagraph(const std::u16string& source, const std::u16stri
         for (std::size_t index = 0; search.Next(); ++index) {
             occurrenceShadings_.Restore(WordApp().ActiveDocument(), source, index,
                                         selection.Start(), selection.End());
-            RemoveTranslationAfterOccurrence(translation);
+            everyTranslationRemoved =
+                RemoveTranslationAfterOccurrence(translation) && everyTranslationRemoved;
         }
-        UnmarkOccurrencesHoldingNotes(source, translation);
+        everyTranslationRemoved =
+            UnmarkOccurrencesHoldingNotes(source, translation) && everyTranslationRemoved;
         occurrenceShadings_.Forget(source);
     } catch (const std::exception& error) {
         ShowErrorText(error);
+        return false;
     }
+    return everyTranslationRemoved;
 }
 
-void TWordFile::UnmarkOccurrencesHoldingNotes(const std::u16string& source,
+bool TWordFile::UnmarkOccurrencesHoldingNotes(const std::u16string& source,
                                               const std::u16string& translation) {
     // A word marked inside the source after the paragraph was marked put its hidden note into the
     // occurrence, where Find no longer sees the source. Such paragraphs are read as the reader
     // sees them; from the last one back, since removing a translation moves what follows it.
     word::Document& document = WordApp().ActiveDocument();
     const word::Paragraphs paragraphs = document.Range().Paragraphs();
+    bool everyTranslationRemoved = true;
     for (long i = paragraphs.Count(); i >= 1; --i) {
         const word::Range paragraph = paragraphs.Item(i);
         if (paragraph.Font().Hidden() != word::kUndefined)
@@ -143,12 +154,14 @@ void TWordFile::UnmarkOccurrencesHoldingNotes(const std::u16string& source,
                 continue;
             document.Range(start, end).Select();
             Selection().Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
-            RemoveTranslationAfterOccurrence(translation);
+            everyTranslationRemoved =
+                RemoveTranslationAfterOccurrence(translation) && everyTranslationRemoved;
         }
     }
+    return everyTranslationRemoved;
 }
 
-void TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translation) {
+bool TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translation) {
     word::Selection& selection = Selection();
     word::Document& document = WordApp().ActiveDocument();
     const long occurrenceEnd = selection.End();
@@ -165,13 +178,14 @@ void TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translati
         // occurrence keeps its cleared shading, and the search goes on right behind it instead
         // of from the end of the document, so later occurrences still lose their translations.
         WordApp().ActiveDocument().Range(occurrenceEnd, occurrenceEnd).Select();
-        return;
+        return false;
     }
     // The whole paragraph goes, with the notes of words marked in the translation since.
     const long start = selection.Range().Start();
     document.Range(start, start + ParagraphContentLength(selection)).Select();
     selection.Range().Delete();
     selection.TypeBackspace();
+    return true;
 }
 
 }  // namespace zudu

@@ -49,7 +49,7 @@ class TWordFile : public TFile {
     void MarkWord(const std::u16string& word, const std::u16string& note) override;
     void UnmarkWord(const std::u16string& word, const std::u16string& note) override;
     void MarkParagraph(const std::u16string& source, const std::u16string& translation) override;
-    void UnmarkParagraph(const std::u16string& source, const std::u16string& translation) override;
+    bool UnmarkParagraph(const std::u16string& source, const std::u16string& translation) override;
     // With the occurrence selected: the note behind it, hidden, red, unshaded.
     void InsertWordNote(const std::u16string& note);
     // With the occurrence selected: the translation as a new paragraph after its line, red,
@@ -72,10 +72,12 @@ class TWordFile : public TFile {
 
   private:
     // UnmarkParagraph for the occurrences that hidden word notes inside them hide from Find.
-    void UnmarkOccurrencesHoldingNotes(const std::u16string& source,
+    // False when the translation after one of them was not found.
+    bool UnmarkOccurrencesHoldingNotes(const std::u16string& source,
                                        const std::u16string& translation);
-    // The walk of UnmarkParagraph for one occurrence of the source.
-    void RemoveTranslationAfterOccurrence(const std::u16string& translation);
+    // The walk of UnmarkParagraph for one occurrence of the source; true when it found the
+    // translation and removed it.
+    bool RemoveTranslationAfterOccurrence(const std::u16string& translation);
 
     OccurrenceShadings occurrenceShadings_;
 };

@@ -1,6 +1,7 @@
 #include "platform/word/application.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "platform/word/word_error.h"
@@ -21,7 +22,12 @@ Document& Documents::Open(const std::filesystem::path& fileName, bool) {
             return *document;
         }
     }
-    documents.push_back(std::make_unique<Document>(*application_, file));
+    try {
+        documents.push_back(std::make_unique<Document>(*application_, file));
+    } catch (const std::bad_alloc&) {
+        throw WordError("无法打开文件“" + file.filename().string() +
+                        "”：文档太大，可用内存不足以容纳它。");
+    }
     application_->Activate(documents.back().get());
     return *documents.back();
 }

@@ -36,20 +36,23 @@ bool IsStreamNamed(std::string_view entry, std::u16string_view name) {
 }  // namespace
 
 bool IsEncryptedPackage(const std::filesystem::path& file) {
+    // The encryption streams decide, whatever else the file holds: an encrypted package may
+    // carry a decoy "WordDocument" stream, which would send it to the converter as a Word 97
+    // file.
     std::ifstream in(file, std::ios::binary);
-    bool encrypted = false;
-    bool wordDocument = false;
     std::string chunk(kEntrySize * 8192, '\0');
     while (in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         std::size_t read = static_cast<std::size_t>(in.gcount());
         for (std::size_t at = 0; at + kEntrySize <= read; at += kEntrySize) {
             std::string_view entry(chunk.data() + at, kEntrySize);
-            encrypted = encrypted || IsStreamNamed(entry, u"EncryptedPackage");
-            wordDocument = wordDocument || IsStreamNamed(entry, u"WordDocument");
+            if (IsStreamNamed(entry, u"EncryptedPackage") ||
+                IsStreamNamed(entry, u"EncryptionInfo")) {
+                return true;
+            }
         }
     }
-    return encrypted && !wordDocument;
+    return false;
 }
 
 }  // namespace zudu::word

@@ -8,8 +8,8 @@
 namespace zudu::word {
 
 // True when the compound file is a password-encrypted Office Open XML package: it holds an
-// "EncryptedPackage" stream and no "WordDocument" stream. Such a file is neither a Word 97
-// document nor readable without its password.
+// "EncryptedPackage" or "EncryptionInfo" stream, whatever other streams it has. Such a file is
+// neither a Word 97 document nor readable without its password.
 bool IsEncryptedPackage(const std::filesystem::path& file);
 
 }  // namespace zudu::word

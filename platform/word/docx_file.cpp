@@ -1,5 +1,6 @@
 #include "platform/word/docx_file.h"
 
+#include <new>
 #include <sstream>
 #include <utility>
 
@@ -40,6 +41,10 @@ void RequireReadable(const std::string& error, const std::filesystem::path& file
 constexpr unsigned kPartFlags = kParseFlags | pugi::parse_doctype;
 
 std::string CheckParsed(pugi::xml_document& document, const pugi::xml_parse_result& parsed) {
+    // A part too large for the memory left is not a damaged part.
+    if (parsed.status == pugi::status_out_of_memory) {
+        throw std::bad_alloc();
+    }
     if (!parsed) {
         return std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
     }
@@ -132,9 +137,10 @@ std::string ResolveTarget(std::string_view sourcePart, std::string_view target) 
     return path.empty() ? rest : path + "/" + rest;
 }
 
-std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
+std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file,
+                                         const PartBounds& bounds) {
     auto docx = std::make_unique<DocxFile>();
-    docx->package_ = ZipPackage::Read(file);
+    docx->package_ = ZipPackage::Read(file, bounds);
     const std::string* types = docx->package_.Content("[Content_Types].xml");
     if (!types) {
         throw WordError("The file " + Quoted(file) +

@@ -28,7 +28,7 @@ void PrintPartXml(pugi::xml_node root, const XmlFrame& frame, const PartSink& si
 std::string PartXml(pugi::xml_node root, const XmlFrame& frame);
 
 // Parses a part; returns "" or what is wrong with it. A part declaring a document type is
-// refused: its entities are never expanded.
+// refused: its entities are never expanded. Throws std::bad_alloc when memory runs out.
 std::string ParsePartXml(pugi::xml_document& document, const std::string& bytes);
 // The same in place: the document then lives in (and changes) the bytes, which must outlive it.
 std::string ParsePartXmlInPlace(pugi::xml_document& document, std::string& bytes);
@@ -36,7 +36,9 @@ std::string ParsePartXmlInPlace(pugi::xml_document& document, std::string& bytes
 class DocxFile {
   public:
     // Throws WordError with a message naming the file when it is not a readable Word package.
-    static std::unique_ptr<DocxFile> Load(const std::filesystem::path& file);
+    // The bounds hold for every part, read now or later, and for every part a save writes.
+    static std::unique_ptr<DocxFile> Load(const std::filesystem::path& file,
+                                          const PartBounds& bounds = {});
     // A new package holding an empty document (for text documents saved as Word documents).
     static std::unique_ptr<DocxFile> CreateEmpty();
 

@@ -436,8 +436,14 @@ std::optional<TextMatch> TextFinder::FirstFrom(std::u16string_view text, std::si
     // behind it, and the callout turns away any match that would take that character in.
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
     const std::size_t length = std::min(text.size(), to + 1);
-    const int rc =
-        pcre2_match(code, subject, length, from, PCRE2_NOTEMPTY, data.get(), context.get());
+    int rc = pcre2_match(code, subject, length, from, PCRE2_NOTEMPTY, data.get(), context.get());
+    // Machine code backtracks on a stack of fixed size, which a "*" over a long span (a long
+    // paragraph between its edges) outgrows; the interpreter keeps its backtracking on the heap
+    // and completes such a search.
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+        rc = pcre2_match(code, subject, length, from, PCRE2_NOTEMPTY | PCRE2_NO_JIT, data.get(),
+                         context.get());
+    }
     if (rc == PCRE2_ERROR_NOMATCH) {
         return std::nullopt;
     }

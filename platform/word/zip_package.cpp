@@ -3,15 +3,19 @@
 #include <libdeflate.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/word/word_error.h"
 
@@ -51,14 +55,12 @@ std::string Damaged(const std::string& shownName, const std::string& why) {
 }
 
 // Reads the stored (still compressed) bytes of the archive's current entry with its local extra
-// field. The claimed size is checked against the file's before anything is allocated.
-bool ReadStoredEntry(unzFile archive, std::uint64_t fileSize, ZipEntryRecord& record) {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.compressed_size > fileSize) {
-        return false;
-    }
-    if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK) {
+// field. The claimed size is checked against the file's before anything is allocated. The bytes
+// are read from the file directly, at the place the archive reader finds them: the reader itself
+// goes by the 32-bit sizes and would read far past an entry whose size stands in a zip64 field.
+bool ReadStoredEntry(unzFile archive, std::istream& bytes, std::uint64_t fileSize,
+                     std::uint64_t compressedSize, ZipEntryRecord& record) {
+    if (compressedSize > fileSize || unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK) {
         return false;
     }
     int localExtraSize = unzGetLocalExtrafield(archive, nullptr, 0);
@@ -68,21 +70,53 @@ bool ReadStoredEntry(unzFile archive, std::uint64_t fileSize, ZipEntryRecord& re
         ok = unzGetLocalExtrafield(archive, record.localExtra.data(),
                                    static_cast<unsigned>(localExtraSize)) == localExtraSize;
     }
-    record.storedBytes.resize(static_cast<std::size_t>(info.compressed_size));
-    std::size_t done = 0;
-    while (ok && done < record.storedBytes.size()) {
-        unsigned chunk = static_cast<unsigned>(
-            std::min<std::size_t>(record.storedBytes.size() - done, 1u << 30));
-        int read = unzReadCurrentFile(archive, record.storedBytes.data() + done, chunk);
-        ok = read > 0;
-        done += ok ? static_cast<std::size_t>(read) : 0;
+    const std::uint64_t start = unzGetCurrentFileZStreamPos64(archive);
+    ok = unzCloseCurrentFile(archive) == UNZ_OK && ok && start <= fileSize &&
+         compressedSize <= fileSize - start;
+    if (ok) {
+        record.storedBytes.resize(static_cast<std::size_t>(compressedSize));
+        bytes.clear();
+        bytes.seekg(static_cast<std::streamoff>(start));
+        bytes.read(record.storedBytes.data(), static_cast<std::streamsize>(compressedSize));
+        ok = static_cast<bool>(bytes);
     }
-    return unzCloseCurrentFile(archive) == UNZ_OK && ok;
+    return ok;
+}
+
+std::uint64_t LittleEndian(std::string_view bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+        value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+}
+
+// A size field of 0xFFFFFFFF stands for the value the zip64 extra field gives, which holds the
+// inflated size and then the stored size, each only where its field stands for it (Info-ZIP's
+// "zip -fz" writes such entries). The archive reader leaves them as 0xFFFFFFFF.
+void TakeZip64Sizes(std::string_view extra, std::uint64_t& size, std::uint64_t& compressedSize) {
+    constexpr std::uint64_t kInZip64Field = 0xFFFFFFFFu;
+    while (extra.size() >= 4) {
+        const std::uint64_t id = LittleEndian(extra.substr(0, 2));
+        const std::size_t length = static_cast<std::size_t>(LittleEndian(extra.substr(2, 2)));
+        std::string_view data = extra.substr(4, length);
+        extra.remove_prefix(std::min(extra.size(), 4 + length));
+        if (id != static_cast<std::uint16_t>(kZip64ExtraField)) {
+            continue;
+        }
+        for (std::uint64_t* value : {&size, &compressedSize}) {
+            if (*value == kInZip64Field && data.size() >= 8) {
+                *value = LittleEndian(data.substr(0, 8));
+                data.remove_prefix(8);
+            }
+        }
+        return;
+    }
 }
 
 // The entry at the archive's current position, as the central directory and the local header
 // describe it.
-std::optional<PackagePart> ReadEntry(unzFile archive, std::uint64_t fileSize) {
+std::optional<PackagePart> ReadEntry(unzFile archive, std::istream& bytes, std::uint64_t fileSize) {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         return std::nullopt;
@@ -98,24 +132,40 @@ std::optional<PackagePart> ReadEntry(unzFile archive, std::uint64_t fileSize) {
         part.name.find('\0') != std::string::npos) {
         return std::nullopt;
     }
+    std::uint64_t compressedSize = info.compressed_size;
+    record.size = info.uncompressed_size;
+    TakeZip64Sizes(record.centralExtra, record.size, compressedSize);
     record.versionMadeBy = static_cast<std::uint16_t>(info.version);
     record.flags = static_cast<std::uint16_t>(info.flag);
     record.method = static_cast<std::uint16_t>(info.compression_method);
     record.dosTime = static_cast<std::uint32_t>(info.dosDate);
     record.crc = static_cast<std::uint32_t>(info.crc);
-    record.size = info.uncompressed_size;
     record.internalAttributes = static_cast<std::uint16_t>(info.internal_fa);
     record.externalAttributes = static_cast<std::uint32_t>(info.external_fa);
-    if (!ReadStoredEntry(archive, fileSize, record)) {
+    if (!ReadStoredEntry(archive, bytes, fileSize, compressedSize, record)) {
         return std::nullopt;
     }
     part.record = std::move(record);
     return part;
 }
 
+enum class Bound { kKept, kSize, kRatio };
+
+// Which bound a part of `size` bytes stored in `storedSize` bytes breaks.
+Bound BoundBroken(std::uint64_t size, std::uint64_t storedSize, const PartBounds& bounds) {
+    if (size > bounds.maxSize) {
+        return Bound::kSize;
+    }
+    if (size > bounds.ratioCheckedFrom && size / bounds.maxRatio > storedSize) {
+        return Bound::kRatio;
+    }
+    return Bound::kKept;
+}
+
 // Inflates an entry into exactly the size it declares, after checking that size against the
 // bounds; data that would inflate to more fails instead of growing the buffer.
-std::string Inflate(const PackagePart& part, const std::string& shownName) {
+std::string Inflate(const PackagePart& part, const std::string& shownName,
+                    const PartBounds& bounds) {
     const ZipEntryRecord& record = *part.record;
     auto fail = [&](const std::string& why) -> std::string {
         throw WordError(Damaged(shownName, "part " + part.name + " " + why));
@@ -123,12 +173,17 @@ std::string Inflate(const PackagePart& part, const std::string& shownName) {
     if (record.flags & kFlagEncrypted) {
         fail("is encrypted");
     }
-    if (record.size > kMaxPartSize ||
-        (record.size > kRatioCheckedFrom &&
-         record.size / kMaxInflateRatio > record.storedBytes.size())) {
-        throw WordError("The file \"" + shownName + "\" cannot be opened: its part " + part.name +
-                        " would take " + std::to_string(record.size >> 20) +
-                        " MB, more than a document may hold.");
+    switch (BoundBroken(record.size, record.storedBytes.size(), bounds)) {
+        case Bound::kSize:
+            throw WordError("The file \"" + shownName + "\" cannot be opened: its part " +
+                            part.name + " would take " + std::to_string(record.size >> 20) +
+                            " MB, more than a document may hold.");
+        case Bound::kRatio:
+            throw WordError("无法打开文件“" + shownName + "”：其部件 " + part.name +
+                            " 的压缩比超过 " + std::to_string(bounds.maxRatio) +
+                            " 倍，超出文档所允许的压缩比。");
+        case Bound::kKept:
+            break;
     }
     std::string content;
     if (record.method == 0) {
@@ -270,6 +325,57 @@ bool WriteEntry(zipFile out, const PackagePart& part) {
     return zipCloseFileInZipRaw64(out, size, crc) == ZIP_OK && ok;
 }
 
+// Reads the written archive's directory as an open will read it: a part the engine wrote anew
+// that an open would refuse fails the save, since the file would then never open again.
+void CheckWrittenParts(const std::filesystem::path& written, const std::vector<PackagePart>& parts,
+                       const PartBounds& bounds, const std::string& shownName) {
+    std::unordered_set<std::string_view> writtenAnew;
+    for (const PackagePart& part : parts) {
+        if (part.changed || !part.record) {
+            writtenAnew.insert(part.name);
+        }
+    }
+    if (writtenAnew.empty()) {
+        return;
+    }
+    Unzipper archive{unzOpen64(written.c_str())};
+    int status = archive.file ? unzGoToFirstFile(archive.file) : UNZ_BADZIPFILE;
+    for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
+        unz_file_info64 info;
+        std::string name;
+        std::string extra;
+        status = unzGetCurrentFileInfo64(archive.file, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+        if (status == UNZ_OK) {
+            name.resize(info.size_filename);
+            extra.resize(info.size_file_extra);
+            status = unzGetCurrentFileInfo64(archive.file, &info, name.data(), name.size(),
+                                             extra.data(), extra.size(), nullptr, 0);
+        }
+        if (status != UNZ_OK || !writtenAnew.contains(name)) {
+            continue;
+        }
+        std::uint64_t size = info.uncompressed_size;
+        std::uint64_t storedSize = info.compressed_size;
+        TakeZip64Sizes(extra, size, storedSize);
+        switch (BoundBroken(size, storedSize, bounds)) {
+            case Bound::kSize:
+                throw WordError("无法保存文件“" + shownName + "”：其部件 " + name + " 将占 " +
+                                std::to_string(size >> 20) + " MB，超过文档的上限 " +
+                                std::to_string(bounds.maxSize >> 20) +
+                                " MB，保存后将无法再打开；文件保持原样。");
+            case Bound::kRatio:
+                throw WordError("无法保存文件“" + shownName + "”：其部件 " + name +
+                                " 的压缩比将超过 " + std::to_string(bounds.maxRatio) +
+                                " 倍，保存后将无法再打开；文件保持原样。");
+            case Bound::kKept:
+                break;
+        }
+    }
+    if (status != UNZ_END_OF_LIST_OF_FILE) {
+        throw WordError("无法保存文件“" + shownName + "”：写出的文件无法读回；文件保持原样。");
+    }
+}
+
 // A link is written through, so the file it points to gets the new content.
 std::filesystem::path RealTarget(const std::filesystem::path& file) {
     std::error_code error;
@@ -282,10 +388,37 @@ std::filesystem::path RealTarget(const std::filesystem::path& file) {
     return file;
 }
 
+constexpr std::string_view kSavingSuffix = ".saving-";
+
 std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
     std::filesystem::path temporary = file;
-    temporary += ".saving-" + std::to_string(::getpid());
+    temporary += std::string(kSavingSuffix) + std::to_string(::getpid());
     return temporary;
+}
+
+// A save that a signal ended (a file size limit, a kill) leaves its temporary file beside the
+// file; the next save of that file removes those of processes that no longer run. A save going
+// on in another process keeps its own.
+void RemoveLeftoverTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kSavingSuffix);
+    const std::filesystem::path folder =
+        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string_view digits =
+            std::string_view(name).substr(std::min(name.size(), prefix.size()));
+        if (name.compare(0, prefix.size(), prefix) != 0 || digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }) ||
+            !entry.is_regular_file(error)) {
+            continue;
+        }
+        const pid_t owner = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH)) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
 }
 
 // Puts the finished temporary file in the target's place, with the target's permissions.
@@ -315,8 +448,9 @@ bool LooksLikeZip(const std::string& firstBytes) {
 // Entries are checked as they are read (their checksums when inflated), not by a strict check of
 // the whole archive: Word and every other reader accept local-header times that differ from the
 // central directory's and bytes after the end record, and so must we.
-ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
+ZipPackage ZipPackage::Read(const std::filesystem::path& file, const PartBounds& bounds) {
     ZipPackage package;
+    package.bounds_ = bounds;
     package.shownName_ = file.filename().string();
     std::error_code error;
     std::uint64_t fileSize = std::filesystem::file_size(file, error);
@@ -335,11 +469,19 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
         package.archiveComment_.resize(global.size_comment);
         unzGetGlobalComment(archive.file, package.archiveComment_.data(), global.size_comment);
     }
+    std::unordered_set<std::string> names;
+    std::ifstream bytes(file, std::ios::binary);
     int status = unzGoToFirstFile(archive.file);
     for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
-        std::optional<PackagePart> part = ReadEntry(archive.file, fileSize);
+        std::optional<PackagePart> part = ReadEntry(archive.file, bytes, fileSize);
         if (!part) {
             throw WordError(Damaged(package.shownName_, "an entry cannot be read"));
+        }
+        // Readers disagree on which of two entries of one name is the part (this engine took
+        // the first, others take the last), so an edit would reach only some of them.
+        if (!names.insert(part->name).second) {
+            throw WordError("文件“" + package.shownName_ + "”已损坏，无法打开（其中有两个名为 " +
+                            part->name + " 的部件）。");
         }
         package.parts_.push_back(std::move(*part));
     }
@@ -352,21 +494,31 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
 void ZipPackage::Write(const std::filesystem::path& file) const {
     std::filesystem::path target = RealTarget(file);
     std::filesystem::path temporary = TemporaryBeside(target);
-    std::filesystem::remove(temporary);
+    RemoveLeftoverTemporaries(target);
     zipFile archive = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
     if (!archive) {
         throw WordError("The file \"" + file.filename().string() + "\" cannot be written.");
     }
-    bool ok = true;
-    for (const PackagePart& part : parts_) {
-        ok = ok && WriteEntry(archive, part);
-    }
-    ok = zipClose(archive, archiveComment_.empty() ? nullptr : archiveComment_.c_str()) == ZIP_OK &&
-         ok;
-    if (!ok) {
+    // Whatever ends the save (memory running out included), the temporary file goes.
+    try {
+        bool ok = true;
+        for (const PackagePart& part : parts_) {
+            ok = ok && WriteEntry(archive, part);
+        }
+        ok = zipClose(std::exchange(archive, nullptr),
+                      archiveComment_.empty() ? nullptr : archiveComment_.c_str()) == ZIP_OK &&
+             ok;
+        if (!ok) {
+            throw WordError("The file \"" + file.filename().string() +
+                            "\" cannot be written (the disk may be full).");
+        }
+        CheckWrittenParts(temporary, parts_, bounds_, file.filename().string());
+    } catch (...) {
+        if (archive) {
+            zipClose(archive, nullptr);
+        }
         std::filesystem::remove(temporary);
-        throw WordError("The file \"" + file.filename().string() +
-                        "\" cannot be written (the disk may be full).");
+        throw;
     }
     ReplaceWith(temporary, target, file);
 }
@@ -394,7 +546,7 @@ const std::string* ZipPackage::Content(std::string_view name) const {
         part->producer([&](std::string_view bytes) { produced.append(bytes); });
         part->content = std::move(produced);
     } else if (!part->content) {
-        part->content = Inflate(*part, shownName_);
+        part->content = Inflate(*part, shownName_, bounds_);
     }
     return &*part->content;
 }
@@ -448,6 +600,7 @@ std::vector<std::string> ZipPackage::Names() const {
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::path target = RealTarget(file);
     std::filesystem::path temporary = TemporaryBeside(target);
+    RemoveLeftoverTemporaries(target);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -21,6 +21,14 @@ inline constexpr std::uint64_t kMaxPartSize = 512ull << 20;
 inline constexpr std::uint64_t kMaxInflateRatio = 500;
 inline constexpr std::uint64_t kRatioCheckedFrom = 16ull << 20;
 
+// The bounds a package holds its parts to, both when it reads them and when it writes them, so
+// that every file the engine saves it can open again.
+struct PartBounds {
+    std::uint64_t maxSize = kMaxPartSize;
+    std::uint64_t maxRatio = kMaxInflateRatio;
+    std::uint64_t ratioCheckedFrom = kRatioCheckedFrom;
+};
+
 // How the file stored an entry.
 struct ZipEntryRecord {
     std::uint16_t versionMadeBy = 20;
@@ -58,9 +66,10 @@ struct PackagePart {
 class ZipPackage {
   public:
     // Throws WordError naming the file when it is not a readable zip archive.
-    static ZipPackage Read(const std::filesystem::path& file);
+    static ZipPackage Read(const std::filesystem::path& file, const PartBounds& bounds = {});
     // Writes into a temporary file beside the target and renames it over the target, so a failed
-    // save leaves the old file as it was.
+    // save leaves the old file as it was. A part the engine wrote beyond the bounds fails the
+    // save. Temporary files that earlier saves of the target left behind are removed.
     void Write(const std::filesystem::path& file) const;
 
     bool Has(std::string_view name) const;
@@ -82,6 +91,7 @@ class ZipPackage {
     PackagePart& Changed(std::string name);
 
     std::vector<PackagePart> parts_;
+    PartBounds bounds_;
     std::string shownName_;
     std::string archiveComment_;
 };
@@ -89,7 +99,8 @@ class ZipPackage {
 // True when the file starts like a zip archive.
 bool LooksLikeZip(const std::string& firstBytes);
 
-// Writes the bytes through a temporary file and a rename.
+// Writes the bytes through a temporary file and a rename; temporary files that earlier saves of
+// the file left behind are removed.
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace zudu::word

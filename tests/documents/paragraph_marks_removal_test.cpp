@@ -126,6 +126,38 @@ TEST_F(ParagraphMarksRemovalTest, WordNotesInsideTheParagraphOrItsTranslationDoN
     EXPECT_EQ(CloseAndReadParagraphs(), (std::vector<std::string>{"A bank(银行) here.", "End"}));
 }
 
+// A form's "Top of Form" paragraph is hidden, its paragraph mark too; its translation and its row
+// go together.
+TEST_F(ParagraphMarksRemovalTest, TheTranslationOfAHiddenParagraphGoesWithItsRow) {
+    OpenNew(R"PY(
+from docx.oxml import OxmlElement
+p = d.add_paragraph()
+p.add_run("Top of Form").font.hidden = True
+mark = OxmlElement('w:rPr')
+mark.append(OxmlElement('w:vanish'))
+p._p.get_or_add_pPr().append(mark)
+d.add_paragraph("After")
+)PY")
+        .MarkParagraph(u"Top of Form", u"表单顶端");
+    InsertLabEntry(u"Top of Form", u"", u"表单顶端");
+    ASSERT_EQ(StoryText(), u"Top of Form\r表单顶端\rAfter\r");
+
+    RemoveParagraphMarks();
+
+    EXPECT_EQ(StoryText(), u"Top of Form\rAfter\r");
+    EXPECT_TRUE(StoredRows().empty());
+}
+
+// A translation the removal does not find may still be in the document, out of its sight: the
+// row stays, so that the annotation is never left without its record.
+TEST_F(ParagraphMarksRemovalTest, ARowStaysWhileItsTranslationIsNotFound) {
+    OpenParagraphs({u"Source.", u"an edited translation", u"End"});
+    InsertLabEntry(u"Source.", u"", u"原译文");
+    RemoveParagraphMarks();
+    EXPECT_EQ(StoryText(), u"Source.\ran edited translation\rEnd\r");
+    EXPECT_EQ(StoredRows(), (std::vector<Row>{{"Source.", "", "原译文"}}));
+}
+
 TEST_F(ParagraphMarksRemovalTest, AParagraphKeepsItsOwnShading) {
     TWordFile& file = OpenFixture("made-shaded-paragraph.docx");
     file.MarkParagraph(u"Shaded source paragraph.", u"有底纹的段落");

@@ -126,6 +126,27 @@ TEST_F(WordAnnotationTest, AParagraphGetsItsTranslationAsARedParagraphBehindIt) 
     EXPECT_TRUE(Unshaded(translation));
 }
 
+// A form's "Top of Form" paragraph is hidden, its paragraph mark too: the translation is still a
+// paragraph the reader sees, and it is removed again.
+TEST_F(WordAnnotationTest, AHiddenParagraphGetsATranslationTheReaderSees) {
+    TWordFile& file = OpenNew(R"PY(
+from docx.oxml import OxmlElement
+p = d.add_paragraph()
+p.add_run("Top of Form").font.hidden = True
+mark = OxmlElement('w:rPr')
+mark.append(OxmlElement('w:vanish'))
+p._p.get_or_add_pPr().append(mark)
+d.add_paragraph("After")
+)PY");
+    file.MarkParagraph(u"Top of Form", u"表单顶端");
+    ASSERT_EQ(StoryText(), u"Top of Form\r表单顶端\rAfter\r");
+    word::Document& document = file.FWordApp->ActiveDocument();
+    EXPECT_EQ(document.Range(0, 12).Font().Hidden(), 1) << "the source stays as it was";
+    EXPECT_EQ(document.Range(12, 17).Font().Hidden(), 0) << "the translation and its mark";
+    EXPECT_TRUE(file.UnmarkParagraph(u"Top of Form", u"表单顶端"));
+    EXPECT_EQ(StoryText(), u"Top of Form\rAfter\r");
+}
+
 TEST_F(WordAnnotationTest, AParagraphThatOccursTwiceGetsTwoTranslationsAndLosesBoth) {
     TWordFile& file = OpenParagraphs({u"Same text.", u"Other", u"Same text."});
     file.MarkParagraph(u"Same text.", u"同文");

@@ -42,12 +42,10 @@ std::u16string Undoubled(std::u16string text) {
 struct AnnotationKind {
     bool WordColumn;
     void (TFile::*Mark)(const std::u16string&, const std::u16string&);
-    void (TFile::*Unmark)(const std::u16string&, const std::u16string&);
 };
 
-constexpr AnnotationKind kWordAnnotation{true, &TFile::MarkWord, &TFile::UnmarkWord};
-constexpr AnnotationKind kParagraphAnnotation{false, &TFile::MarkParagraph,
-                                              &TFile::UnmarkParagraph};
+constexpr AnnotationKind kWordAnnotation{true, &TFile::MarkWord};
+constexpr AnnotationKind kParagraphAnnotation{false, &TFile::MarkParagraph};
 
 // Writes the note as the source text's annotation: inserted when the table has none, replaced
 // when it has another. Selection polling is off and the document unprotected meanwhile; both come
@@ -86,7 +84,10 @@ void Annotate(TFrmMain& window, TFile& file, const AnnotationKind& kind,
     const std::u16string stored = Undoubled(ReadLabEntry(id, kind.WordColumn));
     if (stored == note)
         return;
-    (file.*kind.Unmark)(source, stored);
+    if (kind.WordColumn)
+        file.UnmarkWord(source, stored);
+    else
+        file.UnmarkParagraph(source, stored);
     (file.*kind.Mark)(source, note);
     UpdateLabEntry(tarCi, tarEx, id);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "foundation/shared_state.h"
@@ -81,6 +82,23 @@ void OpenReadAndSave(const std::filesystem::path& file) {
     }
 }
 
+// The first match of the search compiled to machine code, which must be the one the interpreter
+// found: a compiled search never fails where the interpreted one completes.
+void RequireSameCompiledMatch(std::u16string_view pattern, const word::FindOptions& options,
+                              std::u16string_view text,
+                              const std::optional<word::TextMatch>& found) {
+    std::optional<word::TextMatch> compiled;
+    try {
+        compiled = word::TextFinder(pattern, options, true).Find(text, 0, text.size());
+    } catch (const word::FindPatternError&) {
+        std::abort();
+    }
+    if (compiled.has_value() != found.has_value() ||
+        (found && (compiled->start != found->start || compiled->end != found->end))) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 void DocumentOpen(const std::uint8_t* data, std::size_t size) {
@@ -149,7 +167,10 @@ void WordFind(const std::uint8_t* data, std::size_t size) {
     std::u16string text = separator == std::u16string::npos ? u"" : units.substr(separator + 1);
     try {
         word::TextFinder finder(pattern, options);
-        (void)finder.Find(text, 0, text.size());
+        const std::optional<word::TextMatch> found = finder.Find(text, 0, text.size());
+        if (data[0] & 16) {
+            RequireSameCompiledMatch(pattern, options, text, found);
+        }
         for (const word::TextMatch& match : finder.FindAll(text, 0, text.size())) {
             (void)word::ExpandReplacement(u"\\1^&^p", text, match, options.matchWildcards);
         }

@@ -20,8 +20,9 @@ void PageText(const std::uint8_t* data, std::size_t size);
 void IniReaders(const std::uint8_t* data, std::size_t size);
 // The bytes as code page 936 text and, in pairs, as UTF-16 units, converted both ways.
 void CodePages(const std::uint8_t* data, std::size_t size);
-// First byte: the Find options; then a Find text and the text searched, as UTF-16LE units
-// separated by a zero unit. Every match is found and its replacement expanded.
+// First byte: the Find options (bit 16: the first match is also sought by the search compiled to
+// machine code, which must find the same); then a Find text and the text searched, as UTF-16LE
+// units separated by a zero unit. Every match is found and its replacement expanded.
 void WordFind(const std::uint8_t* data, std::size_t size);
 // The bytes as the numbering part of a document whose paragraphs use lists 1 to 3 at levels 0 to
 // 8; the list numbers are turned into text.

@@ -314,6 +314,22 @@ TEST(LongParagraphSearch, FindsA221CharacterParagraphWithEscapedMetacharacters) 
     EXPECT_EQ(story.substr(matches[1].start, matches[1].end - matches[1].start), paragraph);
 }
 
+// A Find text searched again is compiled to machine code, whose backtracking stack a "*" over a
+// long span outgrows; the compiled search must still find what the interpreted one finds.
+TEST(LongParagraphSearch, CompiledSearchFindsAcrossLongSpans) {
+    for (const std::size_t span : {std::size_t{4500}, std::size_t{200000}}) {
+        const std::u16string text = u"a bank" + std::u16string(span, u'x') + u"ZEND.";
+        for (const bool toMachineCode : {false, true}) {
+            const TextFinder finder(u"bank*ZEND", kWild, toMachineCode);
+            std::optional<TextMatch> match;
+            ASSERT_NO_THROW(match = finder.Find(text, 0, kAll)) << span << " " << toMachineCode;
+            ASSERT_TRUE(match) << span << " " << toMachineCode;
+            EXPECT_EQ(match->start, 2u);
+            EXPECT_EQ(match->end, text.size() - 1);
+        }
+    }
+}
+
 TEST(LongParagraphSearch, ParagraphOf220CharactersIsFoundLiterally) {
     const std::u16string paragraph = ParagraphOf(220, u"plain words (and some marks). ");
     const std::u16string story = u"a\r" + paragraph + u"\r";

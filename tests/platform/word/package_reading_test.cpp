@@ -3,9 +3,11 @@
 // clear error instead of taking the machine's memory or time.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/text/utf8.h"
@@ -93,10 +95,12 @@ TEST_P(ReadersAccept, ItOpensAndSavesAsOtherReadersReadIt) {
 }
 
 // Local-header times that differ from the central directory's (as the web edition of Word
-// writes them), and one stray byte after the end record.
+// writes them), one stray byte after the end record, and sizes given only in zip64 extra fields
+// (as Info-ZIP's "zip -fz" writes them, and with both sizes there).
 INSTANTIATE_TEST_SUITE_P(OddButReadable, ReadersAccept,
                          ::testing::Values("docx4j-MERGEFIELD.docx", "made-zip-local-time.docx",
-                                           "made-zip-trailing-byte.docx"));
+                                           "made-zip-trailing-byte.docx", "made-zip64-sizes.docx",
+                                           "made-zip64-both-sizes.docx"));
 
 // Rewrites pydocx-test.docx with a document part of the given Python expression, then sets the
 // fields the case names on its entry's headers: crc, size (the inflated size it claims).
@@ -146,9 +150,10 @@ TEST(HostilePackages, PartsThatInflateBeyondTheBoundsFailWithTheEnginesError) {
         // A small file whose entry claims 4 GB.
         {"claims-4-gb.docx", "head + body", "patch(size=0xFFFFFFF0)",
          "more than a document may hold"},
-        // A zip bomb: 64 MB of white space in a few tens of kilobytes.
+        // A zip bomb: 64 MB of white space in a few tens of kilobytes. Its size is within the
+        // bound; its compression ratio is what no document has.
         {"bomb.docx", "head + body.replace(b'<w:body>', b'<w:body>' + b' ' * (64 << 20))", "",
-         "more than a document may hold"},
+         "压缩比超过 500 倍"},
         // An entry that inflates to far more than it claims.
         {"understated.docx", "head + body.replace(b'<w:body>', b'<w:body>' + b' ' * (8 << 20))",
          "patch(size=4096)", "cannot be inflated"},
@@ -161,6 +166,45 @@ TEST(HostilePackages, PartsThatInflateBeyondTheBoundsFailWithTheEnginesError) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
         EXPECT_NE(error.find(c.name), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// The address space of the process, in bytes.
+std::uint64_t AddressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoull(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A part well inside the bounds, where the memory left cannot hold it: the message says so
+// instead of naming the allocator's exception.
+TEST(HostilePackages, APartTooLargeForTheMemoryLeftIsReportedAsSuch) {
+    ScratchFolder folder;
+    // 24 MB of ordinary paragraphs.
+    std::filesystem::path file = HostilePackage(
+        folder, "large.docx",
+        "head + body.replace(b'<w:body>', b'<w:body>' + b''.join(b'<w:p><w:r><w:t>Paragraph %d "
+        "of a long report.</w:t></w:r></w:p>' % i for i in range(400000)))");
+    ASSERT_GT(std::filesystem::file_size(file), (24u << 20) / kMaxInflateRatio);
+    struct AddressSpaceLimit {
+        rlimit saved{};
+        explicit AddressSpaceLimit(std::uint64_t bytes) {
+            ::getrlimit(RLIMIT_AS, &saved);
+            rlimit tight = saved;
+            tight.rlim_cur = bytes;
+            ::setrlimit(RLIMIT_AS, &tight);
+        }
+        ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &saved); }
+    };
+    std::string error;
+    {
+        AddressSpaceLimit limit(AddressSpaceInUse() + (16u << 20));
+        error = OpenError(file);
+    }
+    EXPECT_NE(error.find("“large.docx”：文档太大，可用内存不足"), std::string::npos) << error;
 }
 
 TEST(HostilePackages, WhatIsNotAWordPackageIsRefusedAtOpen) {
@@ -190,6 +234,42 @@ with zipfile.ZipFile(sys.argv[1]) as z, zipfile.ZipFile(sys.argv[2], 'w') as out
     EXPECT_EQ(empty.Range().Text(), u"\r");
 }
 
+TEST(HostilePackages, TwoEntriesOfOneNameAreRefusedAtOpen) {
+    // Other readers take the last of the two document parts, so a note written into the first
+    // would never reach them.
+    ScratchFolder folder;
+    std::filesystem::path file = folder.File("two-document-parts.docx");
+    RunPython(R"PY(
+import sys, zipfile, warnings
+warnings.simplefilter('ignore')
+with zipfile.ZipFile(sys.argv[1]) as z, zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
+    for i in z.infolist():
+        out.writestr(i, z.read(i))
+    out.writestr('word/document.xml', z.read('word/document.xml').replace(b'Next.', b'Last.'))
+)PY",
+              {folder.CopyFixture("made-shaded-paragraph.docx").string(), file.string()});
+    const std::string error = OpenError(file);
+    EXPECT_NE(error.find("“two-document-parts.docx”"), std::string::npos) << error;
+    EXPECT_NE(error.find("两个名为 word/document.xml 的部件"), std::string::npos) << error;
+}
+
+// The encrypted package with its "Version" stream renamed "WordDocument": a decoy that makes
+// the file look like a Word 97 document to whoever looks for that stream alone.
+std::filesystem::path EncryptedPackageWithDecoyStream(const ScratchFolder& folder) {
+    std::string bytes = testing::ReadBytes(folder.CopyFixture("poi-protected_agile.docx"));
+    const std::u16string version = u"Version";
+    const std::string versionName(reinterpret_cast<const char*>(version.data()),
+                                  version.size() * 2 + 2);
+    std::size_t entry = bytes.find(versionName);
+    EXPECT_NE(entry, std::string::npos);
+    EXPECT_EQ(entry % 128, 0u);
+    const std::u16string decoy = u"WordDocument";
+    bytes.replace(entry, decoy.size() * 2 + 2,
+                  std::string(reinterpret_cast<const char*>(decoy.data()), decoy.size() * 2 + 2));
+    bytes[entry + 64] = static_cast<char>(decoy.size() * 2 + 2);
+    return folder.Write("decoy.doc", bytes);
+}
+
 TEST(HostilePackages, AnEncryptedPackageIsReportedAsPasswordProtectedAndStartsNothing) {
     // A stand-in converter that leaves a trace when started.
     ScratchFolder folder;
@@ -199,9 +279,12 @@ TEST(HostilePackages, AnEncryptedPackageIsReportedAsPasswordProtectedAndStartsNo
     std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (folder.Path().string() + ":" + savedPath).c_str(), 1);
-    std::string error = OpenError(folder.CopyFixture("poi-protected_agile.docx"));
+    for (const std::filesystem::path& file : {folder.CopyFixture("poi-protected_agile.docx"),
+                                              EncryptedPackageWithDecoyStream(folder)}) {
+        std::string error = OpenError(file);
+        EXPECT_NE(error.find("password-protected"), std::string::npos) << file << ": " << error;
+    }
     ::setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_NE(error.find("password-protected"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(trace));
 }
 
