@@ -137,6 +137,18 @@ TEST_F(ServiceDetailsTest, WlzgSendsTheCodesItsServerLists) {
     EXPECT_EQ(sent[0].body.find("api_key"), std::string::npos);
 }
 
+TEST_F(ServiceDetailsTest, WlzgGivesUpAHungServerAfterOneTimeOut) {
+    testing::ServeLibreTranslate(service_, "", testing::LibreLanguagesOld());
+    service_.Start();
+    service_.SetMode(testing::FakeMode::SlowSidePath);
+    folder_.SetConfig("[TransWlzg]\nUrl=" + service_.BaseUrl() + "\nTimeout=300\n");
+    // The language list used up the call's time: the translation is not asked for.
+    const auto answer = TranslateOnce("TransWlzg", u"apple");
+    EXPECT_TRUE(testing::IsErrorAnswer(answer)) << (answer ? text::ToUtf8(*answer) : "no answer");
+    EXPECT_EQ(service_.Requests("/languages").size(), 1u);
+    EXPECT_TRUE(service_.Requests("/translate").empty());
+}
+
 class YahooTest : public ServiceDetailsTest {
   protected:
     void SetUp() override {
