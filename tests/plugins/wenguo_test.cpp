@@ -1,6 +1,7 @@
 // TransWenguo against a real dictd on 127.0.0.1, with databases made by dictfmt: definitions as
-// senses, words that need quoting, the database of each direction, and the error path when the
-// server is absent, silent or lacks the database.
+// senses (numbered items or lines), words that need quoting, every database or the one a
+// direction names, and the error shown in the pane when the server is absent, silent or lacks the
+// database.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,14 @@ class WenguoTest : public ::testing::Test {
                {"say \"hi\"", {"打招呼"}},
                {"don't", {"不要"}},
                {"dot", {".a line that starts with a dot", "点"}}}},
-             {"fd-zho-eng", "Chinese-English test", {{"猫", {"māo", "cat"}}}}});
+             {"fd-zho-eng", "Chinese-English test", {{"猫", {"māo", "cat"}}}},
+             {"wn",
+              "WordNet test",
+              {{"bank",
+                {"n 1: a financial institution that accepts deposits and",
+                 "     channels the money into lending activities",
+                 "  2: sloping land (especially the slope beside a body of", "     water)",
+                 "v 1: do business with a bank"}}}}});
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -51,14 +59,14 @@ class WenguoTest : public ::testing::Test {
         return testing::LookUpWith(u"TransWenguo", text, src, tar);
     }
 
-    // The message of the engine's error, or "no error".
+    // The error the pane shows: the heading of the answer's one section, which has no senses
+    // to click.
     static std::u16string ErrorOf(const std::u16string& text) {
-        try {
-            LookUp(text);
-        } catch (const EngineError& error) {
-            return error.Message();
-        }
-        return u"no error";
+        const auto answer = LookUp(text);
+        if (answer.size() != 1 || !answer[0].Senses.empty() || answer[0].Number == 0)
+            return u"no error section";
+        EXPECT_EQ(answer[0].Query, text);
+        return answer[0].PartOfSpeech;
     }
 
     static testing::LocalDictServer* server_;
@@ -91,8 +99,22 @@ TEST_F(WenguoTest, WordsThatNeedQuotingAreFound) {
     EXPECT_EQ(SenseTexts(LookUp(u"dot")).front(), u".a line that starts with a dot");
 }
 
-TEST_F(WenguoTest, EachDirectionAsksItsOwnDatabase) {
+TEST_F(WenguoTest, NumberedItemsAreTheSensesWithTheirWrappedLines) {
+    const auto answer = LookUp(u"bank");
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].PartOfSpeech, u"bank  〔WordNet test〕");
+    EXPECT_EQ(SenseTexts(answer),
+              (Texts{u"n 1: a financial institution that accepts deposits and channels the money "
+                     u"into lending activities",
+                     u"2: sloping land (especially the slope beside a body of water)",
+                     u"v 1: do business with a bank"}));
+    EXPECT_EQ(answer[0].Number, 3);
+}
+
+TEST_F(WenguoTest, EveryDatabaseIsAskedUnlessTheDirectionNamesOne) {
     EXPECT_EQ(SenseTexts(LookUp(u"猫", kChinese, kEnglish)), (Texts{u"māo", u"cat"}));
+    EXPECT_EQ(SenseTexts(LookUp(u"猫")), (Texts{u"māo", u"cat"}));
+    UseServer("127.0.0.1", server_->Port(), "eng-zho=fd-eng-zho\n");
     EXPECT_TRUE(LookUp(u"猫").empty());  // not an English headword
 }
 
