@@ -60,7 +60,7 @@ TEST_F(BaiduTest, DictionarySensesOfAnEnglishAndAChineseWord) {
     ASSERT_EQ(MeanSecs[0].Senses.size(), 1u);
     EXPECT_EQ(MeanSecs[0].Senses[0].SenseText, u"苹果;苹果树;苹果公司");
     EXPECT_EQ(MeanSecs[0].Senses[0].ExtraLine, u"英 [ˈæpl] 美 [ˈæpəl]");
-    EXPECT_EQ(service_.Requests()[0].params.find("dict")->second, "1");
+    EXPECT_EQ(service_.Requests()[0].params.find("dict")->second, "0");
 
     LookUp(u"苹果", 2052, 1033);
     ASSERT_EQ(MeanSecs.size(), 1u);
@@ -77,16 +77,18 @@ TEST_F(BaiduTest, WordsWithoutDictionaryResourceGiveNoSenses) {
     EXPECT_EQ(service_.Requests().size(), 1u);
 }
 
-TEST_F(BaiduTest, DictionaryErrorsAreTheCallsErrorWithoutTheSecret) {
+TEST_F(BaiduTest, DictionaryErrorsAreShownInThePaneWithoutTheSecret) {
     Configure("wrongSecretValue99");
-    try {
-        LookUp(u"apple", 1033, 2052);
-        FAIL() << "no error";
-    } catch (const EngineError& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("54001"), std::string::npos) << message;
-        EXPECT_EQ(message.find("wrongSecretValue99"), std::string::npos);
-    }
+    LookUp(u"apple", 1033, 2052);
+    // A section of its own: the heading says what went wrong, no sense can be clicked.
+    ASSERT_EQ(MeanSecs.size(), 1u);
+    EXPECT_EQ(MeanSecs[0].Query, u"apple");
+    EXPECT_NE(MeanSecs[0].Number, 0);
+    EXPECT_TRUE(MeanSecs[0].Senses.empty());
+    const std::string message = text::ToUtf8(MeanSecs[0].PartOfSpeech);
+    EXPECT_EQ(message.rfind("百度词典: ", 0), 0u) << message;
+    EXPECT_NE(message.find("54001"), std::string::npos) << message;
+    EXPECT_EQ(message.find("wrongSecretValue99"), std::string::npos);
 }
 
 TEST_F(BaiduTest, AccessLimitIsABusyAnswer) {
