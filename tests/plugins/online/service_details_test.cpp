@@ -95,6 +95,21 @@ TEST_F(BaiduTest, AccessLimitIsABusyAnswer) {
     EXPECT_TRUE(IsBusyAnswer(TranslateOnce("TransBaidu", u"busy")));
 }
 
+TEST_F(ServiceDetailsTest, YoudaoErrorsSayWhatTheirCodeMeans) {
+    testing::ServeYoudao(service_, testing::kYoudaoAppKey, testing::kYoudaoSecret);
+    service_.Start();
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"AppKey=someoneElsesKey\nAppSecret=" + std::string(testing::kYoudaoSecret),
+         u"应用ID无效 (错误码 108)"},
+        {"AppKey=" + std::string(testing::kYoudaoAppKey) + "\nAppSecret=wrongSecretValue99",
+         u"签名检验失败 (错误码 202)"}};
+    for (const auto& [account, meaning] : cases) {
+        folder_.SetConfig("[TransYoudao]\nUrl=" + service_.BaseUrl() + "/api\n" + account + "\n");
+        const auto answer = TranslateOnce("TransYoudao", u"apple");
+        EXPECT_EQ(answer, u"翻译时发生错误: " + meaning);
+    }
+}
+
 TEST_F(ServiceDetailsTest, YoudaoSignsLongTextsWithTheirShortenedInput) {
     testing::ServeYoudao(service_, testing::kYoudaoAppKey, testing::kYoudaoSecret);
     service_.Start();
