@@ -39,7 +39,12 @@ constexpr std::array<EngineBlock, 7> kEngineBlocks{{
      {u"翻译服务器繁忙", u"翻译时发生错误:"},
      u"开始输出谷歌翻译结果",
      u"出错啦！[547]"},
-    {u"TransYahoo", u"雅虎翻译结果", {}, u"开始输出雅虎翻译结果", u"出错啦！[581]"},
+    // The page fetch answers a failure as the online engines do; never a clickable answer.
+    {u"TransYahoo",
+     u"雅虎翻译结果",
+     {u"翻译服务器繁忙", u"翻译时发生错误"},
+     u"开始输出雅虎翻译结果",
+     u"出错啦！[581]"},
     {u"TransBaidu",
      u"百度翻译结果",
      {u"翻译服务器繁忙", u"翻译时发生错误"},
@@ -185,7 +190,7 @@ std::u16string CorpusDate(const std::u16string& field) {
                       (pos == date.size() || date[pos] == u' ' || date[pos] == u'T');
     if (!read || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         throw EConvertError("'" + text::ToUtf8(field) + "' is not a valid date");
-    char buffer[16];
+    char buffer[40];  // room for any int, so the compiler sees nothing cut
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
     return text::FromUtf8(buffer);
 }

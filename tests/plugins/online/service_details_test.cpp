@@ -178,7 +178,7 @@ class YahooTest : public ServiceDetailsTest {
     // The main window's page fetch: the page's "result" text as 8-bit text.
     static std::string FetchWebPage(const std::string& address) {
         std::u16string text;
-        ScrapeWebResult(address, text);
+        ScrapeWebResult(address, text, ConfiguredScrapeTimeout());
         return text::WideToAnsi(text);
     }
     // The address the engine answers with, as the page loader receives it.
@@ -197,6 +197,28 @@ TEST_F(YahooTest, AnswersWithThePageOfTheTranslation) {
               service_.BaseUrl() + "/page?text=a%26b%20c%2F%E8%8B%B9%E6%9E%9C&from=en&to=zh");
     EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052, FetchWebPage), u"苹果");
     EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 2052, 1028, FetchWebPage), u"[zt] apple");
+}
+
+TEST_F(YahooTest, APageThatFailsGivesTheOnlineEnginesErrorWithinTheConfiguredTimeOut) {
+    folder_.SetConfig("[TransYahoo]\nUrl=" + service_.BaseUrl() +
+                      "/page?text={text}&from={from}&to={to}\nTimeout=3000\n");
+    const std::pair<testing::FakeMode, std::u16string> cases[] = {
+        {testing::FakeMode::BusyOnce, u"苹果"},
+        {testing::FakeMode::Busy, u"翻译时发生错误: 翻译服务器繁忙 HTTP/1.1 429 Too Many Requests"},
+        {testing::FakeMode::Cut, u"翻译时发生错误: 翻译服务器的回答不完整: 连接在回答中途断开"}};
+    for (const auto& [mode, answer] : cases) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        service_.SetMode(mode);
+        EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052, FetchWebPage), answer);
+    }
+    // Retry-After once: two fetches for the page that was busy once, two for the busy one.
+    EXPECT_EQ(service_.Requests("/page").size(), 5u);
+
+    service_.SetMode(testing::FakeMode::Slow);
+    folder_.SetConfig("[TransYahoo]\nUrl=" + service_.BaseUrl() +
+                      "/page?text={text}&from={from}&to={to}\nTimeout=300\n");
+    EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052, FetchWebPage),
+              u"翻译时发生错误: 翻译服务器超时未回答");
 }
 
 TEST_F(YahooTest, ServesChineseWithEnglishAndBetweenItsScriptsOnly) {
