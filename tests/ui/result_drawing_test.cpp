@@ -206,6 +206,17 @@ TEST_F(ResultDrawingTest, SenseTextsBecomeOneLinkPerPiece) {
     EXPECT_EQ(text, u"a");  // the first pair with the tag wins
 }
 
+// A dictionary that failed answers with a section of its own: its heading, the error, is shown
+// as a heading and nothing of it is a link.
+TEST_F(ResultDrawingTest, ADictionarysErrorSectionIsShownButNotALink) {
+    snapshot.Senses = {{u"bank", u"文国词典查询失败：cannot connect to localhost:2628", 1, {}}};
+    Notify(0, u"文国词典");
+    EXPECT_EQ(
+        Items(dictionary),
+        (std::vector<Item>{{u"文国词典查询失败：cannot connect to localhost:2628", 9, true, ""}}));
+    EXPECT_TRUE(NowDicts.empty());
+}
+
 TEST_F(ResultDrawingTest, ATagTheCodePageCannotHoldStillFindsItsText) {
     snapshot.Senses = {{u"bank", u"n.", 1, {{u"meaning", u"", u"", u"\U0001F600ключ"}}}};
     Notify(0, u"百度词典");
