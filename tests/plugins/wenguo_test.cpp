@@ -9,6 +9,7 @@
 
 #include "lookup/trans_base.h"
 #include "platform/text/utf8.h"
+#include "plugins/wenguo/definition_senses.h"
 #include "tests/lookup/support/recording_window.h"
 #include "tests/plugins/support/local_dict_server.h"
 #include "tests/plugins/support/plugin_program_folder.h"
@@ -142,6 +143,31 @@ TEST_F(WenguoTest, SilentServerIsAnErrorWithinTheTimeOut) {
     UseServer("127.0.0.1", silent.Port(), "timeout=300\n");
     EXPECT_NE(ErrorOf(u"cat").find(u"no answer"), std::u16string::npos);
 }
+
+struct SensesCase {
+    Texts Lines;
+    Texts Senses;
+};
+
+class DefinitionSensesTest : public ::testing::TestWithParam<SensesCase> {};
+
+TEST_P(DefinitionSensesTest, NumberedItemsTakeTheirWrappedLines) {
+    EXPECT_EQ(wenguo::DefinitionSenses(GetParam().Lines), GetParam().Senses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, DefinitionSensesTest,
+    ::testing::Values(
+        // No numbers: a translation a line.
+        SensesCase{{u"猫", u"家猫"}, {u"猫", u"家猫"}},
+        // A preamble (part of speech) of its own, then "1." and "12)" items with their lines.
+        SensesCase{{u"<n>", u"1. a place", u"for money", u"12) the shore"},
+                   {u"<n>", u"1. a place for money", u"12) the shore"}},
+        // Numbers that start no item: a decimal, a count, a number without its mark.
+        SensesCase{{u"1. about", u"1.5 litres", u"2 cups", u"3"},
+                   {u"1. about 1.5 litres 2 cups 3"}},
+        SensesCase{{u"adj 1: near", u"2: intimate", u"adv 1: closely"},
+                   {u"adj 1: near", u"2: intimate", u"adv 1: closely"}}));
 
 }  // namespace
 }  // namespace zudu
