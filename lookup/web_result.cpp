@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
+#include <thread>
 
+#include "lookup/post_full.h"
+#include "platform/ini/ini_file.h"
 #include "platform/net/html_element_text.h"
 #include "platform/net/http_client.h"
+#include "platform/net/retry_after.h"
 #include "platform/text/code_page.h"
 #include "platform/text/utf8.h"
+#include "platform/win/program_folder.h"
 
 namespace zudu {
 namespace {
@@ -56,27 +62,81 @@ std::string PageAsUtf8(const net::HttpResponse& response) {
     return text::ToUtf8(text::AnsiToWide(response.Body));
 }
 
+// Why the page could not be had, in the words of the online engines' error answers.
+class PageFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+bool IsBusy(int status) {
+    return status == 429 || (status >= 500 && status <= 599);
+}
+
+net::HttpResponse FetchOnce(const std::string& address, std::chrono::milliseconds timeLeft) {
+    net::HttpSettings settings;
+    settings.ConnectTimeout = timeLeft;
+    settings.TotalTimeout = timeLeft;
+    settings.HandleRedirects = true;  // a browser follows them
+    net::HttpClient browser(settings);
+    try {
+        // Error pages are pages too: a browser shows them and they may hold the element.
+        return browser.Send("GET", address);
+    } catch (const net::HttpTimeoutError&) {
+        throw PageFailure("翻译服务器超时未回答");
+    } catch (const net::HttpIncompleteAnswerError&) {
+        throw PageFailure("翻译服务器的回答不完整: 连接在回答中途断开");
+    } catch (const net::HttpError& error) {
+        throw PageFailure(std::string("无法连接翻译服务器: ") + error.what());
+    }
+}
+
+// The page, a busy answer waited out once when its Retry-After fits into the time.
+net::HttpResponse FetchPage(const std::string& address, std::chrono::milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const auto timeLeft = [deadline] {
+        return std::max(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+            std::chrono::milliseconds(1));
+    };
+    net::HttpResponse response = FetchOnce(address, timeLeft());
+    if (!IsBusy(response.Code))
+        return response;
+    const auto delay = net::RetryAfterDelay(response.Header("Retry-After"));
+    if (delay && Clock::now() + *delay < deadline) {
+        std::this_thread::sleep_for(*delay);
+        response = FetchOnce(address, timeLeft());
+        if (!IsBusy(response.Code))
+            return response;
+    }
+    const std::string status =
+        response.StatusLine.empty() ? "HTTP " + std::to_string(response.Code) : response.StatusLine;
+    throw PageFailure("翻译服务器繁忙 " + status);
+}
+
 }  // namespace
 
 void ScrapeWebResult(const std::string& address, std::u16string& text,
-                     std::chrono::milliseconds waitBound) {
+                     std::chrono::milliseconds timeout) {
     text.clear();
     try {
-        net::HttpSettings settings;
-        settings.ConnectTimeout = waitBound;
-        settings.ReadTimeout = waitBound;
-        settings.TotalTimeout = 2 * waitBound;
-        settings.HandleRedirects = true;  // a browser follows them
-        net::HttpClient browser(settings);
-        // Error pages are pages too: a browser shows them and they may hold the element.
-        const net::HttpResponse response = browser.Send("GET", address);
+        const net::HttpResponse response = FetchPage(address, timeout);
         const std::optional<std::string> result =
             net::HtmlElementTextById(PageAsUtf8(response), "result");
         if (result)
             text = text::FromUtf8(*result);
+    } catch (const PageFailure& failure) {
+        text = std::u16string(kEngineErrorAnswer) + u": " + text::FromUtf8(failure.what());
     } catch (...) {
-        // Whatever goes wrong with the page, the answer is simply not there.
+        // A page the reader cannot make sense of holds no answer.
     }
+}
+
+std::chrono::milliseconds ConfiguredScrapeTimeout() {
+    const auto configured = ini::IniFile(win::ProgramFile("config.ini"))
+                                .ReadInteger(u"TransYahoo", u"Timeout",
+                                             static_cast<std::int32_t>(kScrapeWaitBound.count()));
+    return configured > 0 ? std::chrono::milliseconds(configured) : kScrapeWaitBound;
 }
 
 }  // namespace zudu

@@ -8,17 +8,22 @@
 
 namespace zudu {
 
-// How long the page may keep us waiting: for the connection, and then for each piece of the
-// answer. A page that never answers thus ends the wait with empty text instead of holding the
-// look-up worker forever; 15 s leaves room for a slow engine without stalling the look-up's later
-// steps much longer than an engine's own time-out would. A page that keeps sending a trickle is
-// cut off after twice that in all.
-inline constexpr std::chrono::milliseconds kScrapeWaitBound{15000};
+// How long the page may take in all, a wait the service asks for included, when the settings
+// give no "Timeout" of the page engine: as long as the online engines wait by default, below the
+// full-text walk's ten seconds.
+inline constexpr std::chrono::milliseconds kScrapeWaitBound{8000};
 
-// Fetches the page at `address` (8-bit text) and leaves the text of its element with the id
-// "result" in `text`; `text` is empty when the page has no such element or cannot be fetched.
-// Never throws.
+// Fetches the page at `address` (8-bit text) as the online engines call their services and
+// leaves in `text` the text of its element with the id "result", empty when the page has none.
+// When the page cannot be had, `text` is the error answer the online engines give
+// ("翻译时发生错误: " and the reason): no connection, no full answer within `timeout`, an answer
+// cut short, or a busy service (429, 5xx) still busy after the one wait its Retry-After asks for
+// within the time. Never throws.
 void ScrapeWebResult(const std::string& address, std::u16string& text,
-                     std::chrono::milliseconds waitBound = kScrapeWaitBound);
+                     std::chrono::milliseconds timeout = kScrapeWaitBound);
+
+// The "Timeout" (milliseconds) of the page engine's section "TransYahoo" of "config.ini" in the
+// program folder; kScrapeWaitBound when it is missing or not positive.
+std::chrono::milliseconds ConfiguredScrapeTimeout();
 
 }  // namespace zudu

@@ -109,6 +109,8 @@ std::string DescribeFailure(CURLcode code, const char* detail) {
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             throw HttpTimeoutError(message);
+        case CURLE_PARTIAL_FILE:
+            throw HttpIncompleteAnswerError(message);
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
         case CURLE_TOO_MANY_REDIRECTS:

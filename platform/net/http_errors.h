@@ -26,6 +26,12 @@ class HttpTimeoutError : public HttpError {
     using HttpError::HttpError;
 };
 
+// A broken transfer of its own kind: the answer began but ended before all of it arrived.
+class HttpIncompleteAnswerError : public HttpConnectionError {
+  public:
+    using HttpConnectionError::HttpConnectionError;
+};
+
 // The server answered with a status that is not a success (and, unless redirects are followed, a
 // redirect). The message is the response's status line, e.g. "HTTP/1.1 404 Not Found"; the body is
 // kept because servers often explain the error there.

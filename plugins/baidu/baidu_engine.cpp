@@ -23,7 +23,7 @@ constexpr LanguageCode kBaiduLanguages[] = {
 class BaiduEngine final : public OnlineEngine {
   public:
     // The service gives dictionary resources only for words from English or Chinese; other
-    // directions have no senses. A failure of the service is the call's error.
+    // directions have no senses. A failure of the service is shown in the dictionary pane.
     void LookUp(const Request& request, const Results& results) override {
         const std::string from = CodeOf(request.SrcLcid);
         if (from != "en" && from != "zh")
@@ -33,7 +33,7 @@ class BaiduEngine final : public OnlineEngine {
                                            CodeOf(request.TarLcid), /*withDictionary=*/true});
             AddBaiduSenses(answer, request.Text, results);
         } catch (const TranslationError& error) {
-            throw EngineFailure(u"百度词典: " + text::FromUtf8(error.what()));
+            results.AddErrorSection(request.Text, u"百度词典: " + text::FromUtf8(error.what()));
         }
     }
 

@@ -39,8 +39,9 @@ nlohmann::json CallBaidu(const BaiduCall& call) {
     std::vector<std::pair<std::string, std::string>> fields = {
         {"q", call.text}, {"from", call.from}, {"to", call.to},
         {"appid", appId}, {"salt", salt},      {"sign", Md5Hex(appId + call.text + salt + secret)}};
+    // The API table: "dict" 0 shows the dictionary resource, 1 (the default) leaves it out.
     if (call.withDictionary)
-        fields.emplace_back("dict", "1");
+        fields.emplace_back("dict", "0");
     ServiceRequest request;
     request.url = service.url;
     request.contentType = "application/x-www-form-urlencoded";

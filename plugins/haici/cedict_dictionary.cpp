@@ -32,10 +32,15 @@ CedictDictionary::CedictDictionary(const std::filesystem::path& file)
       byHeadword_(database_, std::string("SELECT ") + kColumns +
                                  " FROM entries e WHERE e.simplified = ?1 OR e.traditional = ?1"
                                  " ORDER BY e.id"),
+      // The word as written, and the base words of an inflected or British form ("took" ->
+      // "take", "colours" -> "color"), whose answers rank a step lower than the word's own.
       byEnglish_(database_, std::string("SELECT ") + kColumns +
                                 " FROM english g JOIN entries e ON e.id = g.entry_id"
-                                " WHERE g.key = ?1 GROUP BY e.id"
-                                " ORDER BY MIN(g.rank), length(e.simplified), e.id LIMIT ?2") {}
+                                " WHERE g.key = ?1"
+                                " OR g.key IN (SELECT f.key FROM english_forms f WHERE f.form = ?1)"
+                                " GROUP BY e.id"
+                                " ORDER BY MIN(g.rank + CASE WHEN g.key = ?1 THEN 0 ELSE 100 END),"
+                                " length(e.simplified), e.id LIMIT ?2") {}
 
 CedictDictionary& CedictDictionary::Shared(const std::filesystem::path& file) {
     static std::mutex openMutex;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/text/utf8.h"
+#include "plugins/support/plugin_folder.h"
 
 namespace zudu::plugin {
 
@@ -90,6 +91,12 @@ void Results::AddCorpusHit(const CorpusHit& hit) const {
 void Results::SetError(std::u16string_view message) const {
     if (host_ && host_->set_error)
         host_->set_error(host_->context, ToZuduText(message));
+}
+
+void Results::AddErrorSection(std::u16string_view query, std::u16string_view message) const {
+    Diagnostic(message);
+    // The pane draws a dictionary answer whose first section counts anything but 0.
+    AddMeanSection(query, message, 1);
 }
 
 void Engine::Translate(const Request&, const Results&) {

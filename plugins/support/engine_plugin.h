@@ -55,6 +55,10 @@ class Results {
                      std::u16string_view senseKey) const;
     void AddCorpusHit(const CorpusHit& hit) const;
     void SetError(std::u16string_view message) const;
+    // A dictionary's failure as the reader sees it in the dictionary pane: a section whose
+    // heading is the message and which has no senses, so nothing of it can be clicked into the
+    // document. The message also goes to the diagnostic line.
+    void AddErrorSection(std::u16string_view query, std::u16string_view message) const;
 
   private:
     const ZuduEngineHost* host_;

@@ -34,6 +34,8 @@ net::HttpResponse SendOnce(const ServiceSettings& settings, const ServiceRequest
                            request.contentType);
     } catch (const net::HttpTimeoutError&) {
         throw TranslationError("翻译服务器超时未回答");
+    } catch (const net::HttpIncompleteAnswerError&) {
+        throw TranslationError("翻译服务器的回答不完整: 连接在回答中途断开");
     } catch (const net::HttpError& error) {
         throw TranslationError(std::string("无法连接翻译服务器: ") + error.what());
     }

@@ -2,10 +2,11 @@
 // FreeDict databases. Settings, section "Wenguo" of config.ini:
 //   host, port              the server (localhost, 2628)
 //   connecttimeout, timeout milliseconds for the connection and for the whole look-up
-//   <src>-<tar>             the database of a direction, by ISO 639-3 codes ("eng-zho"); the
-//                           default is Debian's name of the FreeDict database, "fd-eng-zho"
+//   <src>-<tar>             the database of a direction, by ISO 639-3 codes ("eng-zho");
+//                           without it every database of the server is asked ("*")
 // Each definition the server sends is a section: its first line (headword and pronunciation)
-// with the database's description is the heading, every further line a sense.
+// with the database's description is the heading, its numbered items the senses (or its lines,
+// when it has no numbers). A failure is a section of its own that says what went wrong.
 
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "plugins/support/engine_plugin.h"
 #include "plugins/support/languages.h"
 #include "plugins/support/plugin_folder.h"
+#include "plugins/wenguo/definition_senses.h"
 #include "plugins/wenguo/dict_client.h"
 
 namespace zudu::wenguo {
@@ -21,6 +23,8 @@ namespace zudu::wenguo {
 namespace {
 
 constexpr std::u16string_view kSenseKey = u"wenguo";
+// The DICT way of asking every database of the server.
+constexpr std::u16string_view kAllDatabases = u"*";
 
 std::u16string Iso3(std::int32_t lcid) {
     return text::FromUtf8(plugin::Iso639_3(*plugin::LanguageOfLcid(lcid)));
@@ -60,13 +64,15 @@ class WenguoEngine : public plugin::Engine {
         server.RequestTimeout = settings.Milliseconds(u"timeout", server.RequestTimeout);
 
         const auto direction = Iso3(request.SrcLcid) + u"-" + Iso3(request.TarLcid);
-        const auto database = text::ToUtf8(settings.String(direction, u"fd-" + direction));
+        const auto database = text::ToUtf8(settings.String(direction, kAllDatabases));
 
         std::vector<DictDefinition> definitions;
         try {
             definitions = Define(server, database, text::ToUtf8(word));
         } catch (const DictError& error) {
-            throw plugin::EngineFailure(u"文国词典查询失败：" + text::FromUtf8(error.what()));
+            results.AddErrorSection(request.Text,
+                                    u"文国词典查询失败：" + text::FromUtf8(error.what()));
+            return;
         }
         for (const auto& definition : definitions)
             AddDefinition(request.Text, definition, results);
@@ -84,9 +90,10 @@ class WenguoEngine : public plugin::Engine {
         else
             heading = text::FromUtf8(definition.Word);
         heading += u"  〔" + text::FromUtf8(definition.DatabaseDescription) + u"〕";
-        results.AddMeanSection(query, heading, static_cast<std::int32_t>(lines.size()));
-        for (const auto& line : lines)
-            results.AddWordMean(line, u"", kSenseKey);
+        const auto senses = DefinitionSenses(lines);
+        results.AddMeanSection(query, heading, static_cast<std::int32_t>(senses.size()));
+        for (const auto& sense : senses)
+            results.AddWordMean(sense, u"", kSenseKey);
     }
 };
 

@@ -1,10 +1,13 @@
 // 网络中国: a machine-translation server of the user's own that speaks the LibreTranslate HTTP API.
 // Which languages it serves depends on the models installed there, so the pair is checked
 // against its "/languages" list; its codes for Chinese differ between versions ("zh" and "zt",
-// later "zh-Hans" and "zh-Hant"), so the code it lists is the one sent.
+// later "zh-Hans" and "zh-Hant"), so the code it lists is the one sent. The list and the
+// translation share one time-out: a hung server is given up after it, not after twice it.
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <utility>
 
 #include "platform/text/utf8.h"
 #include "plugins/web/json_answer.h"
@@ -54,6 +57,7 @@ class WlzgEngine final : public OnlineEngine {
         const ServiceSettings service = ReadServiceSettings(settings, u"");
         if (service.url.empty())
             return true;
+        deadline_ = Clock::now() + service.timeout;
         nlohmann::json served;
         try {
             ServiceRequest request;
@@ -82,9 +86,17 @@ class WlzgEngine final : public OnlineEngine {
 
     std::u16string TranslateText(const Request& request) override {
         const EngineSettings settings{std::u16string(kSection)};
-        const ServiceSettings service = ReadServiceSettings(settings, u"");
+        ServiceSettings service = ReadServiceSettings(settings, u"");
         if (service.url.empty())
             throw MissingSetting(kSection, u"Url");
+        // A deadline belongs to the call that set it, never to a later one.
+        if (const auto deadline = std::exchange(deadline_, std::nullopt)) {
+            const auto timeLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+            if (timeLeft <= std::chrono::milliseconds::zero())
+                throw TranslationError("翻译服务器超时未回答");
+            service.timeout = std::min(service.timeout, timeLeft);
+        }
         const std::string apiKey = text::ToUtf8(settings.String(u"ApiKey", u""));
 
         nlohmann::json body = {{"q", text::ToUtf8(request.Text)},
@@ -131,6 +143,9 @@ class WlzgEngine final : public OnlineEngine {
         return std::nullopt;
     }
 
+    using Clock = std::chrono::steady_clock;
+    // Set when the language list was asked for: the end of the whole call.
+    std::optional<Clock::time_point> deadline_;
     std::optional<std::string> sourceCode_;
     std::optional<std::string> targetCode_;
 };

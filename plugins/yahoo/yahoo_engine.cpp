@@ -2,7 +2,8 @@
 // holds it; the program reads that page itself. The address comes from a template in the settings
 // ("Url"), in which {text}, {from} and {to} stand for the text and the two language codes, each
 // percent-encoded. The service works between Chinese and English and between the two Chinese
-// scripts.
+// scripts. The program's page fetch waits the section's "Timeout" and answers a failure with the
+// error text of the other online engines.
 
 #include "platform/text/utf8.h"
 #include "plugins/web/online_engine.h"

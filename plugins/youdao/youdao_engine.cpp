@@ -9,6 +9,7 @@
 #include "plugins/web/online_engine.h"
 #include "plugins/web/service_call.h"
 #include "plugins/web/translation_error.h"
+#include "plugins/youdao/youdao_error_codes.h"
 #include "plugins/youdao/youdao_signature.h"
 
 namespace zudu::plugin::web {
@@ -79,7 +80,7 @@ class YoudaoEngine final : public OnlineEngine {
         const nlohmann::json answer = ParseJsonAnswer(response.Body);
         const std::string code = JsonText(answer, "/errorCode").value_or("");
         if (code != "0") {
-            const std::string message = "错误码 " + (code.empty() ? "?" : code);
+            const std::string message = YoudaoErrorText(code);
             if (IsBusyCode(code))
                 throw ServiceBusyError(message);
             throw TranslationError(message);

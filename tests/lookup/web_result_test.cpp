@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/net/html_element_text.h"
 #include "platform/text/code_page.h"
 #include "platform/text/utf8.h"
@@ -110,6 +112,28 @@ class ScrapeWebResultTest : public ::testing::Test {
                     return true;
                 });
         });
+        // A busy page: always, or once before the answer; both ask to come back in a second.
+        server_.Server().Get("/busy", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 429;
+            response.set_header("Retry-After", "1");
+        });
+        server_.Server().Get(
+            "/busy-once", [this](const httplib::Request&, httplib::Response& response) {
+                if (busyOnceAnswers_++ == 0) {
+                    response.status = 503;
+                    response.set_header("Retry-After", "1");
+                    return;
+                }
+                response.set_content("<div id=result>after a wait</div>", "text/html");
+            });
+        // Promises more than it sends, then the connection goes down.
+        server_.Server().Get("/cut", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(4096, "text/html",
+                                          [](size_t, size_t, httplib::DataSink& sink) {
+                                              sink.write("<div id=result>cut", 18);
+                                              return false;
+                                          });
+        });
         server_.Start();
     }
 
@@ -120,6 +144,7 @@ class ScrapeWebResultTest : public ::testing::Test {
         return text;
     }
 
+    std::atomic<int> busyOnceAnswers_{0};
     testing::LocalHttpServer server_;
 };
 
@@ -152,21 +177,37 @@ TEST_F(ScrapeWebResultTest, CodePageDeclaredInsideThePage) {
     }
 }
 
-TEST_F(ScrapeWebResultTest, NoElementOrNoPageGivesEmptyText) {
+TEST_F(ScrapeWebResultTest, APageWithoutTheElementGivesEmptyText) {
     EXPECT_EQ(Scrape("/none"), u"");
+}
+
+// The page fetch fails as the online engines do: their error answer says why.
+TEST_F(ScrapeWebResultTest, APageThatCannotBeHadGivesTheErrorAnswer) {
     std::u16string text = u"previous";
     ScrapeWebResult("http://127.0.0.1:1/refused", text);
-    EXPECT_EQ(text, u"");
+    EXPECT_EQ(text.rfind(u"翻译时发生错误: 无法连接翻译服务器: ", 0), 0u) << text::ToUtf8(text);
     ScrapeWebResult("not an address", text);
-    EXPECT_EQ(text, u"");
+    EXPECT_EQ(text.rfind(u"翻译时发生错误: 无法连接翻译服务器: ", 0), 0u) << text::ToUtf8(text);
+    EXPECT_EQ(Scrape("/cut"), u"翻译时发生错误: 翻译服务器的回答不完整: 连接在回答中途断开");
 }
 
-TEST_F(ScrapeWebResultTest, PageThatDoesNotAnswerWithinTheBoundGivesEmptyText) {
-    EXPECT_EQ(Scrape("/silent", std::chrono::milliseconds(100)), u"");
+TEST_F(ScrapeWebResultTest, APageSlowerThanTheTimeOutIsATimeOut) {
+    // Silent, or trickling a byte at a time: the time-out bounds the whole fetch.
+    for (const char* path : {"/silent", "/trickle"})
+        EXPECT_EQ(Scrape(path, std::chrono::milliseconds(100)),
+                  u"翻译时发生错误: 翻译服务器超时未回答")
+            << path;
 }
 
-TEST_F(ScrapeWebResultTest, PageThatOnlyTricklesIsCutOff) {
-    EXPECT_EQ(Scrape("/trickle", std::chrono::milliseconds(100)), u"");
+TEST_F(ScrapeWebResultTest, ABusyPageIsWaitedOutOnceWithinTheTimeOut) {
+    EXPECT_EQ(Scrape("/busy-once"), u"after a wait");
+    EXPECT_EQ(busyOnceAnswers_, 2);
+    EXPECT_EQ(Scrape("/busy"), u"翻译时发生错误: 翻译服务器繁忙 HTTP/1.1 429 Too Many Requests");
+    // A wait longer than the time-out is not taken.
+    busyOnceAnswers_ = 0;
+    EXPECT_EQ(Scrape("/busy-once", std::chrono::milliseconds(500)),
+              u"翻译时发生错误: 翻译服务器繁忙 HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(busyOnceAnswers_, 1);
 }
 
 }  // namespace

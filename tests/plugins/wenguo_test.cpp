@@ -1,6 +1,7 @@
 // TransWenguo against a real dictd on 127.0.0.1, with databases made by dictfmt: definitions as
-// senses, words that need quoting, the database of each direction, and the error path when the
-// server is absent, silent or lacks the database.
+// senses (numbered items or lines), words that need quoting, every database or the one a
+// direction names, and the error shown in the pane when the server is absent, silent or lacks the
+// database.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "lookup/trans_base.h"
 #include "platform/text/utf8.h"
+#include "plugins/wenguo/definition_senses.h"
 #include "tests/lookup/support/recording_window.h"
 #include "tests/plugins/support/local_dict_server.h"
 #include "tests/plugins/support/plugin_program_folder.h"
@@ -31,7 +33,14 @@ class WenguoTest : public ::testing::Test {
                {"say \"hi\"", {"打招呼"}},
                {"don't", {"不要"}},
                {"dot", {".a line that starts with a dot", "点"}}}},
-             {"fd-zho-eng", "Chinese-English test", {{"猫", {"māo", "cat"}}}}});
+             {"fd-zho-eng", "Chinese-English test", {{"猫", {"māo", "cat"}}}},
+             {"wn",
+              "WordNet test",
+              {{"bank",
+                {"n 1: a financial institution that accepts deposits and",
+                 "     channels the money into lending activities",
+                 "  2: sloping land (especially the slope beside a body of", "     water)",
+                 "v 1: do business with a bank"}}}}});
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -51,14 +60,14 @@ class WenguoTest : public ::testing::Test {
         return testing::LookUpWith(u"TransWenguo", text, src, tar);
     }
 
-    // The message of the engine's error, or "no error".
+    // The error the pane shows: the heading of the answer's one section, which has no senses
+    // to click.
     static std::u16string ErrorOf(const std::u16string& text) {
-        try {
-            LookUp(text);
-        } catch (const EngineError& error) {
-            return error.Message();
-        }
-        return u"no error";
+        const auto answer = LookUp(text);
+        if (answer.size() != 1 || !answer[0].Senses.empty() || answer[0].Number == 0)
+            return u"no error section";
+        EXPECT_EQ(answer[0].Query, text);
+        return answer[0].PartOfSpeech;
     }
 
     static testing::LocalDictServer* server_;
@@ -91,8 +100,22 @@ TEST_F(WenguoTest, WordsThatNeedQuotingAreFound) {
     EXPECT_EQ(SenseTexts(LookUp(u"dot")).front(), u".a line that starts with a dot");
 }
 
-TEST_F(WenguoTest, EachDirectionAsksItsOwnDatabase) {
+TEST_F(WenguoTest, NumberedItemsAreTheSensesWithTheirWrappedLines) {
+    const auto answer = LookUp(u"bank");
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].PartOfSpeech, u"bank  〔WordNet test〕");
+    EXPECT_EQ(SenseTexts(answer),
+              (Texts{u"n 1: a financial institution that accepts deposits and channels the money "
+                     u"into lending activities",
+                     u"2: sloping land (especially the slope beside a body of water)",
+                     u"v 1: do business with a bank"}));
+    EXPECT_EQ(answer[0].Number, 3);
+}
+
+TEST_F(WenguoTest, EveryDatabaseIsAskedUnlessTheDirectionNamesOne) {
     EXPECT_EQ(SenseTexts(LookUp(u"猫", kChinese, kEnglish)), (Texts{u"māo", u"cat"}));
+    EXPECT_EQ(SenseTexts(LookUp(u"猫")), (Texts{u"māo", u"cat"}));
+    UseServer("127.0.0.1", server_->Port(), "eng-zho=fd-eng-zho\n");
     EXPECT_TRUE(LookUp(u"猫").empty());  // not an English headword
 }
 
@@ -120,6 +143,31 @@ TEST_F(WenguoTest, SilentServerIsAnErrorWithinTheTimeOut) {
     UseServer("127.0.0.1", silent.Port(), "timeout=300\n");
     EXPECT_NE(ErrorOf(u"cat").find(u"no answer"), std::u16string::npos);
 }
+
+struct SensesCase {
+    Texts Lines;
+    Texts Senses;
+};
+
+class DefinitionSensesTest : public ::testing::TestWithParam<SensesCase> {};
+
+TEST_P(DefinitionSensesTest, NumberedItemsTakeTheirWrappedLines) {
+    EXPECT_EQ(wenguo::DefinitionSenses(GetParam().Lines), GetParam().Senses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, DefinitionSensesTest,
+    ::testing::Values(
+        // No numbers: a translation a line.
+        SensesCase{{u"猫", u"家猫"}, {u"猫", u"家猫"}},
+        // A preamble (part of speech) of its own, then "1." and "12)" items with their lines.
+        SensesCase{{u"<n>", u"1. a place", u"for money", u"12) the shore"},
+                   {u"<n>", u"1. a place for money", u"12) the shore"}},
+        // Numbers that start no item: a decimal, a count, a number without its mark.
+        SensesCase{{u"1. about", u"1.5 litres", u"2 cups", u"3"},
+                   {u"1. about 1.5 litres 2 cups 3"}},
+        SensesCase{{u"adj 1: near", u"2: intimate", u"adv 1: closely"},
+                   {u"adj 1: near", u"2: intimate", u"adv 1: closely"}}));
 
 }  // namespace
 }  // namespace zudu

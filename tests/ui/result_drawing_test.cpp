@@ -141,9 +141,11 @@ TEST_F(ResultDrawingTest, CorpusHitsThenEnginesInTheirFixedOrder) {
 }
 
 TEST_F(ResultDrawingTest, BusyTextsDifferByEngine) {
-    // Google's error text ends with a colon; Baidu's and Youdao's have none; Wlzg has no test.
+    // Google's error text ends with a colon; Baidu's, Youdao's and the Yahoo page fetch's have
+    // none; Wlzg has no test.
     snapshot.WebTran = {
         {u"bank", u"TransGoogle", u"翻译时发生错误"},
+        {u"bank", u"TransYahoo", u"翻译时发生错误: 翻译服务器超时未回答"},
         {u"bank", u"TransBaidu", u"翻译时发生错误"},
         {u"bank", u"TransWlzg", u"翻译服务器繁忙"},
     };
@@ -154,6 +156,7 @@ TEST_F(ResultDrawingTest, BusyTextsDifferByEngine) {
             texts.push_back(item.Text);
     }
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"谷歌翻译结果", u"翻译时发生错误",
+                                                  u"雅虎翻译结果", u"服务器繁忙！请稍后再试。",
                                                   u"百度翻译结果", u"服务器繁忙！请稍后再试。",
                                                   u"网络中国翻译", u"翻译服务器繁忙"}));
 }
@@ -201,6 +204,17 @@ TEST_F(ResultDrawingTest, SenseTextsBecomeOneLinkPerPiece) {
     std::u16string text;
     FindNowDict(u"K0", text);
     EXPECT_EQ(text, u"a");  // the first pair with the tag wins
+}
+
+// A dictionary that failed answers with a section of its own: its heading, the error, is shown
+// as a heading and nothing of it is a link.
+TEST_F(ResultDrawingTest, ADictionarysErrorSectionIsShownButNotALink) {
+    snapshot.Senses = {{u"bank", u"文国词典查询失败：cannot connect to localhost:2628", 1, {}}};
+    Notify(0, u"文国词典");
+    EXPECT_EQ(
+        Items(dictionary),
+        (std::vector<Item>{{u"文国词典查询失败：cannot connect to localhost:2628", 9, true, ""}}));
+    EXPECT_TRUE(NowDicts.empty());
 }
 
 TEST_F(ResultDrawingTest, ATagTheCodePageCannotHoldStillFindsItsText) {

@@ -60,7 +60,7 @@ std::u16string QueryBoxText(const TFrmMain& window) {
 // HTTP fetch and touches no widget, so it needs nothing of the window, which may be gone by then.
 std::string FetchResultPage(const std::string& url) {
     std::u16string text;
-    ScrapeWebResult(url, text);
+    ScrapeWebResult(url, text, ConfiguredScrapeTimeout());
     return text::WideToAnsi(text);
 }
 

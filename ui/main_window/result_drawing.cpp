@@ -39,7 +39,12 @@ constexpr std::array<EngineBlock, 7> kEngineBlocks{{
      {u"翻译服务器繁忙", u"翻译时发生错误:"},
      u"开始输出谷歌翻译结果",
      u"出错啦！[547]"},
-    {u"TransYahoo", u"雅虎翻译结果", {}, u"开始输出雅虎翻译结果", u"出错啦！[581]"},
+    // The page fetch answers a failure as the online engines do; never a clickable answer.
+    {u"TransYahoo",
+     u"雅虎翻译结果",
+     {u"翻译服务器繁忙", u"翻译时发生错误"},
+     u"开始输出雅虎翻译结果",
+     u"出错啦！[581]"},
     {u"TransBaidu",
      u"百度翻译结果",
      {u"翻译服务器繁忙", u"翻译时发生错误"},

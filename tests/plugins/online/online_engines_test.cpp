@@ -182,12 +182,15 @@ TEST_P(OnlineEngineTest, BusyServiceIsWaitedOutOnceWithinTheTimeout) {
     }
 }
 
-TEST_P(OnlineEngineTest, ASlowOrCutAnswerIsAnError) {
-    for (const FakeMode mode : {FakeMode::Slow, FakeMode::Cut}) {
+TEST_P(OnlineEngineTest, ASlowOrCutAnswerIsAnErrorThatSaysWhich) {
+    const std::pair<FakeMode, std::u16string> cases[] = {
+        {FakeMode::Slow, u"翻译时发生错误: 翻译服务器超时未回答"},
+        {FakeMode::Cut, u"翻译时发生错误: 翻译服务器的回答不完整: 连接在回答中途断开"}};
+    for (const auto& [mode, error] : cases) {
         SCOPED_TRACE(static_cast<int>(mode));
         service_.SetMode(mode);
         Configure(Account::Good, "Timeout=400\n");
-        EXPECT_TRUE(IsErrorAnswer(Translate(u"apple")));
+        EXPECT_EQ(Translate(u"apple"), error);
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(BaiduTest, DictionarySensesOfAnEnglishAndAChineseWord) {
     ASSERT_EQ(MeanSecs[0].Senses.size(), 1u);
     EXPECT_EQ(MeanSecs[0].Senses[0].SenseText, u"苹果;苹果树;苹果公司");
     EXPECT_EQ(MeanSecs[0].Senses[0].ExtraLine, u"英 [ˈæpl] 美 [ˈæpəl]");
-    EXPECT_EQ(service_.Requests()[0].params.find("dict")->second, "1");
+    EXPECT_EQ(service_.Requests()[0].params.find("dict")->second, "0");
 
     LookUp(u"苹果", 2052, 1033);
     ASSERT_EQ(MeanSecs.size(), 1u);
@@ -77,20 +77,37 @@ TEST_F(BaiduTest, WordsWithoutDictionaryResourceGiveNoSenses) {
     EXPECT_EQ(service_.Requests().size(), 1u);
 }
 
-TEST_F(BaiduTest, DictionaryErrorsAreTheCallsErrorWithoutTheSecret) {
+TEST_F(BaiduTest, DictionaryErrorsAreShownInThePaneWithoutTheSecret) {
     Configure("wrongSecretValue99");
-    try {
-        LookUp(u"apple", 1033, 2052);
-        FAIL() << "no error";
-    } catch (const EngineError& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("54001"), std::string::npos) << message;
-        EXPECT_EQ(message.find("wrongSecretValue99"), std::string::npos);
-    }
+    LookUp(u"apple", 1033, 2052);
+    // A section of its own: the heading says what went wrong, no sense can be clicked.
+    ASSERT_EQ(MeanSecs.size(), 1u);
+    EXPECT_EQ(MeanSecs[0].Query, u"apple");
+    EXPECT_NE(MeanSecs[0].Number, 0);
+    EXPECT_TRUE(MeanSecs[0].Senses.empty());
+    const std::string message = text::ToUtf8(MeanSecs[0].PartOfSpeech);
+    EXPECT_EQ(message.rfind("百度词典: ", 0), 0u) << message;
+    EXPECT_NE(message.find("54001"), std::string::npos) << message;
+    EXPECT_EQ(message.find("wrongSecretValue99"), std::string::npos);
 }
 
 TEST_F(BaiduTest, AccessLimitIsABusyAnswer) {
     EXPECT_TRUE(IsBusyAnswer(TranslateOnce("TransBaidu", u"busy")));
+}
+
+TEST_F(ServiceDetailsTest, YoudaoErrorsSayWhatTheirCodeMeans) {
+    testing::ServeYoudao(service_, testing::kYoudaoAppKey, testing::kYoudaoSecret);
+    service_.Start();
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"AppKey=someoneElsesKey\nAppSecret=" + std::string(testing::kYoudaoSecret),
+         u"应用ID无效 (错误码 108)"},
+        {"AppKey=" + std::string(testing::kYoudaoAppKey) + "\nAppSecret=wrongSecretValue99",
+         u"签名检验失败 (错误码 202)"}};
+    for (const auto& [account, meaning] : cases) {
+        folder_.SetConfig("[TransYoudao]\nUrl=" + service_.BaseUrl() + "/api\n" + account + "\n");
+        const auto answer = TranslateOnce("TransYoudao", u"apple");
+        EXPECT_EQ(answer, u"翻译时发生错误: " + meaning);
+    }
 }
 
 TEST_F(ServiceDetailsTest, YoudaoSignsLongTextsWithTheirShortenedInput) {
@@ -137,6 +154,18 @@ TEST_F(ServiceDetailsTest, WlzgSendsTheCodesItsServerLists) {
     EXPECT_EQ(sent[0].body.find("api_key"), std::string::npos);
 }
 
+TEST_F(ServiceDetailsTest, WlzgGivesUpAHungServerAfterOneTimeOut) {
+    testing::ServeLibreTranslate(service_, "", testing::LibreLanguagesOld());
+    service_.Start();
+    service_.SetMode(testing::FakeMode::SlowSidePath);
+    folder_.SetConfig("[TransWlzg]\nUrl=" + service_.BaseUrl() + "\nTimeout=300\n");
+    // The language list used up the call's time: the translation is not asked for.
+    const auto answer = TranslateOnce("TransWlzg", u"apple");
+    EXPECT_TRUE(testing::IsErrorAnswer(answer)) << (answer ? text::ToUtf8(*answer) : "no answer");
+    EXPECT_EQ(service_.Requests("/languages").size(), 1u);
+    EXPECT_TRUE(service_.Requests("/translate").empty());
+}
+
 class YahooTest : public ServiceDetailsTest {
   protected:
     void SetUp() override {
@@ -149,7 +178,7 @@ class YahooTest : public ServiceDetailsTest {
     // The main window's page fetch: the page's "result" text as 8-bit text.
     static std::string FetchWebPage(const std::string& address) {
         std::u16string text;
-        ScrapeWebResult(address, text);
+        ScrapeWebResult(address, text, ConfiguredScrapeTimeout());
         return text::WideToAnsi(text);
     }
     // The address the engine answers with, as the page loader receives it.
@@ -168,6 +197,28 @@ TEST_F(YahooTest, AnswersWithThePageOfTheTranslation) {
               service_.BaseUrl() + "/page?text=a%26b%20c%2F%E8%8B%B9%E6%9E%9C&from=en&to=zh");
     EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052, FetchWebPage), u"苹果");
     EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 2052, 1028, FetchWebPage), u"[zt] apple");
+}
+
+TEST_F(YahooTest, APageThatFailsGivesTheOnlineEnginesErrorWithinTheConfiguredTimeOut) {
+    folder_.SetConfig("[TransYahoo]\nUrl=" + service_.BaseUrl() +
+                      "/page?text={text}&from={from}&to={to}\nTimeout=3000\n");
+    const std::pair<testing::FakeMode, std::u16string> cases[] = {
+        {testing::FakeMode::BusyOnce, u"苹果"},
+        {testing::FakeMode::Busy, u"翻译时发生错误: 翻译服务器繁忙 HTTP/1.1 429 Too Many Requests"},
+        {testing::FakeMode::Cut, u"翻译时发生错误: 翻译服务器的回答不完整: 连接在回答中途断开"}};
+    for (const auto& [mode, answer] : cases) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        service_.SetMode(mode);
+        EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052, FetchWebPage), answer);
+    }
+    // Retry-After once: two fetches for the page that was busy once, two for the busy one.
+    EXPECT_EQ(service_.Requests("/page").size(), 5u);
+
+    service_.SetMode(testing::FakeMode::Slow);
+    folder_.SetConfig("[TransYahoo]\nUrl=" + service_.BaseUrl() +
+                      "/page?text={text}&from={from}&to={to}\nTimeout=300\n");
+    EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052, FetchWebPage),
+              u"翻译时发生错误: 翻译服务器超时未回答");
 }
 
 TEST_F(YahooTest, ServesChineseWithEnglishAndBetweenItsScriptsOnly) {

@@ -57,7 +57,7 @@ void ServeBaidu(FakeService& service, const std::string& appId, const std::strin
         if (text == "busy")
             return BaiduError(response, "54003", "Invalid Access Limit");
         nlohmann::json line = {{"src", text}, {"dst", FakeTranslation(text, to)}};
-        if (request.get_param_value("dict") == "1")
+        if (request.get_param_value("dict") == "0")
             line["dict"] = Dictionary(text, from);
         AnswerJson(response,
                    nlohmann::json{{"from", from}, {"to", to}, {"trans_result", {line}}}.dump());

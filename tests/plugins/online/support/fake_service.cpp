@@ -19,7 +19,10 @@ FakeService::Handler FakeService::Wrapped(Handler answer, bool modeApplies) {
                 requests_.push_back(
                     {request.method, request.path, request.params, request.headers, request.body});
             }
-            switch (modeApplies ? mode_.load() : FakeMode::Good) {
+            const FakeMode mode = mode_.load();
+            if (mode == FakeMode::SlowSidePath && !modeApplies)
+                slowRelease_.WaitOpen();
+            switch (modeApplies ? mode : FakeMode::Good) {
                 case FakeMode::BusyOnce:
                     if (busyAnswers_++ > 0)
                         break;
@@ -46,6 +49,7 @@ FakeService::Handler FakeService::Wrapped(Handler answer, bool modeApplies) {
                         });
                     return;
                 case FakeMode::Good:
+                case FakeMode::SlowSidePath:
                     break;
             }
             answer(request, response);

@@ -18,12 +18,13 @@ namespace zudu::testing {
 
 enum class FakeMode {
     Good,
-    BusyOnce,     // 429 with "Retry-After: 1" once, then good answers
-    Busy,         // 429 with "Retry-After: 1" every time
-    BusyLong,     // 429 with a Retry-After far beyond any engine's time-out
-    Unavailable,  // 503 without Retry-After
-    Slow,         // holds the answer until the test ends
-    Cut,          // promises a longer body than it sends, then closes the connection
+    BusyOnce,      // 429 with "Retry-After: 1" once, then good answers
+    Busy,          // 429 with "Retry-After: 1" every time
+    BusyLong,      // 429 with a Retry-After far beyond any engine's time-out
+    Unavailable,   // 503 without Retry-After
+    Slow,          // holds the answer until the test ends
+    Cut,           // promises a longer body than it sends, then closes the connection
+    SlowSidePath,  // a side path (a language list) holds its answer until the test ends
 };
 
 struct ReceivedRequest {

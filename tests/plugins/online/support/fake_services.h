@@ -13,8 +13,8 @@ namespace zudu::testing {
 // Cloud Translation v2: POST /language/translate/v2, key in "X-Goog-Api-Key" or "key".
 void ServeGoogle(FakeService& service, const std::string& key);
 
-// General text translation: POST /api/trans/vip/translate, MD5 signature; "dict=1" adds the
-// dictionary resource for the words it knows.
+// General text translation: POST /api/trans/vip/translate, MD5 signature; "dict=0" adds the
+// dictionary resource for the words it knows ("dict=1" and no "dict" leave it out).
 void ServeBaidu(FakeService& service, const std::string& appId, const std::string& secret);
 
 // Text translation: POST /api, v3 SHA-256 signature over the shortened input.

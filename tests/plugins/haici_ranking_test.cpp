@@ -1,0 +1,192 @@
+// The order of TransHaici's English-to-Chinese answers over the full dictionary: everyday
+// English words and their inflected and British forms, each with the translations a bilingual
+// dictionary would put first. Most must come first, nearly all among the first three.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lookup/trans_base.h"
+#include "platform/text/utf8.h"
+#include "tests/lookup/support/recording_window.h"
+#include "tests/plugins/support/plugin_program_folder.h"
+
+namespace zudu {
+namespace {
+
+using testing::kChinese;
+using testing::kEnglish;
+
+struct EverydayWord {
+    const char16_t* English;
+    std::vector<std::u16string> Expected;
+};
+
+const std::vector<EverydayWord>& EverydayWords() {
+    static const std::vector<EverydayWord> words = {
+        {u"bank", {u"银行"}},
+        {u"fine",
+         {u"好", u"细", u"罚款", u"精细", u"美好", u"优良", u"晴朗", u"纤细", u"不错", u"罚",
+          u"细小", u"良好"}},
+        {u"issue", {u"问题", u"发行", u"发布", u"议题", u"期", u"发出", u"颁发", u"发表", u"争议"}},
+        {u"high", {u"高", u"高的", u"高度"}},
+        {u"present",
+         {u"礼物", u"现在", u"目前", u"出席", u"在场", u"呈现", u"提出", u"介绍", u"赠送", u"献",
+          u"现", u"当前", u"提交", u"出示"}},
+        {u"took",
+         {u"拿", u"取", u"带", u"拿走", u"采取", u"花", u"乘", u"需要", u"拿取", u"带走", u"接受",
+          u"占"}},
+        {u"went", {u"去", u"走", u"离开"}},
+        {u"colour", {u"颜色", u"色彩", u"色"}},
+        {u"banks", {u"银行"}},
+        {u"running",
+         {u"跑", u"跑步", u"运行", u"运转", u"奔跑", u"经营", u"管理", u"流动", u"连续", u"运营",
+          u"走"}},
+        {u"children", {u"孩子", u"儿童", u"小孩", u"子女", u"孩子们", u"小孩子", u"儿女"}},
+        {u"book", {u"书", u"书籍", u"本", u"预订", u"订", u"书本"}},
+        {u"water", {u"水"}},
+        {u"house", {u"房子", u"房屋", u"住宅", u"家", u"屋", u"众议院"}},
+        {u"car", {u"汽车", u"车", u"小汽车", u"轿车", u"车辆"}},
+        {u"eat", {u"吃", u"吃饭", u"进食"}},
+        {u"drink", {u"喝", u"饮料", u"饮", u"喝酒"}},
+        {u"big", {u"大", u"巨大", u"大的"}},
+        {u"small", {u"小", u"细小", u"小的"}},
+        {u"good", {u"好", u"良好", u"善", u"优良"}},
+        {u"bad", {u"坏", u"不好", u"糟糕", u"差", u"恶劣"}},
+        {u"new", {u"新", u"新的", u"崭新"}},
+        {u"old", {u"老", u"旧", u"古老", u"老的", u"陈旧"}},
+        {u"day", {u"天", u"日", u"白天", u"日子"}},
+        {u"night", {u"夜", u"晚上", u"夜晚", u"夜间"}},
+        {u"year", {u"年", u"年度"}},
+        {u"woman", {u"女人", u"妇女", u"女子", u"女性"}},
+        {u"dog", {u"狗", u"犬"}},
+        {u"city", {u"城市", u"市", u"城"}},
+        {u"country", {u"国家", u"国", u"乡村", u"农村"}},
+        {u"money", {u"钱", u"金钱", u"货币"}},
+        {u"work", {u"工作", u"劳动", u"干活", u"作品", u"起作用"}},
+        {u"school", {u"学校", u"学院", u"学派"}},
+        {u"friend", {u"朋友", u"友人"}},
+        {u"food", {u"食物", u"食品", u"粮食"}},
+        {u"love", {u"爱", u"爱情", u"热爱", u"喜爱"}},
+        {u"happy", {u"快乐", u"幸福", u"高兴", u"开心", u"愉快"}},
+        {u"beautiful", {u"美丽", u"漂亮", u"美", u"美好"}},
+        {u"fast", {u"快", u"快速", u"迅速", u"禁食", u"快的"}},
+        {u"cold", {u"冷", u"感冒", u"寒冷", u"冷淡"}},
+        {u"walk", {u"走", u"散步", u"步行", u"走路", u"行走"}},
+        {u"write", {u"写", u"书写", u"写作"}},
+        {u"speak", {u"说", u"讲", u"说话", u"讲话"}},
+        {u"buy", {u"买", u"购买", u"采购"}},
+        {u"sell", {u"卖", u"出售", u"销售"}},
+        {u"open", {u"开", u"打开", u"开放", u"公开", u"开启"}},
+        {u"close", {u"关", u"关闭", u"近", u"接近", u"亲密", u"关上", u"闭", u"合", u"密切"}},
+        {u"light", {u"光", u"灯", u"轻", u"光线", u"点燃", u"亮", u"明亮", u"点", u"轻的"}},
+        {u"right", {u"右", u"对", u"正确", u"权利", u"权", u"右边", u"正当"}},
+        {u"left", {u"左", u"左边", u"剩下", u"剩余", u"离开", u"走了", u"左侧"}},
+        {u"question", {u"问题", u"疑问", u"提问", u"问"}},
+        {u"answer", {u"回答", u"答案", u"答复", u"答"}},
+        {u"help", {u"帮助", u"帮忙", u"救命", u"帮", u"援助"}},
+        {u"play",
+         {u"玩", u"玩耍", u"演奏", u"播放", u"戏剧", u"打", u"踢", u"扮演", u"剧", u"玩儿"}},
+        {u"teacher", {u"老师", u"教师", u"先生", u"导师"}},
+        {u"doctor", {u"医生", u"大夫", u"博士", u"医师"}},
+        {u"computer", {u"电脑", u"计算机"}},
+        {u"letter", {u"信", u"字母", u"信件", u"函", u"书信"}},
+        {u"room", {u"房间", u"室", u"空间", u"屋子", u"屋"}},
+        {u"table", {u"桌子", u"表", u"表格", u"桌", u"台"}},
+        {u"tree", {u"树", u"树木"}},
+        {u"sun", {u"太阳", u"日", u"阳光"}},
+        {u"river", {u"河", u"江", u"河流", u"川"}},
+        {u"mice", {u"老鼠", u"鼠", u"小鼠", u"鼠标"}},
+        {u"better", {u"更好", u"较好", u"好", u"较", u"更"}},
+        {u"bought", {u"买", u"购买", u"买了"}},
+        {u"cities", {u"城市"}},
+        {u"thought", {u"想", u"思想", u"认为", u"想法", u"思考", u"以为", u"思维", u"念头"}},
+        {u"feet", {u"脚", u"英尺", u"足", u"尺"}},
+        {u"women", {u"女人", u"妇女", u"女子", u"女性"}},
+        {u"said", {u"说", u"讲", u"说道"}},
+        {u"ate", {u"吃"}},
+        {u"easy", {u"容易", u"简单", u"轻松", u"轻易"}},
+        {u"important", {u"重要", u"重大"}},
+        {u"change", {u"变化", u"改变", u"变", u"更改", u"零钱", u"换", u"转变", u"变更"}},
+        {u"order",
+         {u"命令", u"订单", u"顺序", u"次序", u"秩序", u"订购", u"点", u"令", u"定购", u"指令"}},
+        {u"train", {u"火车", u"列车", u"训练", u"培训"}},
+        {u"watch", {u"看", u"手表", u"观看", u"表", u"注视", u"看守", u"留心", u"观察"}},
+        {u"spring", {u"春天", u"春", u"弹簧", u"泉", u"春季", u"泉水"}},
+        {u"kind", {u"种类", u"善良", u"种", u"类", u"和蔼", u"仁慈", u"亲切", u"好心"}},
+        {u"state",
+         {u"国家", u"状态", u"州", u"陈述", u"说明", u"声明", u"状况", u"国", u"邦", u"表明"}},
+        {u"centre", {u"中心", u"中央", u"中间"}},
+        {u"favourite",
+         {u"最喜欢", u"喜爱", u"最爱", u"心爱", u"喜欢", u"偏爱", u"宠儿", u"宠物", u"所爱"}},
+        {u"stopped", {u"停", u"停止", u"停下", u"阻止", u"停住", u"中止", u"停顿"}},
+        {u"making", {u"做", u"制造", u"使", u"制作", u"作", u"造成", u"搞"}},
+    };
+    return words;
+}
+
+class HaiciRankingTest : public ::testing::Test {
+  protected:
+    void TearDown() override { testing::ResetLookupState(); }
+
+    std::vector<std::u16string> Answers(const std::u16string& english) {
+        return testing::SenseTexts(testing::LookUpWith(u"TransHaici", english, kEnglish, kChinese));
+    }
+
+    testing::PluginProgramFolder folder_;
+};
+
+TEST_F(HaiciRankingTest, EverydayTranslationsComeFirst) {
+    std::size_t first = 0;
+    std::size_t amongThree = 0;
+    for (const auto& word : EverydayWords()) {
+        const auto answers = Answers(word.English);
+        const auto expected = [&](const std::u16string& answer) {
+            return std::ranges::find(word.Expected, answer) != word.Expected.end();
+        };
+        const auto three = answers.begin() + std::min<std::ptrdiff_t>(3, std::ssize(answers));
+        if (!answers.empty() && expected(answers.front()))
+            ++first;
+        if (std::any_of(answers.begin(), three, expected))
+            ++amongThree;
+        else
+            ADD_FAILURE() << text::ToUtf8(word.English) << ": no expected translation among "
+                          << (answers.empty() ? std::string("no answer")
+                                              : text::ToUtf8(answers.front()) + "...");
+    }
+    const auto total = EverydayWords().size();
+    RecordProperty("first", static_cast<int>(first));
+    RecordProperty("among_three", static_cast<int>(amongThree));
+    EXPECT_GE(first * 100, total * 70) << first << " of " << total << " first";
+    EXPECT_GE(amongThree * 100, total * 90) << amongThree << " of " << total << " among three";
+}
+
+TEST_F(HaiciRankingTest, InflectedAndBritishFormsFindTheirBaseWord) {
+    const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+        {u"took", u"取"},      {u"went", u"去"},    {u"children", u"孩子"}, {u"colour", u"颜色"},
+        {u"colours", u"颜色"}, {u"banks", u"银行"}, {u"running", u"跑"},    {u"realised", u"实现"}};
+    for (const auto& [form, expected] : cases) {
+        const auto answers = Answers(form);
+        ASSERT_FALSE(answers.empty()) << text::ToUtf8(form);
+        EXPECT_EQ(answers.front(), expected) << text::ToUtf8(form);
+    }
+}
+
+TEST_F(HaiciRankingTest, SurnamesVariantsAndLiteraryWordsComeAfterTheEverydayWord) {
+    // "banks" is also the surname 班克斯, "high" the literary 亢 and 崇.
+    for (const std::u16string word : {u"banks", u"high"}) {
+        const auto answers = Answers(word);
+        ASSERT_GE(answers.size(), 2u);
+        EXPECT_NE(answers.front(), u"班克斯");
+        EXPECT_NE(answers.front(), u"亢");
+    }
+    const auto bank = Answers(u"bank");
+    const auto shore = std::ranges::find(bank, u"岸");
+    ASSERT_NE(shore, bank.end());
+    EXPECT_LT(std::ranges::find(bank, u"银行"), shore);
+}
+
+}  // namespace
+}  // namespace zudu
