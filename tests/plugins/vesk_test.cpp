@@ -175,6 +175,70 @@ TEST_F(VeskTest, FileThatIsNotWellFormedIsSkippedWithAMessageAndTheRestIndexed) 
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("broken.tmx"), std::string::npos);
 }
 
+std::string Repeated(std::string_view piece, int times) {
+    std::string repeated;
+    repeated.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        repeated += piece;
+    return repeated;
+}
+
+// A concept of an English and a Chinese term, with what a test puts around or inside its parts.
+std::string ConceptEntry(const std::string& english, const std::string& chinese,
+                         const std::string& inEntry = "", const std::string& aroundEnglish = "",
+                         const std::string& aroundEnglishEnd = "") {
+    return "<conceptEntry id=\"n\">" + inEntry + "<langSec xml:lang=\"en\">" + aroundEnglish +
+           "<termSec><term>" + english + "</term></termSec>" + aroundEnglishEnd +
+           "</langSec><langSec xml:lang=\"zh-CN\"><termSec><term>" + chinese +
+           "</term></termSec></langSec></conceptEntry>";
+}
+
+std::string Termbase(const std::string& text) {
+    return "<?xml version=\"1.0\"?><tbx type=\"TBX-Basic\" xml:lang=\"en\"><text>" + text +
+           "</text></tbx>";
+}
+
+// Corpus files are outside input: elements nested far deeper than the thread's stack would let a
+// recursive reader go, in a segment, around the entries, inside a language section and in the
+// groups of a definition, are read like any others, beside the other files.
+TEST_F(VeskTest, DeeplyNestedCorpusFilesAreReadBesideTheOthers) {
+    constexpr int kDepth = 100000;
+    folder_.InstallSampleCorpus();
+    folder_.WriteFile("corpus/nested-segment.tmx",
+                      "<?xml version=\"1.0\"?><tmx version=\"1.4\"><header/><body><tu>"
+                      "<tuv xml:lang=\"en\"><seg>" +
+                          Repeated("<g>", kDepth) + "The pump is nested deep." +
+                          Repeated("</g>", kDepth) +
+                          "</seg></tuv><tuv xml:lang=\"zh-CN\"><seg>泵嵌套很深。</seg></tuv>"
+                          "</tu></body></tmx>");
+    folder_.WriteFile("corpus/nested-text.tbx",
+                      Termbase(Repeated("<body>", kDepth) + ConceptEntry("sluice", "水闸") +
+                               Repeated("</body>", kDepth)));
+    folder_.WriteFile("corpus/nested-language.tbx",
+                      Termbase(ConceptEntry("weir", "堰", "", Repeated("<termSec>", kDepth),
+                                            Repeated("</termSec>", kDepth))));
+    folder_.WriteFile(
+        "corpus/nested-groups.tbx",
+        Termbase(ConceptEntry("flume", "水槽",
+                              Repeated("<descripGrp>", kDepth) +
+                                  "<descrip type=\"definition\">A channel for water.</descrip>" +
+                                  Repeated("</descripGrp>", kDepth))));
+
+    EXPECT_TRUE(Holds(Sentences(CorpusHits(u"The pump is nested deep.", kEnglish, kChinese)),
+                      u"The pump is nested deep. => 泵嵌套很深。"));
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"sluice", kEnglish, kChinese)),
+              (Texts{u"水闸"}));
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"weir", kEnglish, kChinese)),
+              (Texts{u"堰"}));
+    const auto flume = testing::LookUpWith(u"TransVesk", u"flume", kEnglish, kChinese);
+    ASSERT_EQ(flume.size(), 1u);
+    ASSERT_EQ(flume[0].Senses.size(), 1u);
+    EXPECT_EQ(flume[0].Senses[0].SenseText, u"水槽");
+    EXPECT_EQ(flume[0].Senses[0].ExtraLine, u"A channel for water.");
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"annotation", kEnglish, kChinese)),
+              (Texts{u"批注", u"注释"}));
+}
+
 TEST_F(VeskTest, FilesThatChangeAreIndexedAgainAndFilesThatGoAreForgotten) {
     const auto file = folder_.CorpusFolder() / "valves.tmx";
     testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红色阀门已关闭。"}},
