@@ -13,6 +13,9 @@
 namespace zudu {
 namespace {
 
+// Far above any answer page of the engines; a server that sends more is cut off there.
+constexpr std::size_t kMaxPageBytes = std::size_t{8} << 20;
+
 std::string Lowercase(std::string_view value) {
     std::string lower(value);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -67,6 +70,7 @@ void ScrapeWebResult(const std::string& address, std::u16string& text,
         settings.ReadTimeout = waitBound;
         settings.TotalTimeout = 2 * waitBound;
         settings.HandleRedirects = true;  // a browser follows them
+        settings.MaxAnswerBytes = kMaxPageBytes;
         net::HttpClient browser(settings);
         // Error pages are pages too: a browser shows them and they may hold the element.
         const net::HttpResponse response = browser.Send("GET", address);

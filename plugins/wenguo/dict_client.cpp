@@ -16,6 +16,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Far above the definitions of a word in every database of a server; a peer that sends more is
+// cut off there.
+constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
+
 int RemainingMs(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -42,6 +46,7 @@ class Socket {
 
     int fd_ = -1;
     std::string buffer_;
+    std::size_t received_ = 0;
     Clock::time_point deadline_;
     std::string where_;
 };
@@ -124,8 +129,13 @@ std::string Socket::ReadLine() {
         const auto received = ::recv(fd_, chunk, sizeof chunk, 0);
         if (received == 0 || (received < 0 && errno != EAGAIN && errno != EINTR))
             throw DictError("connection to " + where_ + " closed");
-        if (received > 0)
+        if (received > 0) {
+            received_ += static_cast<std::size_t>(received);
+            if (received_ > kMaxAnswerBytes)
+                throw DictError("the answer of " + where_ + " is larger than " +
+                                std::to_string(kMaxAnswerBytes >> 20) + " MB");
             buffer_.append(chunk, static_cast<std::size_t>(received));
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // A client of the DICT protocol (RFC 2229) for one look-up: connect, DEFINE, QUIT. Every step
-// is bounded: the connection by its own time-out, the whole exchange by the request time-out, so
-// an absent or stalled server ends the look-up with an error instead of holding it.
+// is bounded: the connection by its own time-out, the whole exchange by the request time-out and
+// what the server may send by a size no real answer reaches, so an absent, stalled or endless
+// server ends the look-up with an error instead of holding it.
 
 #include <chrono>
 #include <cstdint>

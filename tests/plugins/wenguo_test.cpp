@@ -121,5 +121,15 @@ TEST_F(WenguoTest, SilentServerIsAnErrorWithinTheTimeOut) {
     EXPECT_NE(ErrorOf(u"cat").find(u"no answer"), std::u16string::npos);
 }
 
+// A server that sends a definition without end is cut off at the answer's bound, long before the
+// time-out, with the error that says so.
+TEST_F(WenguoTest, EndlessDefinitionIsCutOffWithAnError) {
+    testing::EndlessDefinitionServer endless;
+    UseServer("127.0.0.1", endless.Port(), "timeout=2000\n");
+    const auto error = ErrorOf(u"cat");
+    EXPECT_NE(error.find(u"文国词典查询失败"), std::u16string::npos) << text::ToUtf8(error);
+    EXPECT_NE(error.find(u"larger than 8 MB"), std::u16string::npos) << text::ToUtf8(error);
+}
+
 }  // namespace
 }  // namespace zudu

@@ -24,6 +24,7 @@ enum class FakeMode {
     Unavailable,  // 503 without Retry-After
     Slow,         // holds the answer until the test ends
     Cut,          // promises a longer body than it sends, then closes the connection
+    Endless,      // sends a body that never ends, as fast as the client takes it
 };
 
 struct ReceivedRequest {
