@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <string_view>
 
 #include "platform/text/utf8.h"
 #include "plugins/support/plugin_folder.h"
@@ -30,6 +32,14 @@ constexpr int kSchemaVersion = 2;
 constexpr std::size_t kPieces = 6;
 constexpr std::size_t kPieceLimit = 300;
 constexpr std::size_t kCandidates = 300;
+// A piece of a long query is looked for by its first characters only: they say as much about a
+// segment, and a phrase of hundreds of trigrams would cost the index dearly.
+constexpr std::size_t kPieceLength = 32;
+// The match rate costs the product of the two lengths: candidates are compared best-ranked
+// first until this many character pairs have been compared, so that a query of thousands of
+// characters against long segments ends in a fraction of a second; sentences of ordinary length
+// never reach it.
+constexpr std::size_t kComparedPairs = 100'000'000;
 // Term candidates in a query: spans of at most this many words (or CJK characters) and units.
 constexpr std::size_t kTermWords = 8;
 constexpr std::size_t kTermUnits = 64;
@@ -96,7 +106,8 @@ std::vector<std::string> Pieces(const std::u16string& folded) {
     for (std::size_t start = 0; start < points.size(); start += size) {
         const std::size_t from = std::min(start, points.size() - 3);
         std::u16string piece;
-        for (std::size_t i = from; i < std::min(points.size(), start + size); ++i)
+        for (std::size_t i = from; i < std::min({points.size(), start + size, from + kPieceLength});
+             ++i)
             piece += points[i];
         pieces.push_back(text::ToUtf8(piece));
     }
@@ -136,6 +147,19 @@ std::vector<std::pair<std::size_t, std::size_t>> Words(const std::u16string& tex
     return words;
 }
 
+// holds_folded(text, folded): whether the folded form of a segment holds the folded query. The
+// search of queries too short for the trigram index, with the case folded as everywhere else in
+// the corpus (SQLite's lower() folds ASCII letters only).
+void HoldsFolded(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto textOf = [](sqlite3_value* value) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return text::FromUtf8(std::string_view(
+            bytes ? bytes : "", bytes ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0));
+    };
+    const auto folded = textOf(arguments[1]);
+    sqlite3_result_int(context, Folded(textOf(arguments[0])).find(folded) != std::u16string::npos);
+}
+
 }  // namespace
 
 struct CorpusIndex::StoredFile {
@@ -149,6 +173,10 @@ CorpusIndex::CorpusIndex(const fs::path& indexFile)
     : database_(indexFile, plugin::SqliteDatabase::Mode::ReadWrite) {
     database_.Execute(
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+    if (sqlite3_create_function_v2(database_.Handle(), "holds_folded", 2,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, HoldsFolded,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error("SQLite: cannot add holds_folded");
     CreateSchema();
 }
 
@@ -341,8 +369,8 @@ std::vector<std::int64_t> CorpusIndex::Candidates(const std::u16string& folded, 
     std::vector<std::int64_t> chosen;
     if (points < 3) {
         // Too short for the trigram index (one or two characters): segments that hold it.
-        SqliteStatement holding(
-            database_, "SELECT id FROM variants WHERE instr(lower(text), lower(?1)) > 0 LIMIT ?2");
+        SqliteStatement holding(database_,
+                                "SELECT id FROM variants WHERE holds_folded(text, ?1) LIMIT ?2");
         holding.Bind(1, text::ToUtf8(folded)).Bind(2, static_cast<std::int64_t>(kCandidates));
         while (holding.Step())
             chosen.push_back(holding.Integer(0));
@@ -402,7 +430,10 @@ std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
                          " JOIN units u ON u.id = s.unit_id WHERE s.id = ?1 AND s.lang = ?2"
                          " ORDER BY t.id");
     std::vector<SentenceMatch> matches;
+    std::size_t comparedPairs = 0;
     for (const auto candidate : Candidates(folded, concordance)) {
+        if (comparedPairs >= kComparedPairs)
+            break;
         pair.Bind(1, candidate).Bind(2, srcLang).Bind(3, tarLang);
         while (pair.Step()) {
             SentenceMatch match{pair.Text16(0), pair.Text16(1), 0,
@@ -415,6 +446,7 @@ std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
             const auto shorter = std::min(segment.size(), folded.size());
             if (!holds && (longer - shorter) * 100 > longer * (100 - std::max(0, minimumRate)))
                 continue;
+            comparedPairs += segment.size() * folded.size();
             match.Rate = MatchRate(folded, segment);
             if (match.Rate >= minimumRate || holds)
                 matches.push_back(std::move(match));

@@ -239,6 +239,55 @@ TEST_F(VeskTest, DeeplyNestedCorpusFilesAreReadBesideTheOthers) {
               (Texts{u"批注", u"注释"}));
 }
 
+// One- and two-letter queries are too short for the text index; they find the segments that
+// hold them with the case folded as for longer queries, beyond ASCII too.
+TEST_F(VeskTest, ShortQueriesFoldTheCaseOfEveryScript) {
+    constexpr std::int32_t kRussian = 1049;
+    constexpr std::int32_t kGerman = 1031;
+    folder_.WriteFile("corpus/short.tmx",
+                      "<?xml version=\"1.0\"?><tmx version=\"1.4\"><header/><body>"
+                      "<tu><tuv xml:lang=\"ru\"><seg>КНИГА НА СТОЛЕ.</seg></tuv>"
+                      "<tuv xml:lang=\"zh-CN\"><seg>书在桌子上。</seg></tuv></tu>"
+                      "<tu><tuv xml:lang=\"de\"><seg>DIE LAUTE ÄÖ SIND UMLAUTE.</seg></tuv>"
+                      "<tuv xml:lang=\"zh-CN\"><seg>äö 是变音。</seg></tuv></tu></body></tmx>");
+    const struct {
+        std::u16string query;
+        std::int32_t language;
+        std::u16string sentence;
+    } cases[] = {{u"НА", kRussian, u"КНИГА НА СТОЛЕ. => 书在桌子上。"},
+                 {u"на", kRussian, u"КНИГА НА СТОЛЕ. => 书在桌子上。"},
+                 {u"ÄÖ", kGerman, u"DIE LAUTE ÄÖ SIND UMLAUTE. => äö 是变音。"},
+                 {u"ö", kGerman, u"DIE LAUTE ÄÖ SIND UMLAUTE. => äö 是变音。"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Sentences(CorpusHits(c.query, c.language, kChinese)), Texts{c.sentence})
+            << text::ToUtf8(c.query);
+    }
+}
+
+// The interface passes text with its length: a host may hand over a NUL inside the text, which
+// the corpus reads as a break between words rather than failing the search.
+TEST_F(VeskTest, TextHoldingANulIsSearched) {
+    folder_.InstallSampleCorpus();
+    std::u16string name = u"TransVesk";
+    const auto* engineClass = ResolveEngineClass(LoadEngineDll(name));
+    ASSERT_NE(engineClass, nullptr);
+    auto engine = TTransBase::Create(engineClass);
+    engine->FSrcLcid = kEnglish;
+    engine->FTarLcid = kChinese;
+    engine->FText = std::u16string(u"Open the doc\0ument you want to translate.", 42);
+    std::u16string answer;
+    ASSERT_NO_THROW(engine->Translate(nullptr, EngineDatabase{}, answer));
+    ASSERT_FALSE(engine->FQiyeResults.empty());
+    EXPECT_EQ(engine->FQiyeResults[0].TarSentence, u"打开要翻译的文档。");
+
+    for (const std::u16string& text : {std::u16string(u"doc\0ument", 9), std::u16string(u"\0", 1),
+                                       std::u16string(u"\"\0\"", 3)}) {
+        engine->FText = text;
+        EXPECT_NO_THROW(engine->Translate(nullptr, EngineDatabase{}, answer));
+        EXPECT_NO_THROW(engine->LookUp());
+    }
+}
+
 TEST_F(VeskTest, FilesThatChangeAreIndexedAgainAndFilesThatGoAreForgotten) {
     const auto file = folder_.CorpusFolder() / "valves.tmx";
     testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红色阀门已关闭。"}},
