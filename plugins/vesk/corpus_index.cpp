@@ -162,13 +162,6 @@ void HoldsFolded(sqlite3_context* context, int, sqlite3_value** arguments) {
 
 }  // namespace
 
-struct CorpusIndex::StoredFile {
-    std::int64_t Id;
-    std::string Name;
-    std::int64_t Size;
-    std::int64_t Modified;
-};
-
 CorpusIndex::CorpusIndex(const fs::path& indexFile)
     : database_(indexFile, plugin::SqliteDatabase::Mode::ReadWrite) {
     database_.Execute(
@@ -226,41 +219,70 @@ void CorpusIndex::CreateSchema() {
     }
 }
 
-std::vector<CorpusIndex::StoredFile> CorpusIndex::StoredFiles() {
+std::vector<CorpusIndex::StoredFileState> CorpusIndex::StoredFiles() {
     SqliteStatement select(database_, "SELECT id, name, size, modified FROM files");
-    std::vector<StoredFile> files;
+    std::vector<StoredFileState> files;
     while (select.Step())
         files.push_back({select.Integer(0), select.Text(1), select.Integer(2), select.Integer(3)});
     return files;
 }
 
-int CorpusIndex::Synchronise(const fs::path& folder) {
-    const auto present = FolderFiles(folder);
-    auto differs = [&](const std::vector<StoredFile>& stored) {
-        if (stored.size() != present.size())
-            return true;
-        std::map<std::string, const StoredFile*> byName;
-        for (const auto& file : stored)
-            byName[file.Name] = &file;
-        for (const auto& file : present) {
-            const auto found = byName.find(file.Name);
-            if (found == byName.end() || found->second->Size != file.Size ||
-                found->second->Modified != file.Modified)
-                return true;
-        }
+namespace {
+
+// Whether the files of the folder are those the index was made from, as they were.
+bool SameFiles(const std::vector<FolderFile>& present,
+               const std::map<std::string, const CorpusIndex::StoredFileState*>& stored) {
+    if (stored.size() != present.size())
         return false;
-    };
+    for (const auto& file : present) {
+        const auto found = stored.find(file.Name);
+        if (found == stored.end() || found->second->Size != file.Size ||
+            found->second->Modified != file.Modified)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CorpusIndex::IsEmpty() {
+    return StoredFiles().empty();
+}
+
+bool CorpusIndex::IsUpToDate(const fs::path& folder) {
+    const auto stored = StoredFiles();
+    std::map<std::string, const StoredFileState*> byName;
+    for (const auto& file : stored)
+        byName[file.Name] = &file;
+    return SameFiles(FolderFiles(folder), byName);
+}
+
+std::int64_t CorpusIndex::SegmentCount(std::optional<std::int64_t> fileId) {
+    SqliteStatement count(database_, fileId ? "SELECT count(*) FROM variants v JOIN units u"
+                                              " ON u.id = v.unit_id WHERE u.file_id = ?1"
+                                            : "SELECT count(*) FROM variants");
+    if (fileId)
+        count.Bind(1, *fileId);
+    count.Step();
+    return count.Integer(0);
+}
+
+int CorpusIndex::Synchronise(const fs::path& folder, const std::atomic<bool>* stop) {
     // Most calls find nothing to do, and need no write lock to see it.
-    if (!differs(StoredFiles()))
+    if (IsUpToDate(folder))
         return 0;
 
     database_.Execute("BEGIN IMMEDIATE");
     int read = 0;
     try {
-        const auto stored = StoredFiles();  // another object may have done the work meanwhile
-        std::map<std::string, const StoredFile*> byName;
+        // Read again under the lock: another object may have done the work meanwhile.
+        const auto present = FolderFiles(folder);
+        const auto stored = StoredFiles();
+        std::map<std::string, const StoredFileState*> byName;
         for (const auto& file : stored)
             byName[file.Name] = &file;
+        std::vector<std::int64_t> forgotten;
+        std::vector<const FolderFile*> changed;
         std::set<std::string> presentNames;
         for (const auto& file : present) {
             presentNames.insert(file.Name);
@@ -269,13 +291,35 @@ int CorpusIndex::Synchronise(const fs::path& folder) {
                 found->second->Modified == file.Modified)
                 continue;
             if (found != byName.end())
-                ForgetFile(found->second->Id);
-            IndexFile(file.Path, file.Name, file.Size, file.Modified);
-            ++read;
+                forgotten.push_back(found->second->Id);
+            changed.push_back(&file);
         }
         for (const auto& file : stored)
             if (!presentNames.count(file.Name))
-                ForgetFile(file.Id);
+                forgotten.push_back(file.Id);
+
+        // Taking segments out of the text index one by one costs more than putting them in: when
+        // a good share of the corpus changes, the text index is made anew from the segments, so
+        // that bringing the index up to date never takes longer than making it did.
+        std::int64_t forgottenSegments = 0;
+        for (const auto fileId : forgotten)
+            forgottenSegments += SegmentCount(fileId);
+        const TextIndexing indexing =
+            forgottenSegments > 0 && forgottenSegments * 4 >= SegmentCount()
+                ? TextIndexing::Rebuilt
+                : TextIndexing::PerFile;
+        if (indexing == TextIndexing::Rebuilt && forgottenSegments == SegmentCount()) {
+            // Every segment goes: emptied whole, which SQLite does at once, not row by row.
+            database_.Execute("DELETE FROM variants; DELETE FROM units;");
+        }
+        for (const auto fileId : forgotten)
+            ForgetFile(fileId, indexing);
+        for (const FolderFile* file : changed) {
+            IndexFile(file->Path, file->Name, file->Size, file->Modified, indexing, stop);
+            ++read;
+        }
+        if (indexing == TextIndexing::Rebuilt)
+            database_.Execute("INSERT INTO variants_fts (variants_fts) VALUES ('rebuild')");
         database_.Execute("COMMIT");
     } catch (...) {
         database_.Execute("ROLLBACK");
@@ -284,11 +328,16 @@ int CorpusIndex::Synchronise(const fs::path& folder) {
     return read;
 }
 
-void CorpusIndex::ForgetFile(std::int64_t fileId) {
+void CorpusIndex::ForgetFile(std::int64_t fileId, TextIndexing indexing) {
+    if (indexing == TextIndexing::PerFile) {
+        SqliteStatement forgetText(
+            database_,
+            "INSERT INTO variants_fts (variants_fts, rowid, text) SELECT 'delete', v.id, v.text"
+            " FROM variants v JOIN units u ON u.id = v.unit_id WHERE u.file_id = ?1");
+        forgetText.Bind(1, fileId).Run();
+    }
     for (const char* sql :
-         {"INSERT INTO variants_fts (variants_fts, rowid, text) SELECT 'delete', v.id, v.text"
-          " FROM variants v JOIN units u ON u.id = v.unit_id WHERE u.file_id = ?1",
-          "DELETE FROM variants WHERE unit_id IN (SELECT id FROM units WHERE file_id = ?1)",
+         {"DELETE FROM variants WHERE unit_id IN (SELECT id FROM units WHERE file_id = ?1)",
           "DELETE FROM units WHERE file_id = ?1", "DELETE FROM terms WHERE file_id = ?1",
           "DELETE FROM files WHERE id = ?1"}) {
         SqliteStatement statement(database_, sql);
@@ -297,7 +346,13 @@ void CorpusIndex::ForgetFile(std::int64_t fileId) {
 }
 
 void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::int64_t size,
-                            std::int64_t modified) {
+                            std::int64_t modified, TextIndexing indexing,
+                            const std::atomic<bool>* stop) {
+    const auto checkStop = [stop] {
+        if (stop != nullptr && stop->load())
+            throw IndexingStopped();
+    };
+    checkStop();
     SqliteStatement addFile(database_,
                             "INSERT INTO files (name, size, modified) VALUES (?1, ?2, ?3)");
     addFile.Bind(1, name).Bind(2, size).Bind(3, modified).Run();
@@ -312,6 +367,7 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
             SqliteStatement addVariant(
                 database_, "INSERT INTO variants (unit_id, lang, text) VALUES (?1, ?2, ?3)");
             ReadTmx(file, [&](const TranslationUnit& unit) {
+                checkStop();
                 addUnit.Bind(1, fileId)
                     .Bind(2, unit.About.Author)
                     .Bind(3, unit.About.Date)
@@ -326,11 +382,13 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
             });
             // The text index takes the whole file in one statement, several times faster than
             // segment by segment.
-            SqliteStatement addText(database_,
-                                    "INSERT INTO variants_fts (rowid, text) SELECT v.id, v.text"
-                                    " FROM variants v JOIN units u ON u.id = v.unit_id"
-                                    " WHERE u.file_id = ?1");
-            addText.Bind(1, fileId).Run();
+            if (indexing == TextIndexing::PerFile) {
+                SqliteStatement addText(database_,
+                                        "INSERT INTO variants_fts (rowid, text) SELECT v.id, v.text"
+                                        " FROM variants v JOIN units u ON u.id = v.unit_id"
+                                        " WHERE u.file_id = ?1");
+                addText.Bind(1, fileId).Run();
+            }
         } else {
             SqliteStatement addTerm(database_,
                                     "INSERT INTO terms (file_id, entry, lang, term, term_key, "
@@ -338,6 +396,7 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
                                     "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
             std::int64_t entryNumber = 0;
             ReadTbx(file, [&](const TermEntry& entry) {
+                checkStop();
                 ++entryNumber;
                 for (const auto& term : entry.Terms)
                     addTerm.Bind(1, fileId)

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "lookup/engine_library.h"
 #include "lookup/trans_base.h"
 #include "platform/text/utf8.h"
+#include "plugins/support/sqlite_database.h"
 #include "tests/lookup/support/recording_window.h"
 #include "tests/plugins/support/plugin_program_folder.h"
 #include "tests/plugins/support/tmx_writer.h"
@@ -288,6 +290,18 @@ TEST_F(VeskTest, TextHoldingANulIsSearched) {
     }
 }
 
+// Changed files are indexed again in the background: the sentence hits of `query`, asked again
+// until they are `expected` (or a generous bound has passed, when they are not).
+Texts SentencesOnceUpdated(const std::u16string& query, const Texts& expected) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    Texts sentences = Sentences(CorpusHits(query, kEnglish, kChinese));
+    while (sentences != expected && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sentences = Sentences(CorpusHits(query, kEnglish, kChinese));
+    }
+    return sentences;
+}
+
 TEST_F(VeskTest, FilesThatChangeAreIndexedAgainAndFilesThatGoAreForgotten) {
     const auto file = folder_.CorpusFolder() / "valves.tmx";
     testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红色阀门已关闭。"}},
@@ -297,11 +311,34 @@ TEST_F(VeskTest, FilesThatChangeAreIndexedAgainAndFilesThatGoAreForgotten) {
 
     testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红阀已关。"}});
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
-    EXPECT_EQ(Sentences(CorpusHits(u"The red valve is closed.", kEnglish, kChinese)),
+    EXPECT_EQ(SentencesOnceUpdated(u"The red valve is closed.",
+                                   {u"The red valve is closed. => 红阀已关。"}),
               (Texts{u"The red valve is closed. => 红阀已关。"}));
 
     fs::remove(file);
-    EXPECT_TRUE(CorpusHits(u"The red valve is closed.", kEnglish, kChinese).empty());
+    EXPECT_EQ(SentencesOnceUpdated(u"The red valve is closed.", {}), Texts{});
+}
+
+// While a changed file is indexed again, look-ups go on answering from the index as it was: here
+// the update cannot even begin, since another connection holds the index's write lock.
+TEST_F(VeskTest, LookUpsAnswerFromTheOldIndexWhileAChangedFileIsIndexed) {
+    const auto file = folder_.CorpusFolder() / "valves.tmx";
+    const std::u16string query = u"The red valve is closed.";
+    testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红色阀门已关闭。"}});
+    const Texts before{u"The red valve is closed. => 红色阀门已关闭。"};
+    ASSERT_EQ(Sentences(CorpusHits(query, kEnglish, kChinese)), before);
+
+    plugin::SqliteDatabase writer(folder_.File("vesk-corpus.sqlite"),
+                                  plugin::SqliteDatabase::Mode::ReadWrite);
+    writer.Execute("BEGIN IMMEDIATE");
+    testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红阀已关。"}});
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    EXPECT_EQ(Sentences(CorpusHits(query, kEnglish, kChinese)), before);
+    EXPECT_EQ(Sentences(CorpusHits(query, kEnglish, kChinese)), before);
+    writer.Execute("ROLLBACK");
+
+    const Texts after{u"The red valve is closed. => 红阀已关。"};
+    EXPECT_EQ(SentencesOnceUpdated(query, after), after);
 }
 
 TEST_F(VeskTest, LargeGeneratedMemoryFindsItsSegments) {

@@ -3,7 +3,8 @@
 //     over the full CC-CEDICT dictionary;
 //   - TransVesk: indexing a memory of 200,000 units (both languages searched, so 400,000
 //     segments), and one corpus search over it; a query of 5,000 characters against 300 segments
-//     as long; indexing a termbase whose one language section holds 25,000 or 50,000 terms.
+//     as long; indexing a termbase whose one language section holds 25,000 or 50,000 terms;
+//     indexing the large memory again once it has changed, and a look-up meanwhile.
 // Built with the tests, never run as one: build/benchmarks/offline_engines_benchmark.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 
 #include "lookup/trans_base.h"
 #include "platform/text/utf8.h"
+#include "plugins/vesk/corpus_index.h"
 #include "tests/plugins/support/plugin_program_folder.h"
 #include "tests/plugins/support/tmx_writer.h"
 
@@ -114,6 +116,58 @@ void BM_VeskIndexLargeMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VeskIndexLargeMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+void Touch(const fs::path& file) {
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+}
+
+// Arg 0: the first index of the large memory; 1: the index made again after the file changed.
+void BM_VeskIndexChangedLargeMemory(benchmark::State& state) {
+    testing::PluginProgramFolder folder;
+    const auto memory = folder.CorpusFolder() / "large.tmx";
+    WriteLargeMemory(memory);
+    const bool again = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(folder.File("vesk-corpus.sqlite"));
+        fs::remove(folder.File("vesk-corpus.sqlite-wal"));
+        fs::remove(folder.File("vesk-corpus.sqlite-shm"));
+        vesk::CorpusIndex index(folder.File("vesk-corpus.sqlite"));
+        if (again) {
+            index.Synchronise(folder.CorpusFolder());
+            Touch(memory);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(index.Synchronise(folder.CorpusFolder()));
+    }
+    state.SetLabel(again ? "again after a change" : "first");
+}
+BENCHMARK(BM_VeskIndexChangedLargeMemory)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The look-up that finds the large memory changed: it answers from the index as it stands.
+void BM_VeskLookUpWhileTheChangedMemoryIsIndexed(benchmark::State& state) {
+    testing::PluginProgramFolder folder;
+    const auto memory = folder.CorpusFolder() / "large.tmx";
+    WriteLargeMemory(memory);
+    const auto* engineClass = LoadClass(folder.File("TransVesk.so"));
+    Translate(engineClass, u"pump", kEnglish, kChinese);  // the first index
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Touch(memory);
+        state.ResumeTiming();
+        hits += Translate(engineClass,
+                          u"Maintenance step 4242 checks the motor of line 9 before the night "
+                          u"shift starts.",
+                          kEnglish, kChinese)
+                    .size();
+    }
+    state.counters["hits per query"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_VeskLookUpWhileTheChangedMemoryIsIndexed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_VeskSearchLargeMemory(benchmark::State& state) {
     testing::PluginProgramFolder folder;
