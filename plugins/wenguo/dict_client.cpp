@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace zudu::wenguo {
@@ -197,10 +198,10 @@ std::vector<std::string> Fields(const std::string& line) {
 
 // The text of one definition, up to the line holding only "."; a doubled leading dot is
 // un-stuffed.
-std::string ReadText(Socket& socket) {
+std::string ReadText(const std::function<std::string()>& readLine) {
     std::string text;
     for (;;) {
-        std::string line = socket.ReadLine();
+        std::string line = readLine();
         if (line == ".")
             return text;
         if (line.rfind("..", 0) == 0)
@@ -214,6 +215,32 @@ std::string ReadText(Socket& socket) {
 }
 
 }  // namespace
+
+std::vector<DictDefinition> ReadDefinitions(const std::function<std::string()>& readLine,
+                                            const std::string& database, const std::string& word) {
+    std::vector<DictDefinition> definitions;
+    for (;;) {
+        const auto line = readLine();
+        const int status = StatusOf(line);
+        if (status == 150)
+            continue;  // "n definitions retrieved"
+        if (status == 151) {
+            const auto fields = Fields(line.substr(3));
+            DictDefinition definition;
+            definition.Word = fields.size() > 0 ? fields[0] : word;
+            definition.Database = fields.size() > 1 ? fields[1] : database;
+            definition.DatabaseDescription = fields.size() > 2 ? fields[2] : definition.Database;
+            definition.Text = ReadText(readLine);
+            definitions.push_back(std::move(definition));
+            continue;
+        }
+        if (status == 250 || status == 552)  // done; no match
+            return definitions;
+        if (status == 550)
+            Refused("no such database on the server", database);
+        Refused("DEFINE", line);
+    }
+}
 
 bool IsDatabaseName(const std::string& name) {
     if (name.empty())
@@ -240,28 +267,7 @@ std::vector<DictDefinition> Define(const DictServer& server, const std::string& 
         Refused("CLIENT", client);
 
     socket.Send("DEFINE " + database + " " + Quoted(word));
-    std::vector<DictDefinition> definitions;
-    for (;;) {
-        const auto line = socket.ReadLine();
-        const int status = StatusOf(line);
-        if (status == 150)
-            continue;  // "n definitions retrieved"
-        if (status == 151) {
-            const auto fields = Fields(line.substr(3));
-            DictDefinition definition;
-            definition.Word = fields.size() > 0 ? fields[0] : word;
-            definition.Database = fields.size() > 1 ? fields[1] : database;
-            definition.DatabaseDescription = fields.size() > 2 ? fields[2] : definition.Database;
-            definition.Text = ReadText(socket);
-            definitions.push_back(std::move(definition));
-            continue;
-        }
-        if (status == 250 || status == 552)  // done; no match
-            break;
-        if (status == 550)
-            Refused("no such database on the server", database);
-        Refused("DEFINE", line);
-    }
+    auto definitions = ReadDefinitions([&socket] { return socket.ReadLine(); }, database, word);
     socket.Send("QUIT");
     return definitions;
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct DictServer {
 // silent connection raise DictError.
 std::vector<DictDefinition> Define(const DictServer& server, const std::string& database,
                                    const std::string& word);
+
+// The server's answer to DEFINE, read line by line (each without its CR LF) from `readLine`, which
+// raises DictError when the connection ends. A refusal raises DictError.
+std::vector<DictDefinition> ReadDefinitions(const std::function<std::string()>& readLine,
+                                            const std::string& database, const std::string& word);
 
 // True for a database name the protocol can carry as an atom.
 bool IsDatabaseName(const std::string& name);
