@@ -101,7 +101,8 @@ std::string WithBoundedNesting(std::string_view html, std::size_t maxDepth) {
         const std::size_t nameStart = tag + (closing ? 2 : 1);
         if (nameStart >= html.size() || !IsNameStart(html[nameStart])) {
             // A declaration, a processing instruction, or a "<" that is text.
-            const bool declaration = !closing && (html[tag + 1] == '!' || html[tag + 1] == '?');
+            const bool declaration =
+                !closing && tag + 1 < html.size() && (html[tag + 1] == '!' || html[tag + 1] == '?');
             at = declaration ? TagEnd(html, tag) : tag + 1;
             bounded.append(html.substr(tag, at - tag));
             continue;

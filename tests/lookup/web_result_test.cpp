@@ -33,6 +33,10 @@ TEST(HtmlElementTextById, TextOfTheElement) {
         // The first of two elements with the id.
         {"<span id=result>first</span><span id=result>second</span>", "first"},
         {"<table><tr><td id=result>cell</td></tr></table>", "cell"},
+        // Pages that end inside a tag.
+        {"<div id=result>x</div><", "x"},
+        {"<div id=result>x</div></", "x"},
+        {"<div id=result>x<b class='a>", "x"},
     };
     for (const ElementCase& c : cases) {
         EXPECT_EQ(net::HtmlElementTextById(c.html, "result"), c.text) << c.html;
