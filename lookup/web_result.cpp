@@ -19,6 +19,9 @@
 namespace zudu {
 namespace {
 
+// Far above any answer page of the engines; a server that sends more is cut off there.
+constexpr std::size_t kMaxPageBytes = std::size_t{8} << 20;
+
 std::string Lowercase(std::string_view value) {
     std::string lower(value);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -77,6 +80,7 @@ net::HttpResponse FetchOnce(const std::string& address, std::chrono::millisecond
     settings.ConnectTimeout = timeLeft;
     settings.TotalTimeout = timeLeft;
     settings.HandleRedirects = true;  // a browser follows them
+    settings.MaxAnswerBytes = kMaxPageBytes;
     net::HttpClient browser(settings);
     try {
         // Error pages are pages too: a browser shows them and they may hold the element.
@@ -85,6 +89,9 @@ net::HttpResponse FetchOnce(const std::string& address, std::chrono::millisecond
         throw PageFailure("翻译服务器超时未回答");
     } catch (const net::HttpIncompleteAnswerError&) {
         throw PageFailure("翻译服务器的回答不完整: 连接在回答中途断开");
+    } catch (const net::HttpAnswerTooLargeError&) {
+        throw PageFailure("翻译服务器的回答超过 " + std::to_string(kMaxPageBytes >> 20) +
+                          " MB，已停止接收");
     } catch (const net::HttpError& error) {
         throw PageFailure(std::string("无法连接翻译服务器: ") + error.what());
     }

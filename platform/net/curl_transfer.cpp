@@ -39,6 +39,8 @@ struct TransferState {
     bool connected = false;
     Clock::time_point lastActivity = Clock::now();
     curl_off_t lastUploaded = 0;
+    std::size_t maxBodyBytes = 0;  // no limit when zero
+    bool bodyTooLarge = false;
 
     void NoteActivity() { lastActivity = Clock::now(); }
 };
@@ -74,8 +76,14 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     state.NoteActivity();
-    state.response.Body.append(data, size * count);
-    return size * count;
+    const std::size_t bytes = size * count;
+    if (state.maxBodyBytes != 0 && state.response.Body.size() + bytes > state.maxBodyBytes) {
+        // Anything but the full count ends the transfer with a write error.
+        state.bodyTooLarge = true;
+        return 0;
+    }
+    state.response.Body.append(data, bytes);
+    return bytes;
 }
 
 // Sending counts as a sign of life too, so that a long upload is not taken for a silent peer.
@@ -102,6 +110,11 @@ std::string DescribeFailure(CURLcode code, const char* detail) {
     if (detail[0] != '\0')
         message += std::string(": ") + detail;
     return message;
+}
+
+[[noreturn]] void ThrowTooLarge(std::size_t maxBodyBytes) {
+    throw HttpAnswerTooLargeError("The answer is larger than " +
+                                  std::to_string(maxBodyBytes >> 10) + " KB.");
 }
 
 [[noreturn]] void ThrowFailure(CURLcode code, const char* detail) {
@@ -160,6 +173,10 @@ void Configure(CURL* easy, const HttpSettings& settings, const TransferRequest& 
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(settings.ConnectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    // An answer that announces a larger body is refused before any of it is read.
+    if (settings.MaxAnswerBytes != 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(settings.MaxAnswerBytes));
     if (request.Body != nullptr) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -227,6 +244,7 @@ HttpResponse RunCurlTransfer(const HttpSettings& settings, const TransferRequest
     const std::string url = EscapeUnsafeUrlBytes(request.Url);
     const auto headers = BuildHeaders(settings, request);
     TransferState state;
+    state.maxBodyBytes = settings.MaxAnswerBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Configure(easy.get(), settings, request, url, headers.get(), state, errorBuffer);
 
@@ -239,6 +257,8 @@ HttpResponse RunCurlTransfer(const HttpSettings& settings, const TransferRequest
         throw;
     }
     curl_multi_remove_handle(multi.get(), easy.get());
+    if (state.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        ThrowTooLarge(settings.MaxAnswerBytes);
     if (result != CURLE_OK)
         ThrowFailure(result, errorBuffer);
 

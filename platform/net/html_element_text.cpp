@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/net/html_nesting.h"
+
 namespace zudu::net {
 namespace {
 
@@ -76,6 +78,7 @@ void Destroy(GumboOutput* output) {
     gumbo_destroy_output(&ParseOptions(), output);
 }
 
+// The tree keeps pointers into `html`, which must outlive it.
 GumboDocument Parse(std::string_view html) {
     return GumboDocument(gumbo_parse_with_options(&ParseOptions(), html.data(), html.size()),
                          Destroy);
@@ -143,7 +146,8 @@ void AppendText(const GumboNode* root, std::string& text) {
 }  // namespace
 
 std::optional<std::string> HtmlElementTextById(std::string_view html, std::string_view id) {
-    const GumboDocument document = Parse(html);
+    const std::string bounded = WithBoundedNesting(html);
+    const GumboDocument document = Parse(bounded);
     const GumboNode* element = FindById(document->document, id);
     if (element == nullptr)
         return std::nullopt;

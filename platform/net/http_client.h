@@ -11,6 +11,10 @@
 //   goes on). ConnectTimeout bounds making the connection; TotalTimeout bounds the whole request,
 //   for callers that must not be held by a peer that trickles bytes. Zero means no limit of our
 //   own.
+// - MaxAnswerBytes bounds the body a peer may send (after any content decoding): an answer that
+//   says or turns out to be larger ends the request there with HttpAnswerTooLargeError, so an
+//   endless or huge body cannot take the program's memory. The default is far above any answer
+//   the program asks for; zero means no limit.
 // - Only http and https addresses are served, also as redirect targets; an address without a
 //   scheme is refused, not guessed at.
 // - Bytes in the address that cannot travel in a request line (blanks, control characters, bytes
@@ -21,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +36,8 @@
 
 namespace zudu::net {
 
+inline constexpr std::size_t kDefaultMaxAnswerBytes = std::size_t{64} << 20;
+
 struct HttpSettings {
     std::string UserAgent;        // the "User-Agent" header; none when empty
     std::string ContentEncoding;  // the "Content-Encoding" header of the request; none when empty
@@ -38,6 +45,7 @@ struct HttpSettings {
     std::chrono::milliseconds ConnectTimeout{0};
     std::chrono::milliseconds ReadTimeout{0};
     std::chrono::milliseconds TotalTimeout{0};  // the whole request, redirects included
+    std::size_t MaxAnswerBytes = kDefaultMaxAnswerBytes;
     bool HandleRedirects = false;
     int RedirectMaximum = 15;
     // The proxy named by the usual environment variables (http_proxy, https_proxy, no_proxy) is

@@ -32,6 +32,13 @@ class HttpIncompleteAnswerError : public HttpConnectionError {
     using HttpConnectionError::HttpConnectionError;
 };
 
+// The peer's answer is larger than the request allows (HttpSettings::MaxAnswerBytes); reading
+// stopped there.
+class HttpAnswerTooLargeError : public HttpError {
+  public:
+    using HttpError::HttpError;
+};
+
 // The server answered with a status that is not a success (and, unless redirects are followed, a
 // redirect). The message is the response's status line, e.g. "HTTP/1.1 404 Not Found"; the body is
 // kept because servers often explain the error there.

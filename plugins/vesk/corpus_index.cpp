@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <string_view>
 
 #include "platform/text/utf8.h"
 #include "plugins/support/plugin_folder.h"
@@ -30,6 +32,14 @@ constexpr int kSchemaVersion = 2;
 constexpr std::size_t kPieces = 6;
 constexpr std::size_t kPieceLimit = 300;
 constexpr std::size_t kCandidates = 300;
+// A piece of a long query is looked for by its first characters only: they say as much about a
+// segment, and a phrase of hundreds of trigrams would cost the index dearly.
+constexpr std::size_t kPieceLength = 32;
+// The match rate costs the product of the two lengths: candidates are compared best-ranked
+// first until this many character pairs have been compared, so that a query of thousands of
+// characters against long segments ends in a fraction of a second; sentences of ordinary length
+// never reach it.
+constexpr std::size_t kComparedPairs = 100'000'000;
 // Term candidates in a query: spans of at most this many words (or CJK characters) and units.
 constexpr std::size_t kTermWords = 8;
 constexpr std::size_t kTermUnits = 64;
@@ -96,7 +106,8 @@ std::vector<std::string> Pieces(const std::u16string& folded) {
     for (std::size_t start = 0; start < points.size(); start += size) {
         const std::size_t from = std::min(start, points.size() - 3);
         std::u16string piece;
-        for (std::size_t i = from; i < std::min(points.size(), start + size); ++i)
+        for (std::size_t i = from; i < std::min({points.size(), start + size, from + kPieceLength});
+             ++i)
             piece += points[i];
         pieces.push_back(text::ToUtf8(piece));
     }
@@ -136,19 +147,29 @@ std::vector<std::pair<std::size_t, std::size_t>> Words(const std::u16string& tex
     return words;
 }
 
-}  // namespace
+// holds_folded(text, folded): whether the folded form of a segment holds the folded query. The
+// search of queries too short for the trigram index, with the case folded as everywhere else in
+// the corpus (SQLite's lower() folds ASCII letters only).
+void HoldsFolded(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto textOf = [](sqlite3_value* value) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return text::FromUtf8(std::string_view(
+            bytes ? bytes : "", bytes ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0));
+    };
+    const auto folded = textOf(arguments[1]);
+    sqlite3_result_int(context, Folded(textOf(arguments[0])).find(folded) != std::u16string::npos);
+}
 
-struct CorpusIndex::StoredFile {
-    std::int64_t Id;
-    std::string Name;
-    std::int64_t Size;
-    std::int64_t Modified;
-};
+}  // namespace
 
 CorpusIndex::CorpusIndex(const fs::path& indexFile)
     : database_(indexFile, plugin::SqliteDatabase::Mode::ReadWrite) {
     database_.Execute(
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+    if (sqlite3_create_function_v2(database_.Handle(), "holds_folded", 2,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, HoldsFolded,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error("SQLite: cannot add holds_folded");
     CreateSchema();
 }
 
@@ -198,41 +219,70 @@ void CorpusIndex::CreateSchema() {
     }
 }
 
-std::vector<CorpusIndex::StoredFile> CorpusIndex::StoredFiles() {
+std::vector<CorpusIndex::StoredFileState> CorpusIndex::StoredFiles() {
     SqliteStatement select(database_, "SELECT id, name, size, modified FROM files");
-    std::vector<StoredFile> files;
+    std::vector<StoredFileState> files;
     while (select.Step())
         files.push_back({select.Integer(0), select.Text(1), select.Integer(2), select.Integer(3)});
     return files;
 }
 
-int CorpusIndex::Synchronise(const fs::path& folder) {
-    const auto present = FolderFiles(folder);
-    auto differs = [&](const std::vector<StoredFile>& stored) {
-        if (stored.size() != present.size())
-            return true;
-        std::map<std::string, const StoredFile*> byName;
-        for (const auto& file : stored)
-            byName[file.Name] = &file;
-        for (const auto& file : present) {
-            const auto found = byName.find(file.Name);
-            if (found == byName.end() || found->second->Size != file.Size ||
-                found->second->Modified != file.Modified)
-                return true;
-        }
+namespace {
+
+// Whether the files of the folder are those the index was made from, as they were.
+bool SameFiles(const std::vector<FolderFile>& present,
+               const std::map<std::string, const CorpusIndex::StoredFileState*>& stored) {
+    if (stored.size() != present.size())
         return false;
-    };
+    for (const auto& file : present) {
+        const auto found = stored.find(file.Name);
+        if (found == stored.end() || found->second->Size != file.Size ||
+            found->second->Modified != file.Modified)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CorpusIndex::IsEmpty() {
+    return StoredFiles().empty();
+}
+
+bool CorpusIndex::IsUpToDate(const fs::path& folder) {
+    const auto stored = StoredFiles();
+    std::map<std::string, const StoredFileState*> byName;
+    for (const auto& file : stored)
+        byName[file.Name] = &file;
+    return SameFiles(FolderFiles(folder), byName);
+}
+
+std::int64_t CorpusIndex::SegmentCount(std::optional<std::int64_t> fileId) {
+    SqliteStatement count(database_, fileId ? "SELECT count(*) FROM variants v JOIN units u"
+                                              " ON u.id = v.unit_id WHERE u.file_id = ?1"
+                                            : "SELECT count(*) FROM variants");
+    if (fileId)
+        count.Bind(1, *fileId);
+    count.Step();
+    return count.Integer(0);
+}
+
+int CorpusIndex::Synchronise(const fs::path& folder, const std::atomic<bool>* stop) {
     // Most calls find nothing to do, and need no write lock to see it.
-    if (!differs(StoredFiles()))
+    if (IsUpToDate(folder))
         return 0;
 
     database_.Execute("BEGIN IMMEDIATE");
     int read = 0;
     try {
-        const auto stored = StoredFiles();  // another object may have done the work meanwhile
-        std::map<std::string, const StoredFile*> byName;
+        // Read again under the lock: another object may have done the work meanwhile.
+        const auto present = FolderFiles(folder);
+        const auto stored = StoredFiles();
+        std::map<std::string, const StoredFileState*> byName;
         for (const auto& file : stored)
             byName[file.Name] = &file;
+        std::vector<std::int64_t> forgotten;
+        std::vector<const FolderFile*> changed;
         std::set<std::string> presentNames;
         for (const auto& file : present) {
             presentNames.insert(file.Name);
@@ -241,13 +291,35 @@ int CorpusIndex::Synchronise(const fs::path& folder) {
                 found->second->Modified == file.Modified)
                 continue;
             if (found != byName.end())
-                ForgetFile(found->second->Id);
-            IndexFile(file.Path, file.Name, file.Size, file.Modified);
-            ++read;
+                forgotten.push_back(found->second->Id);
+            changed.push_back(&file);
         }
         for (const auto& file : stored)
             if (!presentNames.count(file.Name))
-                ForgetFile(file.Id);
+                forgotten.push_back(file.Id);
+
+        // Taking segments out of the text index one by one costs more than putting them in: when
+        // a good share of the corpus changes, the text index is made anew from the segments, so
+        // that bringing the index up to date never takes longer than making it did.
+        std::int64_t forgottenSegments = 0;
+        for (const auto fileId : forgotten)
+            forgottenSegments += SegmentCount(fileId);
+        const TextIndexing indexing =
+            forgottenSegments > 0 && forgottenSegments * 4 >= SegmentCount()
+                ? TextIndexing::Rebuilt
+                : TextIndexing::PerFile;
+        if (indexing == TextIndexing::Rebuilt && forgottenSegments == SegmentCount()) {
+            // Every segment goes: emptied whole, which SQLite does at once, not row by row.
+            database_.Execute("DELETE FROM variants; DELETE FROM units;");
+        }
+        for (const auto fileId : forgotten)
+            ForgetFile(fileId, indexing);
+        for (const FolderFile* file : changed) {
+            IndexFile(file->Path, file->Name, file->Size, file->Modified, indexing, stop);
+            ++read;
+        }
+        if (indexing == TextIndexing::Rebuilt)
+            database_.Execute("INSERT INTO variants_fts (variants_fts) VALUES ('rebuild')");
         database_.Execute("COMMIT");
     } catch (...) {
         database_.Execute("ROLLBACK");
@@ -256,11 +328,16 @@ int CorpusIndex::Synchronise(const fs::path& folder) {
     return read;
 }
 
-void CorpusIndex::ForgetFile(std::int64_t fileId) {
+void CorpusIndex::ForgetFile(std::int64_t fileId, TextIndexing indexing) {
+    if (indexing == TextIndexing::PerFile) {
+        SqliteStatement forgetText(
+            database_,
+            "INSERT INTO variants_fts (variants_fts, rowid, text) SELECT 'delete', v.id, v.text"
+            " FROM variants v JOIN units u ON u.id = v.unit_id WHERE u.file_id = ?1");
+        forgetText.Bind(1, fileId).Run();
+    }
     for (const char* sql :
-         {"INSERT INTO variants_fts (variants_fts, rowid, text) SELECT 'delete', v.id, v.text"
-          " FROM variants v JOIN units u ON u.id = v.unit_id WHERE u.file_id = ?1",
-          "DELETE FROM variants WHERE unit_id IN (SELECT id FROM units WHERE file_id = ?1)",
+         {"DELETE FROM variants WHERE unit_id IN (SELECT id FROM units WHERE file_id = ?1)",
           "DELETE FROM units WHERE file_id = ?1", "DELETE FROM terms WHERE file_id = ?1",
           "DELETE FROM files WHERE id = ?1"}) {
         SqliteStatement statement(database_, sql);
@@ -269,7 +346,13 @@ void CorpusIndex::ForgetFile(std::int64_t fileId) {
 }
 
 void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::int64_t size,
-                            std::int64_t modified) {
+                            std::int64_t modified, TextIndexing indexing,
+                            const std::atomic<bool>* stop) {
+    const auto checkStop = [stop] {
+        if (stop != nullptr && stop->load())
+            throw IndexingStopped();
+    };
+    checkStop();
     SqliteStatement addFile(database_,
                             "INSERT INTO files (name, size, modified) VALUES (?1, ?2, ?3)");
     addFile.Bind(1, name).Bind(2, size).Bind(3, modified).Run();
@@ -284,6 +367,7 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
             SqliteStatement addVariant(
                 database_, "INSERT INTO variants (unit_id, lang, text) VALUES (?1, ?2, ?3)");
             ReadTmx(file, [&](const TranslationUnit& unit) {
+                checkStop();
                 addUnit.Bind(1, fileId)
                     .Bind(2, unit.About.Author)
                     .Bind(3, unit.About.Date)
@@ -298,11 +382,13 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
             });
             // The text index takes the whole file in one statement, several times faster than
             // segment by segment.
-            SqliteStatement addText(database_,
-                                    "INSERT INTO variants_fts (rowid, text) SELECT v.id, v.text"
-                                    " FROM variants v JOIN units u ON u.id = v.unit_id"
-                                    " WHERE u.file_id = ?1");
-            addText.Bind(1, fileId).Run();
+            if (indexing == TextIndexing::PerFile) {
+                SqliteStatement addText(database_,
+                                        "INSERT INTO variants_fts (rowid, text) SELECT v.id, v.text"
+                                        " FROM variants v JOIN units u ON u.id = v.unit_id"
+                                        " WHERE u.file_id = ?1");
+                addText.Bind(1, fileId).Run();
+            }
         } else {
             SqliteStatement addTerm(database_,
                                     "INSERT INTO terms (file_id, entry, lang, term, term_key, "
@@ -310,6 +396,7 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
                                     "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
             std::int64_t entryNumber = 0;
             ReadTbx(file, [&](const TermEntry& entry) {
+                checkStop();
                 ++entryNumber;
                 for (const auto& term : entry.Terms)
                     addTerm.Bind(1, fileId)
@@ -341,8 +428,8 @@ std::vector<std::int64_t> CorpusIndex::Candidates(const std::u16string& folded, 
     std::vector<std::int64_t> chosen;
     if (points < 3) {
         // Too short for the trigram index (one or two characters): segments that hold it.
-        SqliteStatement holding(
-            database_, "SELECT id FROM variants WHERE instr(lower(text), lower(?1)) > 0 LIMIT ?2");
+        SqliteStatement holding(database_,
+                                "SELECT id FROM variants WHERE holds_folded(text, ?1) LIMIT ?2");
         holding.Bind(1, text::ToUtf8(folded)).Bind(2, static_cast<std::int64_t>(kCandidates));
         while (holding.Step())
             chosen.push_back(holding.Integer(0));
@@ -402,7 +489,10 @@ std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
                          " JOIN units u ON u.id = s.unit_id WHERE s.id = ?1 AND s.lang = ?2"
                          " ORDER BY t.id");
     std::vector<SentenceMatch> matches;
+    std::size_t comparedPairs = 0;
     for (const auto candidate : Candidates(folded, concordance)) {
+        if (comparedPairs >= kComparedPairs)
+            break;
         pair.Bind(1, candidate).Bind(2, srcLang).Bind(3, tarLang);
         while (pair.Step()) {
             SentenceMatch match{pair.Text16(0), pair.Text16(1), 0,
@@ -415,6 +505,7 @@ std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
             const auto shorter = std::min(segment.size(), folded.size());
             if (!holds && (longer - shorter) * 100 > longer * (100 - std::max(0, minimumRate)))
                 continue;
+            comparedPairs += segment.size() * folded.size();
             match.Rate = MatchRate(folded, segment);
             if (match.Rate >= minimumRate || holds)
                 matches.push_back(std::move(match));

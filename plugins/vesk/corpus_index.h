@@ -5,12 +5,16 @@
 // every script alike (Chinese has no blanks between words); terms through their folded form.
 //
 // The index follows the folder: Synchronise reads new and changed files again and forgets files
-// that are gone. A file that cannot be read is reported once, recorded, and skipped until it
-// changes; the other files are indexed. Several engine objects, in several threads, may use the
-// same index file at once; one of them brings it up to date while the others wait.
+// that are gone, in one transaction, so that other connections go on reading the index as it was
+// until the new one is complete. A file that cannot be read is reported once, recorded, and
+// skipped until it changes; the other files are indexed. Several engine objects, in several
+// threads, may use the same index file at once; one of them brings it up to date.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,13 +37,31 @@ struct TermMatch {
     Provenance About;  // of the target term
 };
 
+// Synchronise was asked to stop before it was done; the index is as it was before the call.
+class IndexingStopped : public std::runtime_error {
+  public:
+    IndexingStopped() : std::runtime_error("indexing stopped") {}
+};
+
 class CorpusIndex {
   public:
+    struct StoredFileState {
+        std::int64_t Id;
+        std::string Name;
+        std::int64_t Size;
+        std::int64_t Modified;
+    };
+
     explicit CorpusIndex(const std::filesystem::path& indexFile);
 
+    // True while no file has been indexed: there are no answers to give before the first index.
+    bool IsEmpty();
+    // True when the corpus files are those indexed, unchanged.
+    bool IsUpToDate(const std::filesystem::path& folder);
+
     // Reads the corpus files that are new or changed since the last call; returns the number of
-    // files read.
-    int Synchronise(const std::filesystem::path& folder);
+    // files read. When `stop` is raised meanwhile, IndexingStopped.
+    int Synchronise(const std::filesystem::path& folder, const std::atomic<bool>* stop = nullptr);
 
     // Segments of `srcLang` like the query (a match rate of at least `minimumRate`), and with
     // `concordance` also those that hold it, with their translations in `tarLang`: best first,
@@ -57,12 +79,16 @@ class CorpusIndex {
                                       const std::string& tarLang);
 
   private:
-    struct StoredFile;
+    // How segments reach the text index: with their file, or all at once after every change.
+    enum class TextIndexing { PerFile, Rebuilt };
+
     void CreateSchema();
-    std::vector<StoredFile> StoredFiles();
+    std::vector<StoredFileState> StoredFiles();
+    // The segments of a file, or of the whole corpus.
+    std::int64_t SegmentCount(std::optional<std::int64_t> fileId = std::nullopt);
     void IndexFile(const std::filesystem::path& file, const std::string& name, std::int64_t size,
-                   std::int64_t modified);
-    void ForgetFile(std::int64_t fileId);
+                   std::int64_t modified, TextIndexing indexing, const std::atomic<bool>* stop);
+    void ForgetFile(std::int64_t fileId, TextIndexing indexing);
     // The segments most like the folded query, best first (any language); with `concordance`
     // those that hold it whole come first.
     std::vector<std::int64_t> Candidates(const std::u16string& folded, bool concordance);

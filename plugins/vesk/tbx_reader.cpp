@@ -1,5 +1,7 @@
 #include "plugins/vesk/tbx_reader.h"
 
+#include <vector>
+
 #include "plugins/vesk/corpus_language.h"
 #include "plugins/vesk/xml_text.h"
 
@@ -15,19 +17,30 @@ bool IsLanguageSection(std::string_view name) {
     return name == "langSec" || name == "langSet";
 }
 
-// A data category given directly under `node` (or in a group directly under it), in either
-// style.
+// A termbase is outside input, and its elements may nest far deeper than the thread's stack would
+// let a recursive walk go: every walk below keeps its own stack, in document order.
+void PushChildElements(const pugi::xml_node& node, std::vector<pugi::xml_node>& pending) {
+    for (auto child = node.last_child(); child; child = child.previous_sibling())
+        if (child.type() == pugi::node_element)
+            pending.push_back(child);
+}
+
+// A data category given directly under `node` (or in a group under it, groups nesting to any
+// depth), in either style.
 std::string Category(const pugi::xml_node& node, std::string_view category) {
-    for (auto child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
+    std::vector<pugi::xml_node> pending;
+    PushChildElements(node, pending);
+    while (!pending.empty()) {
+        const auto child = pending.back();
+        pending.pop_back();
         const auto name = LocalName(child);
-        if (name == category || (name == "descrip" && child.attribute("type").value() == category))
-            return CollapsedText(child.text().get());
-        if (name == "descripGrp") {
-            auto inner = Category(child, category);
-            if (!inner.empty())
-                return inner;
+        if (name == category ||
+            (name == "descrip" && child.attribute("type").value() == category)) {
+            auto text = CollapsedText(child.text().get());
+            if (!text.empty())
+                return text;
+        } else if (name == "descripGrp") {
+            PushChildElements(child, pending);
         }
     }
     return {};
@@ -51,29 +64,42 @@ bool ReadTransaction(const pugi::xml_node& node, Provenance& about) {
     return found;
 }
 
-// The transaction nearest to a term: its own term section first, then its language, then the
-// entry.
-Provenance TermProvenance(const pugi::xml_node& term, const pugi::xml_node& entry) {
-    Provenance about;
-    for (auto node = term.parent(); node; node = node.parent()) {
-        if (ReadTransaction(node, about) || node == entry)
-            break;
-    }
-    return about;
-}
-
-void CollectTerms(const pugi::xml_node& node, const pugi::xml_node& entry,
+// The terms under a language section, each with the transaction nearest to it: its own term
+// section's first, then its language's, then the entry's. The walk goes down once and hands each
+// level's transaction to the levels below it, so that a section of many terms or of deep
+// nesting is read in time linear in its size.
+void CollectTerms(const pugi::xml_node& section, const Provenance& entryAbout,
                   const std::string& language, TermEntry& result) {
-    for (auto child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (LocalName(child) == "term") {
-            auto text = CollapsedText(child.text().get());
-            if (!text.empty())
-                result.Terms.push_back({language, std::move(text), TermProvenance(child, entry)});
-        } else {
-            CollectTerms(child, entry, language, result);
+    std::vector<Provenance> abouts{entryAbout};
+    struct Pending {
+        pugi::xml_node Node;
+        std::size_t About;  // of the level above the node, in `abouts`
+    };
+    std::vector<Pending> pending;
+    std::vector<pugi::xml_node> children;
+    const auto enter = [&](const pugi::xml_node& node, std::size_t inherited) {
+        Provenance own;
+        std::size_t about = inherited;
+        if (ReadTransaction(node, own)) {
+            abouts.push_back(std::move(own));
+            about = abouts.size() - 1;
         }
+        children.clear();
+        PushChildElements(node, children);
+        for (const auto& child : children)
+            pending.push_back({child, about});
+    };
+    enter(section, 0);
+    while (!pending.empty()) {
+        const auto [node, about] = pending.back();
+        pending.pop_back();
+        if (LocalName(node) != "term") {
+            enter(node, about);
+            continue;
+        }
+        auto text = CollapsedText(node.text().get());
+        if (!text.empty())
+            result.Terms.push_back({language, std::move(text), abouts[about]});
     }
 }
 
@@ -82,30 +108,34 @@ TermEntry ReadEntry(const pugi::xml_node& entry) {
     result.Id = entry.attribute("id").value();
     const auto industry = Category(entry, "subjectField");
     result.Definition = Category(entry, "definition");
+    Provenance entryAbout;
+    ReadTransaction(entry, entryAbout);
     for (auto section : entry.children()) {
         if (section.type() != pugi::node_element || !IsLanguageSection(LocalName(section)))
             continue;
         const auto language = CorpusLanguage(LanguageTag(section));
         if (result.Definition.empty())
             result.Definition = Category(section, "definition");
-        CollectTerms(section, entry, language, result);
+        CollectTerms(section, entryAbout, language, result);
     }
     for (auto& term : result.Terms)
         term.About.Industry = industry;
     return result;
 }
 
-void FindEntries(const pugi::xml_node& node, const std::function<void(const TermEntry&)>& entry) {
-    for (auto child : node.children()) {
-        if (child.type() != pugi::node_element)
+void FindEntries(const pugi::xml_node& text, const std::function<void(const TermEntry&)>& entry) {
+    std::vector<pugi::xml_node> pending;
+    PushChildElements(text, pending);
+    while (!pending.empty()) {
+        const auto node = pending.back();
+        pending.pop_back();
+        if (!IsEntry(LocalName(node))) {
+            PushChildElements(node, pending);
             continue;
-        if (IsEntry(LocalName(child))) {
-            const auto read = ReadEntry(child);
-            if (!read.Terms.empty())
-                entry(read);
-        } else {
-            FindEntries(child, entry);
         }
+        const auto read = ReadEntry(node);
+        if (!read.Terms.empty())
+            entry(read);
     }
 }
 

@@ -20,8 +20,10 @@ char16_t FoldedUnit(char16_t c) {
     return c;
 }
 
+// Control characters are no text of a segment (XML cannot even hold most of them); a query that
+// holds one, a NUL included, reads it as a break between words.
 bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x00A0 || c == 0x3000;
+    return c == u' ' || c < 0x20 || c == 0x7F || c == 0x00A0 || c == 0x3000;
 }
 
 }  // namespace

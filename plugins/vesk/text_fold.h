@@ -1,7 +1,7 @@
 #pragma once
 
 // The form in which corpus texts are compared: letter case folded (Latin, Greek, Cyrillic) and
-// every run of white space one blank, without blanks at the ends.
+// every run of white space or control characters one blank, without blanks at the ends.
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <array>
+#include <vector>
 
 #include "plugins/vesk/corpus_language.h"
 #include "plugins/vesk/xml_text.h"
@@ -18,12 +19,22 @@ bool IsInlineCode(std::string_view name) {
     return false;
 }
 
-void AppendSegmentText(const pugi::xml_node& node, std::string& text) {
-    for (auto child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-        else if (child.type() == pugi::node_element && !IsInlineCode(LocalName(child)))
-            AppendSegmentText(child, text);
+// A segment is outside input and its elements may nest far deeper than the thread's stack
+// would let a recursive walk go: the walk keeps its own stack, in document order.
+void AppendSegmentText(const pugi::xml_node& segment, std::string& text) {
+    std::vector<pugi::xml_node> pending;
+    const auto pushChildrenOf = [&pending](const pugi::xml_node& node) {
+        for (auto child = node.last_child(); child; child = child.previous_sibling())
+            pending.push_back(child);
+    };
+    pushChildrenOf(segment);
+    while (!pending.empty()) {
+        const auto node = pending.back();
+        pending.pop_back();
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += node.value();
+        else if (node.type() == pugi::node_element && !IsInlineCode(LocalName(node)))
+            pushChildrenOf(node);
     }
 }
 

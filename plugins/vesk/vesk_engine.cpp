@@ -1,8 +1,8 @@
 // TransVesk: the enterprise corpus and the Vesk dictionary, offline. The corpus is the folder
 // "corpus" of the program folder: translation memories (.tmx) and termbases (.tbx), indexed on
-// first use into "vesk-corpus.sqlite" and again whenever a file changes. Settings, section
-// "Vesk" of config.ini: folder, index, minrate (the lowest match rate of a sentence hit, 70),
-// maxhits (10).
+// first use into "vesk-corpus.sqlite" and again, in the background, whenever a file changes.
+// Settings, section "Vesk" of config.ini: folder, index, minrate (the lowest match rate of a
+// sentence hit, 70), maxhits (10).
 //
 // Translate answers corpus hits: first the memory's segments like the text (best first, each
 // with its translation, match rate and provenance), then the termbase's terms found in the text.
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
@@ -19,6 +18,7 @@
 #include "plugins/support/plugin_folder.h"
 #include "plugins/vesk/corpus_index.h"
 #include "plugins/vesk/corpus_language.h"
+#include "plugins/vesk/index_updater.h"
 
 namespace zudu::vesk {
 
@@ -102,15 +102,12 @@ class VeskEngine : public plugin::Engine {
     }
 
   private:
-    // Objects of several threads (a look-up and the full-text walk) open the index at once. One
-    // at a time sets it up and brings it up to date, however long the indexing takes; the
-    // searches then run side by side.
+    // Objects of several threads (a look-up and the full-text walk) open the index at once and
+    // search side by side; one updater of the library's brings it up to date.
     static std::unique_ptr<CorpusIndex> OpenIndex(const plugin::EngineSettings& settings) {
-        static std::mutex updating;
-        std::lock_guard lock(updating);
-        auto index = std::make_unique<CorpusIndex>(settings.Path(u"index", u"vesk-corpus.sqlite"));
-        index->Synchronise(settings.Path(u"folder", u"corpus"));
-        return index;
+        static IndexUpdater updater;
+        return updater.Open(settings.Path(u"index", u"vesk-corpus.sqlite"),
+                            settings.Path(u"folder", u"corpus"));
     }
 };
 

@@ -15,6 +15,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// Far above any translation a service sends back; a peer that sends more is cut off there.
+constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
+
 bool IsBusy(int status) {
     return status == 429 || (status >= 500 && status <= 599);
 }
@@ -26,6 +29,7 @@ net::HttpResponse SendOnce(const ServiceSettings& settings, const ServiceRequest
     http.ConnectTimeout = std::min(settings.connectTimeout, timeLeft);
     http.TotalTimeout = timeLeft;
     http.UseEnvironmentProxy = true;
+    http.MaxAnswerBytes = kMaxAnswerBytes;
     http.CustomHeaders = request.headers;
     net::HttpClient client(std::move(http));
     try {
@@ -36,6 +40,9 @@ net::HttpResponse SendOnce(const ServiceSettings& settings, const ServiceRequest
         throw TranslationError("翻译服务器超时未回答");
     } catch (const net::HttpIncompleteAnswerError&) {
         throw TranslationError("翻译服务器的回答不完整: 连接在回答中途断开");
+    } catch (const net::HttpAnswerTooLargeError&) {
+        throw TranslationError("翻译服务器的回答超过 " + std::to_string(kMaxAnswerBytes >> 20) +
+                               " MB，已停止接收");
     } catch (const net::HttpError& error) {
         throw TranslationError(std::string("无法连接翻译服务器: ") + error.what());
     }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace zudu::wenguo {
@@ -15,6 +16,10 @@ namespace zudu::wenguo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Far above the definitions of a word in every database of a server; a peer that sends more is
+// cut off there.
+constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
 
 int RemainingMs(Clock::time_point deadline) {
     const auto left =
@@ -42,6 +47,7 @@ class Socket {
 
     int fd_ = -1;
     std::string buffer_;
+    std::size_t received_ = 0;
     Clock::time_point deadline_;
     std::string where_;
 };
@@ -124,8 +130,13 @@ std::string Socket::ReadLine() {
         const auto received = ::recv(fd_, chunk, sizeof chunk, 0);
         if (received == 0 || (received < 0 && errno != EAGAIN && errno != EINTR))
             throw DictError("connection to " + where_ + " closed");
-        if (received > 0)
+        if (received > 0) {
+            received_ += static_cast<std::size_t>(received);
+            if (received_ > kMaxAnswerBytes)
+                throw DictError("the answer of " + where_ + " is larger than " +
+                                std::to_string(kMaxAnswerBytes >> 20) + " MB");
             buffer_.append(chunk, static_cast<std::size_t>(received));
+        }
     }
 }
 
@@ -187,10 +198,10 @@ std::vector<std::string> Fields(const std::string& line) {
 
 // The text of one definition, up to the line holding only "."; a doubled leading dot is
 // un-stuffed.
-std::string ReadText(Socket& socket) {
+std::string ReadText(const std::function<std::string()>& readLine) {
     std::string text;
     for (;;) {
-        std::string line = socket.ReadLine();
+        std::string line = readLine();
         if (line == ".")
             return text;
         if (line.rfind("..", 0) == 0)
@@ -204,6 +215,32 @@ std::string ReadText(Socket& socket) {
 }
 
 }  // namespace
+
+std::vector<DictDefinition> ReadDefinitions(const std::function<std::string()>& readLine,
+                                            const std::string& database, const std::string& word) {
+    std::vector<DictDefinition> definitions;
+    for (;;) {
+        const auto line = readLine();
+        const int status = StatusOf(line);
+        if (status == 150)
+            continue;  // "n definitions retrieved"
+        if (status == 151) {
+            const auto fields = Fields(line.substr(3));
+            DictDefinition definition;
+            definition.Word = fields.size() > 0 ? fields[0] : word;
+            definition.Database = fields.size() > 1 ? fields[1] : database;
+            definition.DatabaseDescription = fields.size() > 2 ? fields[2] : definition.Database;
+            definition.Text = ReadText(readLine);
+            definitions.push_back(std::move(definition));
+            continue;
+        }
+        if (status == 250 || status == 552)  // done; no match
+            return definitions;
+        if (status == 550)
+            Refused("no such database on the server", database);
+        Refused("DEFINE", line);
+    }
+}
 
 bool IsDatabaseName(const std::string& name) {
     if (name.empty())
@@ -230,28 +267,7 @@ std::vector<DictDefinition> Define(const DictServer& server, const std::string& 
         Refused("CLIENT", client);
 
     socket.Send("DEFINE " + database + " " + Quoted(word));
-    std::vector<DictDefinition> definitions;
-    for (;;) {
-        const auto line = socket.ReadLine();
-        const int status = StatusOf(line);
-        if (status == 150)
-            continue;  // "n definitions retrieved"
-        if (status == 151) {
-            const auto fields = Fields(line.substr(3));
-            DictDefinition definition;
-            definition.Word = fields.size() > 0 ? fields[0] : word;
-            definition.Database = fields.size() > 1 ? fields[1] : database;
-            definition.DatabaseDescription = fields.size() > 2 ? fields[2] : definition.Database;
-            definition.Text = ReadText(socket);
-            definitions.push_back(std::move(definition));
-            continue;
-        }
-        if (status == 250 || status == 552)  // done; no match
-            break;
-        if (status == 550)
-            Refused("no such database on the server", database);
-        Refused("DEFINE", line);
-    }
+    auto definitions = ReadDefinitions([&socket] { return socket.ReadLine(); }, database, word);
     socket.Send("QUIT");
     return definitions;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 // A client of the DICT protocol (RFC 2229) for one look-up: connect, DEFINE, QUIT. Every step
-// is bounded: the connection by its own time-out, the whole exchange by the request time-out, so
-// an absent or stalled server ends the look-up with an error instead of holding it.
+// is bounded: the connection by its own time-out, the whole exchange by the request time-out and
+// what the server may send by a size no real answer reaches, so an absent, stalled or endless
+// server ends the look-up with an error instead of holding it.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,6 +38,11 @@ struct DictServer {
 // silent connection raise DictError.
 std::vector<DictDefinition> Define(const DictServer& server, const std::string& database,
                                    const std::string& word);
+
+// The server's answer to DEFINE, read line by line (each without its CR LF) from `readLine`, which
+// raises DictError when the connection ends. A refusal raises DictError.
+std::vector<DictDefinition> ReadDefinitions(const std::function<std::string()>& readLine,
+                                            const std::string& database, const std::string& word);
 
 // True for a database name the protocol can carry as an atom.
 bool IsDatabaseName(const std::string& name);

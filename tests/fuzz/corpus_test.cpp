@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Target{"document_open", DocumentOpen}, Target{"page_text", PageText},
                       Target{"ini_readers", IniReaders}, Target{"code_pages", CodePages},
                       Target{"word_find", WordFind}, Target{"list_numbers", ListNumbers},
-                      Target{"platform_replies", PlatformReplies}),
+                      Target{"platform_replies", PlatformReplies}, Target{"tmx_reader", TmxReader},
+                      Target{"tbx_reader", TbxReader}, Target{"dict_answers", DictAnswers},
+                      Target{"engine_answers", EngineAnswers}),
     [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,30 +35,66 @@ TEST(HtmlElementTextById, TextOfTheElement) {
         // The first of two elements with the id.
         {"<span id=result>first</span><span id=result>second</span>", "first"},
         {"<table><tr><td id=result>cell</td></tr></table>", "cell"},
+        // Pages that end inside a tag.
+        {"<div id=result>x</div><", "x"},
+        {"<div id=result>x</div></", "x"},
+        {"<div id=result>x<b class='a>", "x"},
     };
     for (const ElementCase& c : cases) {
         EXPECT_EQ(net::HtmlElementTextById(c.html, "result"), c.text) << c.html;
     }
 }
 
-// A page is outside input: 200,000 nested elements, around the element and inside it, are read
-// like any other page.
+std::string Nested(std::string_view open, std::string_view inside, std::string_view close,
+                   int depth) {
+    std::string html;
+    html.reserve((open.size() + close.size()) * static_cast<std::size_t>(depth) + inside.size());
+    for (int i = 0; i < depth; ++i)
+        html += open;
+    html += inside;
+    for (int i = 0; i < depth; ++i)
+        html += close;
+    return html;
+}
+
+// A page is outside input: 200,000 nested elements, of the kinds the parser looks through its
+// open elements for (div, span) or not, are read in time linear in the page's size; elements
+// nested past the depth at which browsers stop are read as text of the element around them.
 TEST(HtmlElementTextById, DeeplyNestedPageIsRead) {
     constexpr int kDepth = 200000;
-    std::string html;
-    html.reserve(kDepth * 14 + 64);
-    for (int i = 0; i < kDepth; ++i)
-        html += "<span>";
-    html += "<div id=result>";
-    for (int i = 0; i < kDepth; ++i)
-        html += "<span>";
-    html += "deep";
-    for (int i = 0; i < kDepth; ++i)
-        html += "</span>";
-    html += "</div>";
+    for (const std::string_view element : {"div", "span", "b"}) {
+        SCOPED_TRACE(std::string(element));
+        const std::string open = "<" + std::string(element) + ">";
+        const std::string close = "</" + std::string(element) + ">";
+        const std::string inside =
+            "<div id=result>" + Nested(open, "deep", close, kDepth) + "</div>";
+        EXPECT_EQ(net::HtmlElementTextById(inside, "result"), "deep");
+        EXPECT_EQ(net::HtmlElementTextById(Nested(open, "", close, kDepth) + inside, "result"),
+                  "deep");
+        EXPECT_EQ(net::HtmlElementTextById(Nested(open, inside, close, kDepth), "result"),
+                  std::nullopt);
+        EXPECT_EQ(net::HtmlElementTextById(Nested(open, inside, "", kDepth), "missing"),
+                  std::nullopt);
+    }
+}
 
-    EXPECT_EQ(net::HtmlElementTextById(html, "result"), "deep");
-    EXPECT_EQ(net::HtmlElementTextById(html, "missing"), std::nullopt);
+// The depth bound leaves pages as a person reads them: markup the parser closes by itself,
+// raw text, comments and self-closed drawing elements open no level.
+TEST(HtmlElementTextById, DepthBoundKeepsOrdinaryPagesWhole) {
+    constexpr int kMany = 2000;
+    const std::string manyItems = Nested("<li>item", "", "", kMany);
+    const std::string manyParagraphs = Nested("<p>text", "", "", kMany);
+    const std::string manyCells = "<table>" + Nested("<tr><td>cell", "", "", kMany) + "</table>";
+    const std::string drawing = "<svg>" + Nested("<path d='M0 0'/>", "", "", kMany) + "</svg>";
+    const std::string script = "<script>" + Nested("<div>", "", "", kMany) + "</script>";
+    const std::string comment = "<!--" + Nested("<div>", "", "", kMany) + "-->";
+    for (const std::string& before :
+         {manyItems, manyParagraphs, manyCells, drawing, script, comment}) {
+        EXPECT_EQ(
+            net::HtmlElementTextById("<ul>" + before + "</ul><div id=result>found</div>", "result"),
+            "found")
+            << before.substr(0, 40);
+    }
 }
 
 class ScrapeWebResultTest : public ::testing::Test {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "lookup/engine_library.h"
 #include "lookup/trans_base.h"
 #include "platform/text/utf8.h"
+#include "plugins/support/sqlite_database.h"
 #include "tests/lookup/support/recording_window.h"
 #include "tests/plugins/support/plugin_program_folder.h"
 #include "tests/plugins/support/tmx_writer.h"
@@ -175,6 +177,131 @@ TEST_F(VeskTest, FileThatIsNotWellFormedIsSkippedWithAMessageAndTheRestIndexed) 
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("broken.tmx"), std::string::npos);
 }
 
+std::string Repeated(std::string_view piece, int times) {
+    std::string repeated;
+    repeated.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        repeated += piece;
+    return repeated;
+}
+
+// A concept of an English and a Chinese term, with what a test puts around or inside its parts.
+std::string ConceptEntry(const std::string& english, const std::string& chinese,
+                         const std::string& inEntry = "", const std::string& aroundEnglish = "",
+                         const std::string& aroundEnglishEnd = "") {
+    return "<conceptEntry id=\"n\">" + inEntry + "<langSec xml:lang=\"en\">" + aroundEnglish +
+           "<termSec><term>" + english + "</term></termSec>" + aroundEnglishEnd +
+           "</langSec><langSec xml:lang=\"zh-CN\"><termSec><term>" + chinese +
+           "</term></termSec></langSec></conceptEntry>";
+}
+
+std::string Termbase(const std::string& text) {
+    return "<?xml version=\"1.0\"?><tbx type=\"TBX-Basic\" xml:lang=\"en\"><text>" + text +
+           "</text></tbx>";
+}
+
+// Corpus files are outside input: elements nested far deeper than the thread's stack would let a
+// recursive reader go, in a segment, around the entries, inside a language section and in the
+// groups of a definition, are read like any others, beside the other files.
+TEST_F(VeskTest, DeeplyNestedCorpusFilesAreReadBesideTheOthers) {
+    constexpr int kDepth = 100000;
+    folder_.InstallSampleCorpus();
+    folder_.WriteFile("corpus/nested-segment.tmx",
+                      "<?xml version=\"1.0\"?><tmx version=\"1.4\"><header/><body><tu>"
+                      "<tuv xml:lang=\"en\"><seg>" +
+                          Repeated("<g>", kDepth) + "The pump is nested deep." +
+                          Repeated("</g>", kDepth) +
+                          "</seg></tuv><tuv xml:lang=\"zh-CN\"><seg>泵嵌套很深。</seg></tuv>"
+                          "</tu></body></tmx>");
+    folder_.WriteFile("corpus/nested-text.tbx",
+                      Termbase(Repeated("<body>", kDepth) + ConceptEntry("sluice", "水闸") +
+                               Repeated("</body>", kDepth)));
+    folder_.WriteFile("corpus/nested-language.tbx",
+                      Termbase(ConceptEntry("weir", "堰", "", Repeated("<termSec>", kDepth),
+                                            Repeated("</termSec>", kDepth))));
+    folder_.WriteFile(
+        "corpus/nested-groups.tbx",
+        Termbase(ConceptEntry("flume", "水槽",
+                              Repeated("<descripGrp>", kDepth) +
+                                  "<descrip type=\"definition\">A channel for water.</descrip>" +
+                                  Repeated("</descripGrp>", kDepth))));
+
+    EXPECT_TRUE(Holds(Sentences(CorpusHits(u"The pump is nested deep.", kEnglish, kChinese)),
+                      u"The pump is nested deep. => 泵嵌套很深。"));
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"sluice", kEnglish, kChinese)),
+              (Texts{u"水闸"}));
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"weir", kEnglish, kChinese)),
+              (Texts{u"堰"}));
+    const auto flume = testing::LookUpWith(u"TransVesk", u"flume", kEnglish, kChinese);
+    ASSERT_EQ(flume.size(), 1u);
+    ASSERT_EQ(flume[0].Senses.size(), 1u);
+    EXPECT_EQ(flume[0].Senses[0].SenseText, u"水槽");
+    EXPECT_EQ(flume[0].Senses[0].ExtraLine, u"A channel for water.");
+    EXPECT_EQ(SenseTexts(testing::LookUpWith(u"TransVesk", u"annotation", kEnglish, kChinese)),
+              (Texts{u"批注", u"注释"}));
+}
+
+// One- and two-letter queries are too short for the text index; they find the segments that
+// hold them with the case folded as for longer queries, beyond ASCII too.
+TEST_F(VeskTest, ShortQueriesFoldTheCaseOfEveryScript) {
+    constexpr std::int32_t kRussian = 1049;
+    constexpr std::int32_t kGerman = 1031;
+    folder_.WriteFile("corpus/short.tmx",
+                      "<?xml version=\"1.0\"?><tmx version=\"1.4\"><header/><body>"
+                      "<tu><tuv xml:lang=\"ru\"><seg>КНИГА НА СТОЛЕ.</seg></tuv>"
+                      "<tuv xml:lang=\"zh-CN\"><seg>书在桌子上。</seg></tuv></tu>"
+                      "<tu><tuv xml:lang=\"de\"><seg>DIE LAUTE ÄÖ SIND UMLAUTE.</seg></tuv>"
+                      "<tuv xml:lang=\"zh-CN\"><seg>äö 是变音。</seg></tuv></tu></body></tmx>");
+    const struct {
+        std::u16string query;
+        std::int32_t language;
+        std::u16string sentence;
+    } cases[] = {{u"НА", kRussian, u"КНИГА НА СТОЛЕ. => 书在桌子上。"},
+                 {u"на", kRussian, u"КНИГА НА СТОЛЕ. => 书在桌子上。"},
+                 {u"ÄÖ", kGerman, u"DIE LAUTE ÄÖ SIND UMLAUTE. => äö 是变音。"},
+                 {u"ö", kGerman, u"DIE LAUTE ÄÖ SIND UMLAUTE. => äö 是变音。"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Sentences(CorpusHits(c.query, c.language, kChinese)), Texts{c.sentence})
+            << text::ToUtf8(c.query);
+    }
+}
+
+// The interface passes text with its length: a host may hand over a NUL inside the text, which
+// the corpus reads as a break between words rather than failing the search.
+TEST_F(VeskTest, TextHoldingANulIsSearched) {
+    folder_.InstallSampleCorpus();
+    std::u16string name = u"TransVesk";
+    const auto* engineClass = ResolveEngineClass(LoadEngineDll(name));
+    ASSERT_NE(engineClass, nullptr);
+    auto engine = TTransBase::Create(engineClass);
+    engine->FSrcLcid = kEnglish;
+    engine->FTarLcid = kChinese;
+    engine->FText = std::u16string(u"Open the doc\0ument you want to translate.", 42);
+    std::u16string answer;
+    ASSERT_NO_THROW(engine->Translate(nullptr, EngineDatabase{}, answer));
+    ASSERT_FALSE(engine->FQiyeResults.empty());
+    EXPECT_EQ(engine->FQiyeResults[0].TarSentence, u"打开要翻译的文档。");
+
+    for (const std::u16string& text : {std::u16string(u"doc\0ument", 9), std::u16string(u"\0", 1),
+                                       std::u16string(u"\"\0\"", 3)}) {
+        engine->FText = text;
+        EXPECT_NO_THROW(engine->Translate(nullptr, EngineDatabase{}, answer));
+        EXPECT_NO_THROW(engine->LookUp());
+    }
+}
+
+// Changed files are indexed again in the background: the sentence hits of `query`, asked again
+// until they are `expected` (or a generous bound has passed, when they are not).
+Texts SentencesOnceUpdated(const std::u16string& query, const Texts& expected) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    Texts sentences = Sentences(CorpusHits(query, kEnglish, kChinese));
+    while (sentences != expected && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sentences = Sentences(CorpusHits(query, kEnglish, kChinese));
+    }
+    return sentences;
+}
+
 TEST_F(VeskTest, FilesThatChangeAreIndexedAgainAndFilesThatGoAreForgotten) {
     const auto file = folder_.CorpusFolder() / "valves.tmx";
     testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红色阀门已关闭。"}},
@@ -184,11 +311,34 @@ TEST_F(VeskTest, FilesThatChangeAreIndexedAgainAndFilesThatGoAreForgotten) {
 
     testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红阀已关。"}});
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
-    EXPECT_EQ(Sentences(CorpusHits(u"The red valve is closed.", kEnglish, kChinese)),
+    EXPECT_EQ(SentencesOnceUpdated(u"The red valve is closed.",
+                                   {u"The red valve is closed. => 红阀已关。"}),
               (Texts{u"The red valve is closed. => 红阀已关。"}));
 
     fs::remove(file);
-    EXPECT_TRUE(CorpusHits(u"The red valve is closed.", kEnglish, kChinese).empty());
+    EXPECT_EQ(SentencesOnceUpdated(u"The red valve is closed.", {}), Texts{});
+}
+
+// While a changed file is indexed again, look-ups go on answering from the index as it was: here
+// the update cannot even begin, since another connection holds the index's write lock.
+TEST_F(VeskTest, LookUpsAnswerFromTheOldIndexWhileAChangedFileIsIndexed) {
+    const auto file = folder_.CorpusFolder() / "valves.tmx";
+    const std::u16string query = u"The red valve is closed.";
+    testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红色阀门已关闭。"}});
+    const Texts before{u"The red valve is closed. => 红色阀门已关闭。"};
+    ASSERT_EQ(Sentences(CorpusHits(query, kEnglish, kChinese)), before);
+
+    plugin::SqliteDatabase writer(folder_.File("vesk-corpus.sqlite"),
+                                  plugin::SqliteDatabase::Mode::ReadWrite);
+    writer.Execute("BEGIN IMMEDIATE");
+    testing::WriteEnglishChineseTmx(file, {{"The red valve is closed.", "红阀已关。"}});
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    EXPECT_EQ(Sentences(CorpusHits(query, kEnglish, kChinese)), before);
+    EXPECT_EQ(Sentences(CorpusHits(query, kEnglish, kChinese)), before);
+    writer.Execute("ROLLBACK");
+
+    const Texts after{u"The red valve is closed. => 红阀已关。"};
+    EXPECT_EQ(SentencesOnceUpdated(query, after), after);
 }
 
 TEST_F(VeskTest, LargeGeneratedMemoryFindsItsSegments) {

@@ -169,5 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
         SensesCase{{u"adj 1: near", u"2: intimate", u"adv 1: closely"},
                    {u"adj 1: near", u"2: intimate", u"adv 1: closely"}}));
 
+// A server that sends a definition without end is cut off at the answer's bound, long before the
+// time-out, with the error that says so.
+TEST_F(WenguoTest, EndlessDefinitionIsCutOffWithAnError) {
+    testing::EndlessDefinitionServer endless;
+    UseServer("127.0.0.1", endless.Port(), "timeout=2000\n");
+    const auto error = ErrorOf(u"cat");
+    EXPECT_NE(error.find(u"文国词典查询失败"), std::u16string::npos) << text::ToUtf8(error);
+    EXPECT_NE(error.find(u"larger than 8 MB"), std::u16string::npos) << text::ToUtf8(error);
+}
+
 }  // namespace
 }  // namespace zudu

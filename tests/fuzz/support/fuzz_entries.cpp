@@ -1,5 +1,6 @@
 #include "tests/fuzz/support/fuzz_entries.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/shared_state.h"
@@ -22,6 +25,13 @@
 #include "platform/word/range.h"
 #include "platform/word/word_error.h"
 #include "platform/word/zip_package.h"
+#include "plugins/baidu/baidu_dictionary.h"
+#include "plugins/vesk/tbx_reader.h"
+#include "plugins/vesk/tmx_reader.h"
+#include "plugins/vesk/xml_text.h"
+#include "plugins/web/json_answer.h"
+#include "plugins/web/translation_error.h"
+#include "plugins/wenguo/dict_client.h"
 #include "server/vesk_interface.h"
 #include "server/web_xml_for_dm.h"
 
@@ -97,6 +107,39 @@ void RequireSameCompiledMatch(std::u16string_view pattern, const word::FindOptio
         (found && (compiled->start != found->start || compiled->end != found->end))) {
         std::abort();
     }
+// Runs `work` on a thread of its own with a stack of `stackBytes`, and waits for it.
+void RunWithStack(std::size_t stackBytes, const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, stackBytes);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    const int started =
+        pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work));
+    pthread_attr_destroy(&attributes);
+    if (started != 0)
+        throw std::runtime_error("cannot start a thread");
+    pthread_join(thread, nullptr);
+}
+
+// Small for a thread, yet several times what the readers need.
+constexpr std::size_t kReaderStack = 128 * 1024;
+
+template <typename Reader, typename Record>
+void ReadCorpusFile(const std::uint8_t* data, std::size_t size, const char* name, Reader reader) {
+    const std::filesystem::path file = ScratchFolder() / name;
+    WriteFile(file, Bytes(data, size));
+    RunWithStack(kReaderStack, [&] {
+        try {
+            std::size_t records = 0;
+            reader(file, [&records](const Record&) { ++records; });
+        } catch (const vesk::CorpusFileError&) {
+            // A file that is not well-formed, or of another kind.
+        }
+    });
 }
 
 }  // namespace
@@ -239,6 +282,61 @@ void PlatformReplies(const std::uint8_t* data, std::size_t size) {
         TVeskInterface search;
         search.OnSearchResponse(reply);
         SearchSummaries.clear();
+    }
+}
+
+void TmxReader(const std::uint8_t* data, std::size_t size) {
+    ReadCorpusFile<decltype(&vesk::ReadTmx), vesk::TranslationUnit>(data, size, "memory.tmx",
+                                                                    &vesk::ReadTmx);
+}
+
+void TbxReader(const std::uint8_t* data, std::size_t size) {
+    ReadCorpusFile<decltype(&vesk::ReadTbx), vesk::TermEntry>(data, size, "termbase.tbx",
+                                                              &vesk::ReadTbx);
+}
+
+void DictAnswers(const std::uint8_t* data, std::size_t size) {
+    const std::string_view answer = Bytes(data, size);
+    std::size_t at = 0;
+    const auto readLine = [&]() -> std::string {
+        const std::size_t end = answer.find("\r\n", at);
+        if (end == std::string_view::npos)
+            throw wenguo::DictError("connection closed");
+        std::string line(answer.substr(at, end - at));
+        at = end + 2;
+        return line;
+    };
+    try {
+        for (const auto& definition : wenguo::ReadDefinitions(readLine, "*", "word"))
+            (void)definition.Text.size();
+    } catch (const wenguo::DictError&) {
+        // A refusal, or an answer cut short.
+    }
+}
+
+void EngineAnswers(const std::uint8_t* data, std::size_t size) {
+    net::HttpResponse response;
+    response.Code = 400;
+    response.StatusLine = "HTTP/1.1 400 Bad Request";
+    response.Body = std::string(Bytes(data, size));
+    (void)plugin::web::ErrorMessageOf(response, "/error/message");
+    (void)plugin::web::ErrorMessageOf(response, "/error_msg");
+    try {
+        const nlohmann::json answer = plugin::web::ParseJsonAnswer(response.Body);
+        for (const char* pointer :
+             {"/data/translations/0/translatedText", "/translatedText", "/errorCode"})
+            (void)plugin::web::JsonText(answer, pointer);
+        try {
+            (void)plugin::web::JoinedLines(answer, "/trans_result", "/dst");
+        } catch (const plugin::web::TranslationError&) {
+        }
+        try {
+            (void)plugin::web::JoinedLines(answer, "/translation", "");
+        } catch (const plugin::web::TranslationError&) {
+        }
+        plugin::web::AddBaiduSenses(answer, u"word", plugin::Results(nullptr));
+    } catch (const plugin::web::TranslationError&) {
+        // An answer that is no JSON, or cut short.
     }
 }
 

@@ -32,4 +32,19 @@ void ListNumbers(const std::uint8_t* data, std::size_t size);
 // odd: as a reply of the full-text search, read into hits.
 void PlatformReplies(const std::uint8_t* data, std::size_t size);
 
+// The bytes as a translation memory (TMX) and as a termbase (TBX) file, every unit or entry read.
+// The readers run on a thread with a small stack, as look-up threads may have: a reader that
+// recursed with the file's nesting would overflow it on a seed of modest size.
+void TmxReader(const std::uint8_t* data, std::size_t size);
+void TbxReader(const std::uint8_t* data, std::size_t size);
+
+// The bytes as a DICT server's answer to DEFINE, its lines ending in CR LF, read into
+// definitions.
+void DictAnswers(const std::uint8_t* data, std::size_t size);
+
+// The bytes as the JSON answer of an online translation service, read as each engine reads its
+// service's: the translation, the lines of a translation, the error message and Baidu's
+// dictionary resource.
+void EngineAnswers(const std::uint8_t* data, std::size_t size);
+
 }  // namespace zudu::fuzz

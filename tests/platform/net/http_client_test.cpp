@@ -64,6 +64,19 @@ class HttpClientTest : public ::testing::Test {
                     return true;
                 });
         });
+        // Bodies of any size, with their length announced or sent in chunks for ever.
+        server_.Server().Get(
+            "/sized", [](const httplib::Request& request, httplib::Response& response) {
+                response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'),
+                                     "text/plain");
+            });
+        server_.Server().Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain",
+                                                  [](size_t, httplib::DataSink& sink) {
+                                                      const std::string chunk(64 * 1024, 'x');
+                                                      return sink.write(chunk.data(), chunk.size());
+                                                  });
+        });
         server_.Start();
     }
 
@@ -205,6 +218,33 @@ TEST_F(HttpClientTest, TheReadTimeOutBoundsSilenceNotTheWholeTransfer) {
     HttpClient client;
     client.Settings().ReadTimeout = 400ms;
     EXPECT_EQ(client.Get(Url("/trickle")), "abababababab");
+}
+
+// A peer may send a body without end: reading stops at the bound, whether the answer announces its
+// size or not; a body of the bound's size is read whole.
+TEST_F(HttpClientTest, TheAnswerIsReadUpToItsBoundAndNoFurther) {
+    constexpr std::size_t kBound = 1 << 20;
+    struct BoundCase {
+        std::string path;
+        bool read;
+    };
+    const BoundCase cases[] = {{"/sized?bytes=" + std::to_string(kBound), true},
+                               {"/sized?bytes=" + std::to_string(kBound + 1), false},
+                               {"/endless", false}};
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpClient client;
+        client.Settings().MaxAnswerBytes = kBound;
+        client.Settings().ReadTimeout = 10s;
+        if (c.read) {
+            EXPECT_EQ(client.Get(Url(c.path)).size(), kBound);
+        } else {
+            EXPECT_THROW(client.Get(Url(c.path)), HttpAnswerTooLargeError);
+        }
+    }
+    HttpClient unbounded;
+    EXPECT_EQ(unbounded.Settings().MaxAnswerBytes, kDefaultMaxAnswerBytes);
+    EXPECT_THROW(unbounded.Get(Url("/endless")), HttpAnswerTooLargeError);
 }
 
 TEST_F(HttpClientTest, AnAbandonedRequestEndsWithoutWaitingForTheServer) {

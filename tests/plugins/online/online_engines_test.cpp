@@ -194,6 +194,17 @@ TEST_P(OnlineEngineTest, ASlowOrCutAnswerIsAnErrorThatSaysWhich) {
     }
 }
 
+// A service that never ends its answer is cut off at the answer's bound, long before the
+// time-out, with the error that says so.
+TEST_P(OnlineEngineTest, AnEndlessAnswerIsCutOffWithAnError) {
+    service_.SetMode(FakeMode::Endless);
+    Configure(Account::Good, "Timeout=2000\n");
+    const auto answer = Translate(u"apple");
+    ASSERT_TRUE(IsErrorAnswer(answer)) << (answer ? text::ToUtf8(*answer) : "no answer");
+    EXPECT_NE(answer->find(u"翻译服务器的回答超过 8 MB，已停止接收"), std::u16string::npos)
+        << text::ToUtf8(*answer);
+}
+
 TEST_P(OnlineEngineTest, NoServiceIsAnError) {
     // A port where nothing listens: the fake's own, once it has stopped.
     std::string address;

@@ -194,4 +194,64 @@ SilentServer::~SilentServer() {
     ::close(fd_);
 }
 
+namespace {
+
+bool SendAll(int fd, const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const auto written = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (written <= 0)
+            return false;
+        sent += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Reads up to the end of the client's next command line.
+bool ReadCommand(int fd) {
+    std::string received;
+    char chunk[512];
+    while (received.find("\r\n") == std::string::npos) {
+        const auto count = ::recv(fd, chunk, sizeof chunk, 0);
+        if (count <= 0)
+            return false;
+        received.append(chunk, static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+}  // namespace
+
+EndlessDefinitionServer::EndlessDefinitionServer() {
+    fd_ = BoundSocket(port_);
+    ::listen(fd_, 8);
+    thread_ = std::thread([this] {
+        for (;;) {
+            const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;  // the listening socket was shut down
+            Serve(client);
+            ::close(client);
+        }
+    });
+}
+
+EndlessDefinitionServer::~EndlessDefinitionServer() {
+    ::shutdown(fd_, SHUT_RDWR);
+    thread_.join();
+    ::close(fd_);
+}
+
+void EndlessDefinitionServer::Serve(int client) const {
+    if (!SendAll(client, "220 endless <auth.mime> <1.2@endless>\r\n") || !ReadCommand(client) ||
+        !SendAll(client, "250 ok\r\n") || !ReadCommand(client) ||
+        !SendAll(client, "150 1 definitions retrieved\r\n151 \"cat\" endless \"Endless\"\r\n"))
+        return;
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += "a sense of a definition that never ends\r\n";
+    while (SendAll(client, lines)) {
+    }
+}
+
 }  // namespace zudu::testing

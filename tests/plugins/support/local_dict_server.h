@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zudu::testing {
@@ -53,6 +54,22 @@ class SilentServer {
   private:
     int fd_ = -1;
     std::uint16_t port_ = 0;
+};
+
+// A server that speaks DICT up to a definition of the word and then sends that definition's
+// lines for ever, as fast as the client takes them.
+class EndlessDefinitionServer {
+  public:
+    EndlessDefinitionServer();
+    ~EndlessDefinitionServer();
+    std::uint16_t Port() const { return port_; }
+
+  private:
+    void Serve(int client) const;
+
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
 };
 
 }  // namespace zudu::testing

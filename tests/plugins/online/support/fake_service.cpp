@@ -48,6 +48,13 @@ FakeService::Handler FakeService::Wrapped(Handler answer, bool modeApplies) {
                             return false;  // the connection goes down mid-answer
                         });
                     return;
+                case FakeMode::Endless:
+                    response.set_chunked_content_provider(
+                        "application/json", [](size_t, httplib::DataSink& sink) {
+                            const std::string chunk(64 * 1024, ' ');
+                            return sink.write(chunk.data(), chunk.size());
+                        });
+                    return;
                 case FakeMode::Good:
                 case FakeMode::SlowSidePath:
                     break;

@@ -25,6 +25,7 @@ enum class FakeMode {
     Slow,          // holds the answer until the test ends
     Cut,           // promises a longer body than it sends, then closes the connection
     SlowSidePath,  // a side path (a language list) holds its answer until the test ends
+    Endless,       // sends a body that never ends, as fast as the client takes it
 };
 
 struct ReceivedRequest {
