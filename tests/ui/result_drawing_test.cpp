@@ -195,8 +195,8 @@ TEST_F(ResultDrawingTest, SenseTextsBecomeOneLinkPerPiece) {
         {u",b", link, false, "K#1"}, {u";c", link, false, "K#2"}, {u"      extra", 6, true, ""},
         {u"    2. ", 6, true, ""},   {u"a", link, false, "L#3"},  {u";b", link, false, "L#4"},
         {u"v.", 9, true, ""},        {u"    1. ", 6, true, ""},   {u"d", link, false, "M#5"},
-        {u";", 0, false, ""},        {u"    2. ", 6, true, ""},   {u"e", link, false, "N#6"},
-        {u"; ", 0, false, ""},       {u",", 0, false, ""},        {u";", 0, false, ""},
+        {u";", 6, false, ""},        {u"    2. ", 6, true, ""},   {u"e", link, false, "N#6"},
+        {u"; ", 6, false, ""},       {u",", 6, false, ""},        {u";", 6, false, ""},
     };
     EXPECT_EQ(Items(dictionary), expected);
     const std::vector<std::pair<std::u16string, std::u16string>> pairs{

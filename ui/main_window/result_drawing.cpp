@@ -16,7 +16,6 @@
 namespace zudu {
 namespace {
 
-constexpr int kPlainStyle = 0;
 constexpr int kHeadingStyle = 1;
 constexpr int kMessageStyle = 4;
 constexpr int kValueStyle = 6;
@@ -375,7 +374,7 @@ void ResultPaneDrawing::DrawSenses(const LookupSnapshot& snapshot, Links& links)
                             // A piece without a meaning ("a;" ends in one) is shown as text:
                             // as a link, a click would write an empty note.
                             if (text::TrimWhiteAndControl(value).empty()) {
-                                rve_t.Add(shown, kPlainStyle);
+                                rve_t.Add(shown, kValueStyle);
                                 continue;
                             }
                             // The separator keeps key and number apart: without it, key "K1"
