@@ -10,7 +10,6 @@
 #include "lookup/trans_base.h"
 #include "platform/text/code_page.h"
 #include "platform/text/trim.h"
-#include "platform/win/message_box.h"
 
 namespace zudu {
 namespace {
@@ -19,15 +18,9 @@ constexpr std::u16string_view kCorpusLibrary = u"TransVesk";
 constexpr std::u16string_view kPageAnswerLibrary = u"TransYahoo";
 
 // The library this call loaded and its engine class. Each call keeps its own handle, whatever
-// another thread loads meanwhile.
-const ZuduEngineClass* LoadEngineClass(std::u16string& name,
-                                       std::u16string_view missingLibraryMessage) {
-    void* library = LoadEngineDll(name);
-    if (library == nullptr) {
-        win::ShowMessageBox(std::u16string(missingLibraryMessage), u"zudu");
-        return nullptr;
-    }
-    return ResolveEngineClass(library);
+// another thread loads meanwhile. A missing library has been reported by the load.
+const ZuduEngineClass* LoadEngineClass(std::u16string& name) {
+    return ResolveEngineClass(LoadEngineDll(name));
 }
 
 std::u16string QueryOf(const std::u16string& text) {
@@ -56,7 +49,7 @@ std::mutex& VeskDictionaryMutex() {
 void CallTranslateEngine(std::u16string name, const std::u16string& text, std::int32_t srcLcid,
                          std::int32_t tarLcid, const PageLoader& pageLoader,
                          const ResultScope& scope) {
-    const ZuduEngineClass* engineClass = LoadEngineClass(name, u"loading Dll file error!");
+    const ZuduEngineClass* engineClass = LoadEngineClass(name);
     if (engineClass == nullptr)
         return;
     const std::unique_ptr<TTransBase> engine = TTransBase::Create(engineClass);
@@ -96,9 +89,16 @@ void CallTranslateEngine(std::u16string name, const std::u16string& text, std::i
 
 void CallDictionaryEngine(std::u16string name, const std::u16string& text, std::int32_t srcLcid,
                           std::int32_t tarLcid, const ResultScope& scope) {
-    const ZuduEngineClass* engineClass = LoadEngineClass(name, u"loading Dll file error");
-    if (engineClass == nullptr)
+    // A dictionary that gives no answer leaves no senses behind: the previous dictionary's would
+    // otherwise be drawn a second time under this one's notification.
+    const auto noSenses = [&scope] {
+        scope.Write([](const ResultLists& lists) { lists.MeanSecs.clear(); });
+    };
+    const ZuduEngineClass* engineClass = LoadEngineClass(name);
+    if (engineClass == nullptr) {
+        noSenses();
         return;
+    }
 
     std::unique_lock<std::mutex> veskLock;
     std::unique_ptr<TTransBase> ownEngine;
@@ -119,8 +119,10 @@ void CallDictionaryEngine(std::u16string name, const std::u16string& text, std::
         ownEngine = TTransBase::Create(engineClass);
         engine = ownEngine.get();
     }
-    if (engine == nullptr)
+    if (engine == nullptr) {
+        noSenses();
         return;
+    }
     TDataModule1 dataModule;
 
     engine->FEngineName.clear();

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "foundation/shared_state.h"
@@ -24,6 +26,17 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 8> kEn
     {u"企业翻译", u"TransVesk"},
 }};
 
+// Whether this is the first failure to load the library at `path` in this run. A missing plug-in
+// is reported once: every look-up and every sentence of the full-text walk asks for it again, and
+// a box each time would tell the user nothing new. Kept by path, so that a library of another
+// program folder is reported by itself.
+bool FirstFailureOf(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    return reported.insert(path).second;
+}
+
 }  // namespace
 
 std::u16string EngineDisplayNameToDll(const std::u16string& name) {
@@ -43,8 +56,13 @@ void* LoadEngineDll(std::u16string& name) {
     // already loaded returns the same handle, and nothing ever closes it.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     EngineLibrary.store(library);
-    if (library == nullptr)
-        win::ShowMessageBox(u"loading Dll file error!", u"zudu");
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        WriteDiagnosticLine(u"无法装载" + text::FromUtf8(path) + u": " +
+                            text::FromUtf8(reason != nullptr ? reason : ""));
+        if (FirstFailureOf(path))
+            win::ShowMessageBox(u"loading Dll file error!", u"zudu");
+    }
     return library;
 }
 

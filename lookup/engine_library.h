@@ -14,9 +14,10 @@ namespace zudu {
 std::u16string EngineDisplayNameToDll(const std::u16string& name);
 
 // Replaces `name` by its library base name and loads that library from the program folder. The
-// handle (nullptr when it could not be loaded, after the message "loading Dll file error!") is
-// stored in EngineLibrary and returned: a caller uses the handle returned to it, since another
-// thread may load a different library at the same moment. Libraries are never unloaded.
+// handle (nullptr when it could not be loaded) is stored in EngineLibrary and returned: a caller
+// uses the handle returned to it, since another thread may load a different library at the same
+// moment. Libraries are never unloaded. A library that cannot be loaded shows the message
+// "loading Dll file error!" the first time in the run, and is only logged afterwards.
 void* LoadEngineDll(std::u16string& name);
 
 // The engine class the loaded library exports as TransClass, or nullptr when it exports none.

@@ -95,6 +95,15 @@ int TRichViewEdit::GetJumpPointItemNo(int jumpNo) const {
     return -1;
 }
 
+int TRichViewEdit::JumpCount() const {
+    int count = 0;
+    for (int itemNo = 0; itemNo < ItemCount(); ++itemNo) {
+        if (IsJumpItem(itemNo))
+            ++count;
+    }
+    return count;
+}
+
 void TRichViewEdit::ClickItem(int itemNo) {
     const int jumpNo = GetJumpNo(itemNo);
     if (jumpNo >= 0 && OnJump)

@@ -78,6 +78,8 @@ class TRichViewEdit {
     int GetJumpNo(int itemNo) const;
     // The item of a jump number; -1 when there is no such link.
     int GetJumpPointItemNo(int jumpNo) const;
+    // How many links the pane holds.
+    int JumpCount() const;
 
     // The user clicked the item: a link reports its jump number and tag to OnJump.
     void ClickItem(int itemNo);

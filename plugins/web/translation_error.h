@@ -4,6 +4,8 @@
 // the program recognises "翻译时发生错误" (and "翻译服务器繁忙") in an answer, shows the busy line
 // for it, and keeps the full-text walk from taking it for a translation, where a failed call would
 // only be logged. The reason after the marker says what went wrong; it never holds a key or secret.
+// A missing setting's reason starts with "未设置 ": the program shows that reason instead of the
+// busy line, as waiting would not help.
 
 #include <stdexcept>
 #include <string>

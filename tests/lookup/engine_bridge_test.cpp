@@ -11,6 +11,7 @@
 #include "foundation/shared_state.h"
 #include "lookup/engine_library.h"
 #include "lookup/trans_base.h"
+#include "platform/text/utf8.h"
 #include "tests/lookup/support/engine_program_folder.h"
 #include "tests/lookup/support/recording_window.h"
 #include "tests/support/recording_message_box.h"
@@ -189,31 +190,41 @@ TEST_F(EngineBridgeTest, CorpusReplacesHitsAndLeavesTranslationsAlone) {
     EXPECT_EQ(WebTranResults[0].Translation, u"kept");
 }
 
-TEST_F(EngineBridgeTest, MissingTranslationLibraryShowsBothMessages) {
+TEST_F(EngineBridgeTest, AMissingLibraryIsReportedOnceInTheRun) {
+    std::filesystem::remove(folder_.File("TransHaici.so"));
     CallTranslateEngine(u"TransNowhere", u"q", 1033, 2052);
+    CallTranslateEngine(u"TransNowhere", u"q", 1033, 2052);
+    CallDictionaryEngine(u"TransNowhere", u"q", 1033, 2052);
+    EXPECT_EQ(Texts(boxes_.Shown()), (std::vector<std::u16string>{u"loading Dll file error!"}));
+    EXPECT_TRUE(WebTranResults.empty());
+
+    // Another missing library is reported by itself.
+    CallDictionaryEngine(u"TransHaici", u"q", 1033, 2052);
+    CallDictionaryEngine(u"TransHaici", u"q", 1033, 2052);
     EXPECT_EQ(Texts(boxes_.Shown()), (std::vector<std::u16string>{u"loading Dll file error!",
                                                                   u"loading Dll file error!"}));
-    EXPECT_TRUE(WebTranResults.empty());
 }
 
-TEST_F(EngineBridgeTest, MissingDictionaryLibraryShowsBothMessagesAndKeepsTheSenses) {
+// The previous dictionary's senses would otherwise be drawn again under this dictionary's name.
+TEST_F(EngineBridgeTest, ADictionaryThatCannotAnswerLeavesNoSensesBehind) {
+    folder_.InstallEngine("TransNoClass");
+    folder_.SetBehaviour("[TransVesk]\nno_object=1\n");
     std::filesystem::remove(folder_.File("TransHaici.so"));
-    MeanSecs.push_back(Section(u"kept"));
-    CallDictionaryEngine(u"TransHaici", u"q", 1033, 2052);
-    EXPECT_EQ(Texts(boxes_.Shown()),
-              (std::vector<std::u16string>{u"loading Dll file error!", u"loading Dll file error"}));
-    ASSERT_EQ(MeanSecs.size(), 1u);
-    EXPECT_EQ(MeanSecs[0].Query, u"kept");
+    for (const char16_t* library : {u"TransHaici", u"TransNoClass", u"TransVesk"}) {
+        SCOPED_TRACE(text::ToUtf8(library));
+        MeanSecs.assign(1, Section(u"q"));
+        CallDictionaryEngine(library, u"q", 1033, 2052);
+        EXPECT_TRUE(MeanSecs.empty());
+    }
+    EXPECT_EQ(VeskDictionaryEngine, nullptr);
 }
 
 TEST_F(EngineBridgeTest, LibraryWithoutEngineClassDoesNothingQuietly) {
     folder_.InstallEngine("TransNoClass");
-    MeanSecs.push_back(Section(u"kept"));
     CallTranslateEngine(u"TransNoClass", u"q", 1033, 2052);
     CallDictionaryEngine(u"TransNoClass", u"q", 1033, 2052);
     EXPECT_TRUE(boxes_.Shown().empty());
     EXPECT_TRUE(WebTranResults.empty());
-    EXPECT_EQ(MeanSecs.size(), 1u);
 }
 
 TEST_F(EngineBridgeTest, EngineOfAnotherInterfaceVersionIsNotUsed) {
@@ -224,13 +235,9 @@ TEST_F(EngineBridgeTest, EngineOfAnotherInterfaceVersionIsNotUsed) {
 }
 
 TEST_F(EngineBridgeTest, ClassThatMakesNoObjectDoesNothing) {
-    folder_.SetBehaviour("[TransGoogle]\nanswer=x\nno_object=1\n[TransVesk]\nno_object=1\n");
-    MeanSecs.push_back(Section(u"kept"));
+    folder_.SetBehaviour("[TransGoogle]\nanswer=x\nno_object=1\n");
     CallTranslateEngine(u"TransGoogle", u"q", 1033, 2052);
-    CallDictionaryEngine(u"TransVesk", u"q", 1033, 2052);
     EXPECT_TRUE(WebTranResults.empty());
-    EXPECT_EQ(MeanSecs.size(), 1u);
-    EXPECT_EQ(VeskDictionaryEngine, nullptr);
     EXPECT_TRUE(boxes_.Shown().empty());
 }
 

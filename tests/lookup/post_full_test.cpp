@@ -131,12 +131,13 @@ TEST_F(TimedTranslationTest, EngineFailureEndsTheAttemptByTheTimeOut) {
     EXPECT_TRUE(Answers().empty());
 }
 
-TEST_F(TimedTranslationTest, MissingLibraryShowsTheMessagesAndReturns) {
+TEST_F(TimedTranslationTest, MissingLibraryIsReportedOnceAndReturns) {
     std::filesystem::remove(folder_.File("TransWlzg.so"));
     TimedTranslator translator(kLongWait);
     Translate(translator, u"网络中国");
-    ASSERT_EQ(boxes_.Shown().size(), 2u);
-    EXPECT_EQ(boxes_.Shown()[1].text, u"loading Dll file error!");
+    Translate(translator, u"网络中国");
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].text, u"loading Dll file error!");
     EXPECT_TRUE(Answers().empty());
 }
 

@@ -192,17 +192,19 @@ TEST_F(PostThreadTest, FailingStepIsSkippedAndTheNextRuns) {
                       u"网络中国翻译", u"雅虎翻译", u"雅虎翻译"}));
 }
 
-TEST_F(PostThreadTest, MissingLibraryShowsTheMessagesAndStillNotifies) {
+TEST_F(PostThreadTest, MissingLibraryIsReportedOnceAndItsStepStillNotifies) {
     std::filesystem::remove(folder_.File("TransHaici.so"));
     std::filesystem::remove(folder_.File("TransYoudao.so"));
     Run(u"word");
     EXPECT_EQ(window_.Kinds(), (Kinds{0, 0, 0, 0, 2, 1, 1, 1, 1, 1, 3}));
+    // The missing dictionary's notification brings none of the Vesk dictionary's senses.
+    EXPECT_TRUE(window_.Notifications()[2].MeanSecs.empty());
+    Run(u"word");
     std::vector<std::u16string> texts;
     for (const auto& box : boxes_.Shown())
         texts.push_back(box.text);
-    EXPECT_EQ(texts, (std::vector<std::u16string>{
-                         u"loading Dll file error!", u"loading Dll file error",
-                         u"loading Dll file error!", u"loading Dll file error!"}));
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"loading Dll file error!",
+                                                  u"loading Dll file error!"}));
 }
 
 TEST_F(PostThreadTest, ErrorOutsideTheUsualKindEndsTheRunWithoutTheLastNotification) {

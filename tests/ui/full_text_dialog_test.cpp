@@ -203,8 +203,9 @@ TEST_F(FullTextDialogTest, ClosingTheWindowDuringTheWalkStopsItThenCloses) {
 
 TEST_F(FullTextDialogTest, AMissingPlugInNeverHoldsTheWalkForItsMessage) {
     // The program's own message boxes: the plug-in's worker reports the missing library while the
-    // walk waits for that worker.
-    fs::remove(programFolder_->File("TransGoogle.so"));
+    // walk waits for that worker. The engine is one that start-up does not load, so that the
+    // library's one report in the run comes from the walk.
+    fs::remove(programFolder_->File("TransWlzg.so"));
     OpenLockedDocument({"The bank is near."});
     const auto recorded = win::SetMessageBoxSink(nullptr);
     ui::InstallQtPlatform();
@@ -222,6 +223,8 @@ TEST_F(FullTextDialogTest, AMissingPlugInNeverHoldsTheWalkForItsMessage) {
     std::chrono::steady_clock::duration walk{};
     bool informed = false;
     RunCommand([&](TFrmProcess& dialog) {
+        dialog.cbx_Engine->setCurrentText(QStringLiteral("网络中国"));
+        EXPECT_EQ(dialog.cbx_Engine->currentText(), QStringLiteral("网络中国"));
         QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton);
         walk = std::chrono::steady_clock::now() - start;
         for (QWidget* widget : QApplication::topLevelWidgets()) {

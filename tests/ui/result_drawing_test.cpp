@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "foundation/rich_styles.h"
 #include "foundation/shared_state.h"
 #include "platform/rich/main_window_styles.h"
@@ -140,25 +142,32 @@ TEST_F(ResultDrawingTest, CorpusHitsThenEnginesInTheirFixedOrder) {
     EXPECT_EQ(text, u"谷歌银行");
 }
 
-TEST_F(ResultDrawingTest, BusyTextsDifferByEngine) {
-    // Google's error text ends with a colon; Baidu's, Youdao's and the Yahoo page fetch's have
-    // none; Wlzg has no test.
+TEST_F(ResultDrawingTest, EngineErrorsAreNeverLinks) {
+    // Every engine's failure gets the busy line, with or without the colon and whether the block
+    // used to test for it or not; a missing setting is named instead, since waiting would not help.
     snapshot.WebTran = {
         {u"bank", u"TransGoogle", u"翻译时发生错误"},
-        {u"bank", u"TransYahoo", u"翻译时发生错误: 翻译服务器超时未回答"},
-        {u"bank", u"TransBaidu", u"翻译时发生错误"},
-        {u"bank", u"TransWlzg", u"翻译服务器繁忙"},
+        {u"bank", u"TransBaidu", u"翻译时发生错误: 翻译服务器繁忙 429"},
+        {u"bank", u"TransYoudao", u"翻译时发生错误: 未设置 \"config.ini\" [TransYoudao] AppKey"},
+        {u"bank", u"TransWlzg", u"翻译时发生错误: 未设置 \"config.ini\" [TransWlzg] Url"},
+        {u"bank", u"TransWorldLingo", u"翻译服务器繁忙"},
+        {u"bank", u"TransXiaMen", u"厦大银行"},
     };
     Notify(1, u"百度翻译");
     std::vector<std::u16string> texts;
     for (const Item& item : Items(translation)) {
         if (!item.Text.empty())
             texts.push_back(item.Text);
+        EXPECT_TRUE(item.Tag.empty() || item.Text == u"厦大银行") << text::ToUtf8(item.Text);
     }
-    EXPECT_EQ(texts, (std::vector<std::u16string>{u"谷歌翻译结果", u"翻译时发生错误",
-                                                  u"雅虎翻译结果", u"服务器繁忙！请稍后再试。",
-                                                  u"百度翻译结果", u"服务器繁忙！请稍后再试。",
-                                                  u"网络中国翻译", u"翻译服务器繁忙"}));
+    EXPECT_EQ(texts, (std::vector<std::u16string>{
+                         u"谷歌翻译结果", u"服务器繁忙！请稍后再试。", u"百度翻译结果",
+                         u"服务器繁忙！请稍后再试。", u"有道翻译结果",
+                         u"未设置 \"config.ini\" [TransYoudao] AppKey", u"网络中国翻译",
+                         u"未设置 \"config.ini\" [TransWlzg] Url", u"WorldLingo翻译",
+                         u"服务器繁忙！请稍后再试。", u"厦门大学翻译", u"厦大银行"}));
+    ASSERT_EQ(NowDicts.size(), 1u);
+    EXPECT_EQ(NowDicts[0].Text, u"厦大银行");
 }
 
 TEST_F(ResultDrawingTest, AnUnreadableDateEndsTheCorpusHitsButNotTheEngines) {
@@ -175,35 +184,53 @@ TEST_F(ResultDrawingTest, AnUnreadableDateEndsTheCorpusHitsButNotTheEngines) {
 TEST_F(ResultDrawingTest, SenseTextsBecomeOneLinkPerPiece) {
     snapshot.Senses = {
         {u"bank", u"n.", 1, {{u"a,b;c", u"  extra", u"", u"K"}, {u"a;;b", u" ", u"", u"L"}}},
-        {u"bank", u"v.", 1, {{u"d;", u"", u"", u"M"}}},
+        {u"bank", u"v.", 1, {{u"d;", u"", u"", u"M"}, {u"e; ,;", u"", u"", u"N"}}},
         {u"older", u"adj.", 1, {{u"x", u"", u"", u"N"}}},
     };
     Notify(0, u"百度词典");
     const int link = Link();
+    // A piece without a meaning stays in the line as plain text.
     const std::vector<Item> expected{
-        {u"n.", 9, true, ""},       {u"    1. ", 6, true, ""},  {u"a", link, false, "K0"},
-        {u",b", link, false, "K1"}, {u";c", link, false, "K2"}, {u"      extra", 6, true, ""},
-        {u"    2. ", 6, true, ""},  {u"a", link, false, "L3"},  {u";b", link, false, "L4"},
-        {u"v.", 9, true, ""},       {u"    1. ", 6, true, ""},  {u"d", link, false, "M5"},
-        {u";", link, false, "M6"},
+        {u"n.", 9, true, ""},        {u"    1. ", 6, true, ""},   {u"a", link, false, "K#0"},
+        {u",b", link, false, "K#1"}, {u";c", link, false, "K#2"}, {u"      extra", 6, true, ""},
+        {u"    2. ", 6, true, ""},   {u"a", link, false, "L#3"},  {u";b", link, false, "L#4"},
+        {u"v.", 9, true, ""},        {u"    1. ", 6, true, ""},   {u"d", link, false, "M#5"},
+        {u";", 6, false, ""},        {u"    2. ", 6, true, ""},   {u"e", link, false, "N#6"},
+        {u"; ", 6, false, ""},       {u",", 6, false, ""},        {u";", 6, false, ""},
     };
     EXPECT_EQ(Items(dictionary), expected);
     const std::vector<std::pair<std::u16string, std::u16string>> pairs{
-        {u"K0", u"a"}, {u"K1", u"b"}, {u"K2", u"c"}, {u"L3", u"a"},
-        {u"L4", u"b"}, {u"M5", u"d"}, {u"M6", u""}};
+        {u"K#0", u"a"}, {u"K#1", u"b"}, {u"K#2", u"c"}, {u"L#3", u"a"},
+        {u"L#4", u"b"}, {u"M#5", u"d"}, {u"N#6", u"e"}};
     ASSERT_EQ(NowDicts.size(), pairs.size());
     for (size_t i = 0; i < pairs.size(); ++i) {
         EXPECT_EQ(NowDicts[i].Tag, pairs[i].first);
         EXPECT_EQ(NowDicts[i].Text, pairs[i].second);
     }
+}
 
-    // A second dictionary's senses follow the first one's, their counter again from 0.
-    snapshot.Senses = {{u"bank", u"n.", 1, {{u"e", u"", u"", u"K"}}}};
+TEST_F(ResultDrawingTest, EverySenseLinkOfALookupHasATagOfItsOwn) {
+    // Two dictionaries with the same keys, and keys that run into the numbers ("K1" + 0 against
+    // "K" + 10): each tag still leads to its own sense.
+    snapshot.Senses = {
+        {u"bank",
+         u"n.",
+         1,
+         {{u"甲", u"", u"", u"K1"}, {u"一;二;三;四;五;六;七;八;九;十", u"", u"", u"K"}}}};
+    Notify(0, u"百度词典");
+    snapshot.Senses = {{u"bank", u"n.", 1, {{u"乙", u"", u"", u"K1"}}}};
     Notify(0, u"Vesk词典");
-    EXPECT_EQ(dictionary.GetItemText(dictionary.ItemCount() - 1), u"e");
-    std::u16string text;
-    FindNowDict(u"K0", text);
-    EXPECT_EQ(text, u"a");  // the first pair with the tag wins
+    std::set<std::string> tags;
+    for (int item = 0; item < dictionary.ItemCount(); ++item) {
+        if (!dictionary.IsJumpItem(item))
+            continue;
+        EXPECT_TRUE(tags.insert(dictionary.GetItemTag(item)).second) << dictionary.GetItemTag(item);
+        std::u16string text;
+        FindNowDict(text::AnsiToWide(dictionary.GetItemTag(item)), text);
+        EXPECT_EQ(text, dictionary.GetItemText(item).substr(
+                            dictionary.GetItemText(item).front() == u';' ? 1 : 0));
+    }
+    EXPECT_EQ(tags.size(), 12u);
 }
 
 // A dictionary that failed answers with a section of its own: its heading, the error, is shown

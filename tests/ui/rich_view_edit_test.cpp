@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 #include "platform/rich/main_window_styles.h"
@@ -51,6 +53,40 @@ TEST(RichViewEditTest, DrawsTheItemsAndReportsTheClickedLinkWithItsTag) {
     view.Clear();
     view.Format();
     EXPECT_TRUE(view.toPlainText().isEmpty());
+}
+
+// A pane of thousands of items is laid out a step at a time: a link far below the first screen
+// still reports itself, a new drawing starts at the top, and drawings leave no documents behind.
+TEST(RichViewEditTest, ALargePaneAnswersBelowTheFirstScreenAndIsDrawnAgainFromTheTop) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    rich::TRVStyle styles = rich::MakeMainWindowStyles();
+    RichViewEdit view(styles);
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    std::vector<std::string> tags;
+    view.OnJump = [&](int, const std::string& tag) { tags.push_back(tag); };
+
+    for (int drawing = 0; drawing < 3; ++drawing) {
+        view.Clear();
+        for (int line = 0; line < 3000; ++line) {
+            const std::string number = std::to_string(line);
+            view.AddNL(u"原句:  ", 9, 0);
+            view.Add(u"译文" + std::u16string(number.begin(), number.end()) + u"号", 5, number);
+        }
+        view.Format();
+        EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+        const QTextCursor found = view.document()->find(QStringLiteral("译文2999号"));
+        ASSERT_FALSE(found.isNull());
+        QTextCursor inside(view.document());
+        inside.setPosition(found.selectionStart() + 1);
+        view.setTextCursor(inside);
+        view.ensureCursorVisible();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(inside).center());
+    }
+    EXPECT_EQ(tags, (std::vector<std::string>{"2999", "2999", "2999"}));
+    EXPECT_EQ(view.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 }  // namespace

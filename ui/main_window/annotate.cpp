@@ -71,7 +71,8 @@ void Annotate(TFrmMain& window, TFile& file, const AnnotationKind& kind,
     const std::u16string source =
         text::TrimWhiteAndControl(window.Me_Src->toPlainText().toStdU16String());
     // An empty query box names nothing to annotate: every position of the document would match.
-    if (source.empty())
+    // An empty note would only write "()" and a row that means nothing.
+    if (source.empty() || text::TrimWhiteAndControl(note).empty())
         return;
     const std::u16string& tarCi = kind.WordColumn ? note : std::u16string();
     const std::u16string& tarEx = kind.WordColumn ? std::u16string() : note;

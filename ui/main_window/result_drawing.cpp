@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "foundation/rich_styles.h"
@@ -18,50 +19,56 @@ namespace {
 constexpr int kHeadingStyle = 1;
 constexpr int kMessageStyle = 4;
 constexpr int kValueStyle = 6;
+constexpr int kErrorStyle = 7;  // red
 constexpr int kLabelStyle = 9;
 
 constexpr std::u16string_view kCorpusKind = u"企业语料";
 constexpr std::u16string_view kTooLong = u"输入查词内容过长，请确认！";
 constexpr std::u16string_view kNoPhrases = u"不支持短语查询";
 constexpr std::u16string_view kBusy = u"服务器繁忙！请稍后再试。";
+constexpr std::u16string_view kEngineErrorMark = u"翻译时发生错误";
+constexpr std::u16string_view kEngineBusyMark = u"翻译服务器繁忙";
+constexpr std::u16string_view kMissingSettingMark = u"未设置 ";
+constexpr char16_t kSenseTagSeparator = u'#';
 
 struct EngineBlock {
     std::u16string_view Engine;
     std::u16string_view Heading;
-    std::array<std::u16string_view, 2> BusyTexts;  // empty: the block has no busy test
     std::u16string_view DiagnosticLine;
     std::u16string_view ErrorMark;
 };
 
 constexpr std::array<EngineBlock, 7> kEngineBlocks{{
-    {u"TransGoogle",
-     u"谷歌翻译结果",
-     {u"翻译服务器繁忙", u"翻译时发生错误:"},
-     u"开始输出谷歌翻译结果",
-     u"出错啦！[547]"},
-    // The page fetch answers a failure as the online engines do; never a clickable answer.
-    {u"TransYahoo",
-     u"雅虎翻译结果",
-     {u"翻译服务器繁忙", u"翻译时发生错误"},
-     u"开始输出雅虎翻译结果",
-     u"出错啦！[581]"},
-    {u"TransBaidu",
-     u"百度翻译结果",
-     {u"翻译服务器繁忙", u"翻译时发生错误"},
-     u"开始输出百度翻译结果",
-     u"出错啦！[688]"},
-    {u"TransYoudao",
-     u"有道翻译结果",
-     {u"翻译服务器繁忙", u"翻译时发生错误"},
-     u"开始输出有道翻译结果",
-     u"出错啦！[688]"},
-    {u"TransWlzg", u"网络中国翻译", {}, u"开始输出网络中国翻译结果", u"出错啦！[724]"},
-    {u"TransWorldLingo", u"WorldLingo翻译", {}, u"开始输出WorldLingo翻译结果", u"出错啦！[724]"},
-    {u"TransXiaMen", u"厦门大学翻译", {}, u"开始输出厦门大学翻译结果", u"出错啦！[760]"},
+    {u"TransGoogle", u"谷歌翻译结果", u"开始输出谷歌翻译结果", u"出错啦！[547]"},
+    {u"TransYahoo", u"雅虎翻译结果", u"开始输出雅虎翻译结果", u"出错啦！[581]"},
+    {u"TransBaidu", u"百度翻译结果", u"开始输出百度翻译结果", u"出错啦！[688]"},
+    {u"TransYoudao", u"有道翻译结果", u"开始输出有道翻译结果", u"出错啦！[688]"},
+    {u"TransWlzg", u"网络中国翻译", u"开始输出网络中国翻译结果", u"出错啦！[724]"},
+    {u"TransWorldLingo", u"WorldLingo翻译", u"开始输出WorldLingo翻译结果", u"出错啦！[724]"},
+    {u"TransXiaMen", u"厦门大学翻译", u"开始输出厦门大学翻译结果", u"出错啦！[760]"},
 }};
 
 bool Contains(std::u16string_view text, std::u16string_view part) {
     return !part.empty() && text.find(part) != std::u16string_view::npos;
+}
+
+// An answer that reports the engine's failure, whichever engine gave it: shown as the busy line,
+// never as a translation.
+bool IsEngineError(std::u16string_view translation) {
+    return Contains(translation, kEngineErrorMark) || Contains(translation, kEngineBusyMark);
+}
+
+// An engine that cannot work without a setting answers "翻译时发生错误: 未设置 "config.ini"
+// [section] key". Telling the user to wait would not help: the line names the file, the section
+// and the key instead.
+std::optional<std::u16string> MissingSetting(std::u16string_view translation) {
+    const size_t error = translation.find(kEngineErrorMark);
+    if (error == std::u16string_view::npos)
+        return std::nullopt;
+    const size_t missing = translation.find(kMissingSettingMark, error);
+    if (missing == std::u16string_view::npos)
+        return std::nullopt;
+    return text::TrimWhiteAndControl(std::u16string(translation.substr(missing)));
 }
 
 std::u16string ErrorText(const std::exception& error) {
@@ -146,10 +153,11 @@ class LinkWriter {
 
 }  // namespace
 
-// The links of one call: their tags carry a running number that starts at 0 in every call.
+// The links of one call: their tags carry a running number, from `firstNumber` on.
 class ResultPaneDrawing::Links {
   public:
-    Links(rich::TRichViewEdit& pane, rich::TRVStyle& styles) : writer_(pane, styles) {}
+    Links(rich::TRichViewEdit& pane, rich::TRVStyle& styles, int firstNumber = 0)
+        : writer_(pane, styles), counter_(firstNumber) {}
 
     void Numbered(const std::u16string& text, const std::u16string& tagStart,
                   const std::u16string& value) {
@@ -161,7 +169,7 @@ class ResultPaneDrawing::Links {
 
   private:
     LinkWriter writer_;
-    int counter_ = 0;
+    int counter_;
 };
 
 LookupSnapshot LookupSnapshot::Take() {
@@ -249,7 +257,10 @@ void ResultPaneDrawing::ShowLookupResults(const LookupSnapshot& snapshot,
         DrawEngineBlocks(snapshot);
     }
     if (Contains(label, u"词典")) {
-        Links links(rve_t, rvs);
+        // The dictionaries of one look-up add to the same pane, and different dictionaries may
+        // give their senses the same keys: the numbers go on from the links already drawn, so
+        // that every sense link of the look-up has a tag of its own.
+        Links links(rve_t, rvs, rve_t.JumpCount());
         DrawSenses(snapshot, links);
     }
 }
@@ -307,9 +318,12 @@ void ResultPaneDrawing::DrawEngineBlocks(const LookupSnapshot& snapshot) {
             WriteDiagnosticLine(std::u16string(block.DiagnosticLine));
             AddEmptyLine(rve_e);
             AddLine(rve_e, std::u16string(block.Heading), kHeadingStyle);
-            const bool busy = Contains(found->Translation, block.BusyTexts[0]) ||
-                              Contains(found->Translation, block.BusyTexts[1]);
-            if (busy) {
+            // An engine's error is never a link: a click would write it into the document.
+            if (const auto missing = MissingSetting(found->Translation)) {
+                AddLine(rve_e, *missing, kErrorStyle);
+                continue;
+            }
+            if (IsEngineError(found->Translation)) {
                 AddLine(rve_e, std::u16string(kBusy), kValueStyle);
                 continue;
             }
@@ -357,7 +371,15 @@ void ResultPaneDrawing::DrawSenses(const LookupSnapshot& snapshot, Links& links)
                                 if (unit != u';' && unit != u',')
                                     value.push_back(unit);
                             }
-                            links.Numbered(shown, sense.SenseKey, value);
+                            // A piece without a meaning ("a;" ends in one) is shown as text:
+                            // as a link, a click would write an empty note.
+                            if (text::TrimWhiteAndControl(value).empty()) {
+                                rve_t.Add(shown, kValueStyle);
+                                continue;
+                            }
+                            // The separator keeps key and number apart: without it, key "K1"
+                            // with number 0 and key "K" with number 10 would share a tag.
+                            links.Numbered(shown, sense.SenseKey + kSenseTagSeparator, value);
                         }
                     }
                     if (!text::TrimWhiteAndControl(sense.ExtraLine).empty())

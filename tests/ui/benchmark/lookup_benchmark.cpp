@@ -7,14 +7,17 @@
 //   drawn in its pane, polling period included (median of 40);
 // - the window's share of one notification: WMLookupDone for a dictionary answer, drawing and
 //   pane redraw included, and the hand-over of a notification from a worker's thread;
-// - a look-up with 200 corpus hits and 50 senses: both panes drawn;
+// - a look-up with 200 corpus hits and 50 senses: both panes drawn, and then laid out whole (the
+//   views lay out what is out of sight while the window waits for input);
 // - the full-text walk through the dialog against the bare walk, per sentence, and the memory
 //   after walks of two lengths.
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -174,8 +177,14 @@ void MeasureWindowShare(TFrmMain& window) {
         Median(draws), Median(hops));
 }
 
+// Lays out what the pane's view has left for later, as the window does while it waits for input.
+void LayOutWhole(ui::RichViewEdit& pane) {
+    pane.document()->documentLayout()->documentSize();
+}
+
 void MeasureLargeAnswer(TFrmMain& window) {
     std::vector<double> times;
+    std::vector<double> wholeTimes;
     for (int round = 0; round < 20; ++round) {
         window.rve_t->Clear();
         FillDictionaryAnswer(50);
@@ -199,6 +208,9 @@ void MeasureLargeAnswer(TFrmMain& window) {
         });
         window.WMLookupDone({win::WM_CHILDACTIVATE, 0, 0});
         times.push_back(Milliseconds(Clock::now() - start));
+        LayOutWhole(*window.rve_t);
+        LayOutWhole(*window.rve_e);
+        wholeTimes.push_back(Milliseconds(Clock::now() - start));
     }
     // The same into pane models that no view draws.
     std::vector<double> models;
@@ -221,8 +233,9 @@ void MeasureLargeAnswer(TFrmMain& window) {
     }
     std::printf(
         "200 corpus hits and 50 senses drawn in both panes: median %.1f ms (%d items), "
-        "of which %.1f ms fill the pane models\n",
-        Median(times), window.rve_e->ItemCount() + window.rve_t->ItemCount(), Median(models));
+        "of which %.1f ms fill the pane models; laid out whole: median %.1f ms\n",
+        Median(times), window.rve_e->ItemCount() + window.rve_t->ItemCount(), Median(models),
+        Median(wholeTimes));
 }
 
 fs::path SentenceDocument(const fs::path& scratch, int sentences) {
