@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "documents/range_text.h"
 #include "documents/word/annotation_colors.h"
 #include "documents/word/annotation_search.h"
 #include "documents/word/word_file.h"
@@ -31,7 +32,7 @@ VisibleText ReadVisibleText(word::Document& document, const word::Range& range) 
     const std::int32_t hidden = range.Font().Hidden();
     if (hidden == 1)
         return visible;
-    const std::u16string text = range.Text();
+    const std::u16string text = TextWithHidden(range);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const long position = range.Start() + static_cast<long>(i);
         // Only a stretch with hidden text in it is read character by character.
@@ -51,7 +52,7 @@ std::u16string FirstParagraphText(word::Document& document, word::Selection& sel
 
 // The characters of the first paragraph of the selection in front of its mark (or cell end).
 long ParagraphContentLength(word::Selection& selection) {
-    const std::u16string text = selection.Paragraphs().Item(1).Text();
+    const std::u16string text = TextWithHidden(selection.Paragraphs().Item(1));
     std::size_t length = text.size();
     while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\a'))
         --length;

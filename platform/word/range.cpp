@@ -121,7 +121,7 @@ void ListFormat::ConvertNumbersToText() {
 }
 
 Range::Range(Document* document, Story* story, std::size_t start, std::size_t end)
-    : document_(document), story_(story), start_(start), end_(end) {
+    : document_(document), story_(story), start_(start), end_(end), retrievalMode_(document) {
     start_ = std::min(start_, story_->length());
     end_ = std::clamp(end_, start_, story_->length());
 }
@@ -138,9 +138,7 @@ void Range::SetEnd(long end) {
 
 std::u16string Range::Text() const {
     document_->RequireOpen();
-    std::size_t end = std::min(end_, story_->length());
-    std::size_t start = std::min(start_, end);
-    return story_->Text(start, end);
+    return StoryText(*story_, start_, end_, retrievalMode_.IncludeHiddenText());
 }
 
 void Range::SetText(std::u16string_view text) {

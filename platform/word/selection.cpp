@@ -5,6 +5,7 @@
 #include "platform/word/application.h"
 #include "platform/word/document.h"
 #include "platform/word/story_edit.h"
+#include "platform/word/text_retrieval.h"
 #include "platform/word/word_error.h"
 
 namespace zudu::word {
@@ -56,7 +57,7 @@ void Selection::SetEnd(long end) {
 
 std::u16string Selection::Text() const {
     document_->RequireOpen();
-    return story_->Text(start_, end_);
+    return StoryText(*story_, start_, end_, document_->ActiveWindow().View().ShowHiddenText());
 }
 
 word::Range Selection::Range() const {

@@ -262,6 +262,26 @@ TEST_F(FullTextWalkTest, ThreePicturesArePastedBackInTheirOrder) {
     EXPECT_EQ(WorkingFolderPictures().size(), 3u);
 }
 
+TEST_F(FullTextWalkTest, HiddenWordNotesStayInTheSourceAndAreNotSentForTranslation) {
+    OpenNew(
+        "p = d.add_paragraph('The bank')\n"
+        "p.add_run('(河岸)').font.hidden = True\n"
+        "p.add_run(' opened.')\n"
+        "d.add_paragraph().add_run('(只有注)').font.hidden = True\n"
+        "d.add_paragraph('Last one.')\n");
+    // As after a word was marked: the window shows the notes.
+    App().ActiveWindow().View().SetShowHiddenText(true);
+    PlaceInsertionPoint(0);
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Asked("TransGoogle"), (std::vector<std::string>{"The bank opened.", "Last one."}));
+    EXPECT_EQ(Utf8(StoryText()), Segment("The bank(河岸) opened.", "T(The bank opened.)") +
+                                     "\r(只有注)\r" + Segment("Last one.", "T(Last one.)") + "\r");
+    // Behind the open mark, still hidden.
+    EXPECT_EQ(App().ActiveDocument().Range(11, 15).Font().Hidden(), 1);
+}
+
 TEST_F(FullTextWalkTest, TableOfContentsIsPassedOverWhole) {
     OpenNew(
         "from docx.oxml import parse_xml\n"

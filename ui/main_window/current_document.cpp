@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "documents/file_convs_factory.h"
+#include "documents/range_text.h"
 #include "foundation/shared_state.h"
 #include "platform/text/trim.h"
 #include "platform/word/application.h"
@@ -36,7 +37,9 @@ bool DocumentHasText() {
     TFile& file = RequireCurrentFile();
     if (!file.FWordApp)
         throw std::runtime_error("The document engine is not running.");
-    return !text::TrimWhiteAndControl(file.FWordApp->ActiveDocument().Range().Text()).empty();
+    // Hidden notes are content too, whether the window shows them or not.
+    return !text::TrimWhiteAndControl(TextWithHidden(file.FWordApp->ActiveDocument().Range()))
+                .empty();
 }
 
 }  // namespace zudu

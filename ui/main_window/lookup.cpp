@@ -8,6 +8,7 @@
 
 #include "capture/capture_messages.h"
 #include "documents/file_convs_factory.h"
+#include "documents/range_text.h"
 #include "foundation/shared_state.h"
 #include "lookup/capture_loader.h"
 #include "lookup/engine_switches.h"
@@ -93,7 +94,9 @@ void TFrmMain::Timer1Timer() {
                 if (file == nullptr || !file->FWordApp)
                     throw std::runtime_error("no document is open");
                 const std::u16string selection =
-                    text::TrimWhiteAndControl(file->FWordApp->Selection().Range().Text());
+                    // The hidden word notes are answers already, not part of the question.
+                    text::TrimWhiteAndControl(
+                        TextWithoutHidden(file->FWordApp->Selection().Range()));
                 win::ProcessMessages();
                 if (!FClosing && !selection.empty() &&
                     selection != text::TrimWhiteAndControl(FLastSelection)) {

@@ -207,7 +207,10 @@ TEST_P(RealOfficeConversion, HiddenTextAndShadingSurviveTheTrip) {
     EXPECT_EQ(word.Selection().Font().Hidden(), 0);
     document.Range(5, 9).Select();
     EXPECT_EQ(word.Selection().Font().Hidden(), 1);
-    EXPECT_EQ(document.Range().Text(), u"word note\r");
+    EXPECT_EQ(document.Range().Text(), u"word \r");
+    Range whole = document.Range();
+    whole.TextRetrievalMode().SetIncludeHiddenText(true);
+    EXPECT_EQ(whole.Text(), u"word note\r");
 }
 
 TEST_P(RealOfficeConversion, TablesWrittenByWordKeepTheirCells) {
