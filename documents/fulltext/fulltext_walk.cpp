@@ -187,7 +187,9 @@ FullTextWalk::SentenceOutcome FullTextWalk::WalkSentence(SentenceTranslator& tra
     if (!answer)
         return SentenceOutcome::NoTranslation;
 
-    InlinePictures(application_).SaveInlinePictures(progress.pictures);
+    // The source keeps its pictures; a copy that cannot be made is only missing from the
+    // translation.
+    InlinePictures(application_).SaveCopyablePictures(progress.pictures);
     if (Contains(sentenceText, kOpenMark)) {
         SegmentWriter(application_).FormatSourceSegment();
         if (ReplaceOldTail(answer->EngineName, answer->Translation, progress.pictures))

@@ -46,6 +46,13 @@ std::string ReadWhole(const std::filesystem::path& file) {
 }
 
 constexpr long kEmuPerPixel = 9525;
+// A file's number beyond any page (1,000 inches) is not taken as a size.
+constexpr std::int64_t kLargestEmu = 1000LL * 914400;
+
+std::int64_t AttributeAsEmu(pugi::xml_node element, const char* name) {
+    const long long value = element.attribute(name).as_llong(0);
+    return value > 0 && value <= kLargestEmu ? value : 0;
+}
 
 // One paragraph per line of a text document.
 void FillWithLines(pugi::xml_node body, const WordNames& names, std::u16string_view text) {
@@ -343,15 +350,33 @@ std::optional<ClipboardPicture> Document::PictureAt(Story& story, std::size_t po
     if (index >= story.segments().size() || story.segments()[index].kind != SegmentKind::Picture) {
         return std::nullopt;
     }
-    return docx_->PictureOf(story.segments()[index].node);
+    const pugi::xml_node element = story.segments()[index].node;
+    std::optional<ClipboardPicture> picture = docx_->PictureOf(element);
+    if (picture) {
+        // A copy carries the size the picture is shown at, as Word's clipboard does.
+        if (pugi::xml_node extent = FindDescendantByLocalName(element, "extent")) {
+            const std::int64_t cx = AttributeAsEmu(extent, "cx");
+            const std::int64_t cy = AttributeAsEmu(extent, "cy");
+            if (cx > 0 && cy > 0)
+                picture->shownSize = std::make_pair(cx, cy);
+        }
+    }
+    return picture;
 }
 
 pugi::xml_node Document::MakeInlinePicture(pugi::xml_document& scratch,
                                            const ClipboardPicture& picture) {
     std::string id = docx_->AddPicture(picture);
-    auto size = PicturePixelSize(picture.bytes).value_or(std::make_pair(96, 96));
-    std::string cx = std::to_string(size.first * kEmuPerPixel);
-    std::string cy = std::to_string(size.second * kEmuPerPixel);
+    std::pair<std::int64_t, std::int64_t> extent;
+    if (picture.shownSize) {
+        extent = *picture.shownSize;
+    } else {
+        auto size = PicturePixelSize(picture.bytes).value_or(std::make_pair(96, 96));
+        extent = {std::int64_t{size.first} * kEmuPerPixel,
+                  std::int64_t{size.second} * kEmuPerPixel};
+    }
+    std::string cx = std::to_string(extent.first);
+    std::string cy = std::to_string(extent.second);
     std::string number = std::to_string(0x7F000000 + ++pictureCounter_);
     // Strict documents name the drawing vocabularies by their own URIs.
     bool strict = docx_->names().IsStrict();

@@ -369,7 +369,7 @@ std::optional<ClipboardPicture> DocxFile::PictureOf(pugi::xml_node pictureElemen
         if (id == relationship.attribute("Id").value()) {
             std::string part = ResolveTarget(mainPart_, relationship.attribute("Target").value());
             if (const std::string* media = package_.Content(part)) {
-                return ClipboardPicture{MediaTypeOf(part), *media};
+                return ClipboardPicture{MediaTypeOf(part), *media, std::nullopt};
             }
         }
     }

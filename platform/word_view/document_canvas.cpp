@@ -806,7 +806,7 @@ void DocumentCanvas::PasteClipboard() {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
-        clipboard.SetPicture({"image/png", bytes.toStdString()});
+        clipboard.SetPicture({"image/png", bytes.toStdString(), std::nullopt});
     } else if (data && data->hasText()) {
         clipboard.SetText(data->text().toStdU16String());
     }
