@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -25,6 +26,7 @@ struct Seen {
     QMessageBox::StandardButtons buttons;
     int width = 0;
     int titleWidth = 0;
+    QImage picture;
 };
 
 // Answers the next box with `button`, as soon as it is up, and records what it showed.
@@ -37,10 +39,10 @@ void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen) {
         timer->deleteLater();
         QFont titleFont = box->font();
         titleFont.setBold(true);
-        seen = {box->text(),  box->windowTitle(),
-                box->icon(),  box->standardButtons(),
-                box->width(), QFontMetrics(titleFont).horizontalAdvance(box->windowTitle())};
-        box->grab().save(QStringLiteral("message_box_caption.png"));
+        seen = {box->text(),          box->windowTitle(),
+                box->icon(),          box->standardButtons(),
+                box->width(),         QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()),
+                box->grab().toImage()};
         box->button(button)->click();
     });
     timer->start(20);
@@ -86,6 +88,7 @@ TEST(QtMessageBoxTest, AShortMessageUnderALongCaptionIsAsWideAsItsCaption) {
     AnswerNextBox(QMessageBox::Ok, seen);
     win::ShowMessageBox(u"出错", u"请确认已经安装了Office的WORD程序！请确认已经安装了Office",
                         win::MB_OK | win::MB_ICONERROR);
+    seen.picture.save(QStringLiteral("message_box_caption.png"));
     ASSERT_GT(seen.titleWidth, 0);
     // The caption and the title bar's icon and buttons.
     EXPECT_GE(seen.width, seen.titleWidth + 100) << seen.width << " " << seen.titleWidth;
