@@ -172,7 +172,7 @@ std::size_t Selection::StepTarget(int unit, std::size_t pos, bool right, std::si
         case wdStory:
             return right ? limit : 0;
         default:
-            throw WordError("The unit " + std::to_string(unit) + " cannot be used for this move.");
+            throw WordError("单位 " + std::to_string(unit) + " 不能用于这种移动。");
     }
 }
 
@@ -236,8 +236,7 @@ long Selection::Move(int unit, long count, int extend, bool forward) {
 // Home and End know lines (paragraphs here) and the story, nothing else.
 void Selection::RequireKeyUnit(int unit, std::string_view key) {
     if (unit != wdLine && unit != wdParagraph && unit != wdStory) {
-        throw WordError("The unit " + std::to_string(unit) + " cannot be used with " +
-                        std::string(key) + ".");
+        throw WordError("单位 " + std::to_string(unit) + " 不能用于 " + std::string(key) + "。");
     }
 }
 
@@ -376,7 +375,7 @@ void Selection::PasteAndFormat(int) {
         TypeText(*text);
         return;
     }
-    throw WordError("There is nothing on the clipboard to paste.");
+    throw WordError("剪贴板上没有可粘贴的内容。");
 }
 
 void Selection::ClearFormatting() {

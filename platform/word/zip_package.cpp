@@ -47,7 +47,7 @@ bool IsEmptyArchive(const std::filesystem::path& file, std::uint64_t fileSize) {
 }
 
 std::string Damaged(const std::string& shownName, const std::string& why) {
-    return "The file \"" + shownName + "\" is damaged and cannot be opened (" + why + ").";
+    return "文件“" + shownName + "”已损坏，无法打开（" + why + "）。";
 }
 
 // Reads the stored (still compressed) bytes of the archive's current entry with its local extra
@@ -118,23 +118,22 @@ std::optional<PackagePart> ReadEntry(unzFile archive, std::uint64_t fileSize) {
 std::string Inflate(const PackagePart& part, const std::string& shownName) {
     const ZipEntryRecord& record = *part.record;
     auto fail = [&](const std::string& why) -> std::string {
-        throw WordError(Damaged(shownName, "part " + part.name + " " + why));
+        throw WordError(Damaged(shownName, "部件 " + part.name + " " + why));
     };
     if (record.flags & kFlagEncrypted) {
-        fail("is encrypted");
+        fail("已加密");
     }
     if (record.size > kMaxPartSize ||
         (record.size > kRatioCheckedFrom &&
          record.size / kMaxInflateRatio > record.storedBytes.size())) {
-        throw WordError("The file \"" + shownName + "\" cannot be opened: its part " + part.name +
-                        " would take " + std::to_string(record.size >> 20) +
-                        " MB, more than a document may hold.");
+        throw WordError("无法打开文件“" + shownName + "”：其部件 " + part.name + " 将占 " +
+                        std::to_string(record.size >> 20) + " MB，超出文档所能容纳的大小。");
     }
     std::string content;
     if (record.method == 0) {
         content = record.storedBytes;
         if (content.size() != record.size) {
-            fail("has the wrong size");
+            fail("大小不对");
         }
     } else if (record.method == 8) {
         content.resize(static_cast<std::size_t>(record.size));
@@ -147,13 +146,13 @@ std::string Inflate(const PackagePart& part, const std::string& shownName) {
             content.size(), nullptr);
         libdeflate_free_decompressor(decompressor);
         if (result != LIBDEFLATE_SUCCESS) {
-            fail("cannot be inflated");
+            fail("无法解压");
         }
     } else {
-        fail("is compressed with method " + std::to_string(record.method));
+        fail("使用了压缩方法 " + std::to_string(record.method));
     }
     if (libdeflate_crc32(0, content.data(), content.size()) != record.crc) {
-        fail("fails its checksum");
+        fail("校验和不符");
     }
     return content;
 }
@@ -299,8 +298,8 @@ void ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::
     std::filesystem::rename(temporary, target, error);
     if (error) {
         std::filesystem::remove(temporary);
-        throw WordError("The file \"" + shownName.filename().string() + "\" cannot be written (" +
-                        error.message() + ").");
+        throw WordError("无法写入文件“" + shownName.filename().string() + "”（" + error.message() +
+                        "）。");
     }
 }
 
@@ -325,11 +324,11 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
         return package;
     }
     if (!archive.file) {
-        throw WordError(Damaged(package.shownName_, "it is not a readable zip archive"));
+        throw WordError(Damaged(package.shownName_, "它不是可读的 zip 压缩包"));
     }
     unz_global_info64 global;
     if (unzGetGlobalInfo64(archive.file, &global) != UNZ_OK) {
-        throw WordError(Damaged(package.shownName_, "its directory cannot be read"));
+        throw WordError(Damaged(package.shownName_, "无法读取其目录"));
     }
     if (global.size_comment > 0) {
         package.archiveComment_.resize(global.size_comment);
@@ -339,12 +338,12 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
     for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
         std::optional<PackagePart> part = ReadEntry(archive.file, fileSize);
         if (!part) {
-            throw WordError(Damaged(package.shownName_, "an entry cannot be read"));
+            throw WordError(Damaged(package.shownName_, "有一项无法读取"));
         }
         package.parts_.push_back(std::move(*part));
     }
     if (status != UNZ_END_OF_LIST_OF_FILE) {
-        throw WordError(Damaged(package.shownName_, "its directory cannot be read"));
+        throw WordError(Damaged(package.shownName_, "无法读取其目录"));
     }
     return package;
 }
@@ -355,7 +354,7 @@ void ZipPackage::Write(const std::filesystem::path& file) const {
     std::filesystem::remove(temporary);
     zipFile archive = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
     if (!archive) {
-        throw WordError("The file \"" + file.filename().string() + "\" cannot be written.");
+        throw WordError("无法写入文件“" + file.filename().string() + "”。");
     }
     bool ok = true;
     for (const PackagePart& part : parts_) {
@@ -365,8 +364,7 @@ void ZipPackage::Write(const std::filesystem::path& file) const {
          ok;
     if (!ok) {
         std::filesystem::remove(temporary);
-        throw WordError("The file \"" + file.filename().string() +
-                        "\" cannot be written (the disk may be full).");
+        throw WordError("无法写入文件“" + file.filename().string() + "”（磁盘可能已满）。");
     }
     ReplaceWith(temporary, target, file);
 }
@@ -454,7 +452,7 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::string& b
         out.close();
         if (!out) {
             std::filesystem::remove(temporary);
-            throw WordError("The file \"" + file.filename().string() + "\" cannot be written.");
+            throw WordError("无法写入文件“" + file.filename().string() + "”。");
         }
     }
     ReplaceWith(temporary, target, file);

@@ -37,8 +37,7 @@ constexpr std::size_t kKeptAround = 80;
 constexpr double kMinZoom = 0.25;
 constexpr double kMaxZoom = 4.0;
 // Word's own words for an edit of a protected document.
-const QString kProtectedText =
-    QStringLiteral("This modification is not allowed because the selection is locked.");
+const QString kProtectedText = QStringLiteral("所选内容已被锁定，不允许进行此项修改。");
 
 bool IsWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QChar(0x2019);

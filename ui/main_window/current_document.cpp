@@ -17,7 +17,7 @@ TFile* CurrentFile() {
 TFile& RequireCurrentFile() {
     TFile* file = CurrentFile();
     if (file == nullptr)
-        throw std::runtime_error("No document is open.");
+        throw std::runtime_error("没有打开的文档。");
     return *file;
 }
 
@@ -36,7 +36,7 @@ bool DocumentHasText() {
         return false;
     TFile& file = RequireCurrentFile();
     if (!file.FWordApp)
-        throw std::runtime_error("The document engine is not running.");
+        throw std::runtime_error("文档引擎没有运行。");
     // Hidden notes are content too, whether the window shows them or not.
     return !text::TrimWhiteAndControl(TextWithHidden(file.FWordApp->ActiveDocument().Range()))
                 .empty();

@@ -86,13 +86,13 @@ void TFrmMain::Timer1Timer() {
         if (SelectionPolling) {
             TFile* file = CurrentFile();
             if (file == nullptr)
-                throw std::runtime_error("no document is open");
+                throw std::runtime_error("没有打开的文档。");
             if (file->FKind != kPdfKind) {
                 win::ProcessMessages();
                 // Letting messages run may have closed or replaced the document.
                 file = CurrentFile();
                 if (file == nullptr || !file->FWordApp)
-                    throw std::runtime_error("no document is open");
+                    throw std::runtime_error("没有打开的文档。");
                 const std::u16string selection =
                     // The hidden word notes are answers already, not part of the question.
                     text::TrimWhiteAndControl(

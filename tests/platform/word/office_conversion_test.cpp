@@ -258,7 +258,7 @@ TEST(OfficeConversion, AConverterThatDoesNotFinishIsStoppedWithEverythingItStart
         } catch (const WordError& error) {
             EXPECT_NE(std::string(error.what()).find("slow.rtf"), std::string::npos)
                 << error.what();
-            EXPECT_NE(std::string(error.what()).find("did not finish"), std::string::npos)
+            EXPECT_NE(std::string(error.what()).find("没有完成"), std::string::npos)
                 << error.what();
         }
     }

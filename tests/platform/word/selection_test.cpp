@@ -362,7 +362,12 @@ d.add_paragraph("Nothing may change here.")
     selection.HomeKey(wdStory);
     selection.MoveRight(wdCharacter, 7, wdExtend);
     EXPECT_EQ(selection.Text(), u"Nothing");
-    EXPECT_THROW(selection.TypeText(u"x"), WordError);
+    try {
+        selection.TypeText(u"x");
+        ADD_FAILURE() << "typed into a protected document";
+    } catch (const WordError& error) {
+        EXPECT_STREQ(error.what(), "文档处于保护状态，不允许此项更改。");
+    }
     EXPECT_THROW(selection.Font().SetHidden(true), WordError);
     EXPECT_THROW(selection.Delete(), WordError);
     EXPECT_THROW(selection.TypeBackspace(), WordError);
