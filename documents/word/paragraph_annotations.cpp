@@ -2,6 +2,7 @@
 // every occurrence of the source ends, the occurrence shaded in the paragraph colour.
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "documents/range_text.h"
@@ -45,6 +46,33 @@ VisibleText ReadVisibleText(word::Document& document, const word::Range& range) 
     return visible;
 }
 
+// The occurrences of the source that hidden word notes inside them hide from Find: a word marked
+// inside a paragraph puts its note there, and the look-up asks for the paragraph as the reader
+// sees it. They are found in the paragraphs as the reader sees them, the last one first, since a
+// translation put in or taken out moves what follows it.
+std::vector<std::pair<long, long>> OccurrencesHoldingNotes(word::Document& document,
+                                                           const std::u16string& source) {
+    std::vector<std::pair<long, long>> found;
+    if (source.empty())
+        return found;
+    const word::Paragraphs paragraphs = document.Range().Paragraphs();
+    for (long i = paragraphs.Count(); i >= 1; --i) {
+        const word::Range paragraph = paragraphs.Item(i);
+        if (paragraph.Font().Hidden() != word::kUndefined)
+            continue;
+        const VisibleText visible = ReadVisibleText(document, paragraph);
+        for (auto at = visible.text.rfind(source); at != std::u16string::npos;
+             at = at == 0 ? std::u16string::npos : visible.text.rfind(source, at - 1)) {
+            const long start = visible.positions[at];
+            const long end = visible.positions[at + source.size() - 1] + 1;
+            // Occurrences without a note inside are Find's.
+            if (end - start != static_cast<long>(source.size()))
+                found.emplace_back(start, end);
+        }
+    }
+    return found;
+}
+
 std::u16string FirstParagraphText(word::Document& document, word::Selection& selection) {
     return text::TrimWhiteAndControl(
         ReadVisibleText(document, selection.Paragraphs().Item(1)).text);
@@ -81,6 +109,7 @@ void TWordFile::MarkParagraph(const std::u16string& source, const std::u16string
             // The next search goes on behind the translation.
             document.Range(afterStart, afterEnd).Select();
         }
+        MarkOccurrencesHoldingNotes(source, translation, color);
     } catch (const std::exception& error) {
         ShowErrorText(error);
     }
@@ -125,27 +154,22 @@ void TWordFile::UnmarkParagraph(const std::u16string& source, const std::u16stri
 
 void TWordFile::UnmarkOccurrencesHoldingNotes(const std::u16string& source,
                                               const std::u16string& translation) {
-    // A word marked inside the source after the paragraph was marked put its hidden note into the
-    // occurrence, where Find no longer sees the source. Such paragraphs are read as the reader
-    // sees them; from the last one back, since removing a translation moves what follows it.
     word::Document& document = WordApp().ActiveDocument();
-    const word::Paragraphs paragraphs = document.Range().Paragraphs();
-    for (long i = paragraphs.Count(); i >= 1; --i) {
-        const word::Range paragraph = paragraphs.Item(i);
-        if (paragraph.Font().Hidden() != word::kUndefined)
-            continue;
-        const VisibleText visible = ReadVisibleText(document, paragraph);
-        for (auto at = visible.text.rfind(source); at != std::u16string::npos && !source.empty();
-             at = at == 0 ? std::u16string::npos : visible.text.rfind(source, at - 1)) {
-            const long start = visible.positions[at];
-            const long end = visible.positions[at + source.size() - 1] + 1;
-            // Occurrences without a note inside were found by the search already.
-            if (end - start == static_cast<long>(source.size()))
-                continue;
-            document.Range(start, end).Select();
-            Selection().Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
-            RemoveTranslationAfterOccurrence(translation);
-        }
+    for (const auto& [start, end] : OccurrencesHoldingNotes(document, source)) {
+        document.Range(start, end).Select();
+        Selection().Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
+        RemoveTranslationAfterOccurrence(translation);
+    }
+}
+
+void TWordFile::MarkOccurrencesHoldingNotes(const std::u16string& source,
+                                            const std::u16string& translation, std::int32_t color) {
+    word::Document& document = WordApp().ActiveDocument();
+    for (const auto& [start, end] : OccurrencesHoldingNotes(document, source)) {
+        document.Range(start, end).Select();
+        InsertParagraphNote(translation);
+        document.Range(start, end).Select();
+        Selection().Font().Shading().SetBackgroundPatternColor(color);
     }
 }
 

@@ -71,7 +71,10 @@ class TWordFile : public TFile {
     word::Selection& Selection();
 
   private:
-    // UnmarkParagraph for the occurrences that hidden word notes inside them hide from Find.
+    // MarkParagraph and UnmarkParagraph for the occurrences that hidden word notes inside them
+    // hide from Find.
+    void MarkOccurrencesHoldingNotes(const std::u16string& source,
+                                     const std::u16string& translation, std::int32_t color);
     void UnmarkOccurrencesHoldingNotes(const std::u16string& source,
                                        const std::u16string& translation);
     // The walk of UnmarkParagraph for one occurrence of the source.

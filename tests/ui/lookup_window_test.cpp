@@ -110,6 +110,12 @@ TEST_F(LookupWindowTest, ASentenceIsAskedWithoutTheHiddenNotesItCarries) {
         EXPECT_EQ(call.find("(银行)"), std::string::npos) << call;
     const std::string translation = PaneText(*window.rve_e);
     EXPECT_NE(translation.find("谷歌：The bank opened early."), std::string::npos) << translation;
+
+    // The answer's click finds the sentence as it was asked, and writes the translation behind it.
+    ClickLink(*window.rve_e, QStringLiteral("谷歌：The bank opened early."));
+    word::Range story = CurrentFile()->FWordApp->ActiveDocument().Range();
+    story.TextRetrievalMode().SetIncludeHiddenText(true);
+    EXPECT_EQ(story.Text(), u"The bank(银行) opened early.\r谷歌：The bank opened early.\r");
 }
 
 TEST_F(LookupWindowTest, AnOlderLookupNeverWritesIntoTheNewerOne) {
