@@ -37,8 +37,9 @@ constexpr double kEmuPerMeter = 36'000'000.0;
 // The resolution at which `pixels` fill `emu`: the size the picture is shown at travels in the
 // bitmap file itself, so its copy in the translation keeps it.
 int DotsPerMeter(int pixels, std::int64_t emu) {
-    return std::max(
-        1, static_cast<int>(std::lround(pixels * kEmuPerMeter / static_cast<double>(emu))));
+    // A header holds a positive 32-bit number; a file's odd size must not overflow it.
+    const double dots = pixels * kEmuPerMeter / static_cast<double>(emu);
+    return static_cast<int>(std::lround(std::clamp(dots, 1.0, 1e9)));
 }
 
 std::int64_t ShownEmu(int pixels, int dotsPerMeter) {
