@@ -53,7 +53,7 @@ bool AskYesNo(const std::u16string& question) {
 QIcon LockPicture(const char* name) {
     const std::filesystem::path file = win::ProgramFile(std::filesystem::path("Expand") / name);
     if (!std::filesystem::exists(file))
-        throw std::runtime_error("Cannot open file \"" + file.string() + "\".");
+        throw std::runtime_error("无法打开文件“" + file.string() + "”。");
     QPixmap picture(QString::fromStdString(file.string()));
     // The pictures use magenta as the see-through colour.
     picture.setMask(picture.createMaskFromColor(QColor(255, 0, 255)));
@@ -193,8 +193,7 @@ void TFrmMain::OpenChosenDocument() {
         OpenDocument(text::FromUtf8(copy.string()), 0);
         TFile& file = RequireCurrentFile();
         if (file.FKind.empty())
-            throw std::runtime_error("The document \"" + chosen.filename().string() +
-                                     "\" could not be opened.");
+            throw std::runtime_error("文档“" + chosen.filename().string() + "”无法打开。");
         if (InWordMode()) {
             Timer4->stop();
             file.DisableCommandBars();
