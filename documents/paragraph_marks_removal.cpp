@@ -35,9 +35,9 @@ std::u16string StoredText(const data::TASQLite3Query& query, const char* column)
 
 void RemoveParagraphMarks() {
     if (DataModule1 == nullptr)
-        throw std::logic_error("The data module has not been created");
+        throw std::logic_error("数据模块尚未建立。");
     if (CurrentDocument == nullptr || !CurrentDocument->FFile)
-        throw std::logic_error("No document is open");
+        throw std::logic_error("没有打开的文档。");
     TFile& document = *CurrentDocument->FFile;
     data::TASQLite3Query& rows = DataModule1->qLab;
     data::TASQLite3Query& row = DataModule1->qLin;

@@ -8,6 +8,7 @@
 #include "documents/fulltext/word_inline_pictures.h"
 #include "documents/fulltext/word_segments.h"
 #include "documents/fulltext/word_text_boxes.h"
+#include "documents/range_text.h"
 #include "foundation/data_module.h"
 #include "foundation/shared_state.h"
 #include "platform/data/sqlite_db.h"
@@ -48,6 +49,11 @@ bool EndAtMiddleMark(std::u16string& sentence) {
         return false;
     sentence.resize(middle);
     return true;
+}
+
+// The walk measures with what it reads, so it reads every character, hidden notes included.
+std::u16string SelectedText(word::Application& application) {
+    return TextWithHidden(application.Selection().Range());
 }
 
 long DocumentEnd(word::Application& application) {
@@ -111,7 +117,7 @@ FullTextWalk::SentenceOutcome FullTextWalk::WalkSentence(SentenceTranslator& tra
 
     // A paragraph mark (or cell end) right at the insertion point belongs to the sentence before.
     selection.MoveRight(word::wdCharacter, 1, word::wdExtend);
-    const std::u16string next = selection.Text();
+    const std::u16string next = SelectedText(application_);
     selection.MoveLeft(word::wdCharacter, 1, word::wdExtend);
     if (ContainsParagraphMark(next))
         selection.MoveRight(word::wdCharacter, 1);
@@ -132,7 +138,7 @@ FullTextWalk::SentenceOutcome FullTextWalk::WalkSentence(SentenceTranslator& tra
     long i = progress.lastEnd;
     const long documentEnd = DocumentEnd(application_);
     while (selection.Start() < progress.lastEnd ||
-           (i > progress.lastEnd && TrimSentence(selection.Text()).empty())) {
+           (i > progress.lastEnd && TrimSentence(SelectedText(application_)).empty())) {
         if (i + 1 >= documentEnd) {
             // Nothing but blanks up to the end of the document.
             SelectRange(application_, documentEnd - 1, documentEnd - 1);
@@ -153,7 +159,7 @@ FullTextWalk::SentenceOutcome FullTextWalk::WalkSentence(SentenceTranslator& tra
         placedStart = selection.Start();
     }
 
-    std::u16string sentenceText = selection.Text();
+    std::u16string sentenceText = SelectedText(application_);
     if (EndAtMiddleMark(sentenceText))
         selection.SetEnd(selection.Start() + static_cast<long>(sentenceText.size()));
     if (sentenceText == kLonePictureParagraph) {
@@ -167,12 +173,23 @@ FullTextWalk::SentenceOutcome FullTextWalk::WalkSentence(SentenceTranslator& tra
         return SentenceOutcome::Done;
     }
     source = PrepareWalkSource(std::move(source));
+    // The word notes in the sentence are hidden answers of earlier look-ups: the engines get
+    // the sentence as it reads without them.
+    const std::u16string query =
+        PrepareWalkSource(TrimSentence(TextWithoutHidden(selection.Range())));
+    if (query.empty()) {
+        const long behind = selection.End();
+        SelectRange(application_, behind, behind);
+        return SentenceOutcome::Done;
+    }
 
-    const std::optional<SentenceAnswer> answer = translator.Translate(source);
+    const std::optional<SentenceAnswer> answer = translator.Translate(query);
     if (!answer)
         return SentenceOutcome::NoTranslation;
 
-    InlinePictures(application_).SaveInlinePictures(progress.pictures);
+    // The source keeps its pictures; a copy that cannot be made is only missing from the
+    // translation.
+    InlinePictures(application_).SaveCopyablePictures(progress.pictures);
     if (Contains(sentenceText, kOpenMark)) {
         SegmentWriter(application_).FormatSourceSegment();
         if (ReplaceOldTail(answer->EngineName, answer->Translation, progress.pictures))
@@ -194,7 +211,7 @@ bool FullTextWalk::ReplaceOldTail(const std::u16string& name, const std::u16stri
 
     const long behindBlank = selection.Start();
     selection.MoveRight(word::wdCharacter, 1, word::wdExtend);
-    const std::u16string next = selection.Text();
+    const std::u16string next = SelectedText(application_);
     SelectRange(application_, behindBlank, behindBlank);
     if (next == u" ")
         selection.MoveRight(word::wdCharacter, 1);
@@ -214,7 +231,7 @@ void FullTextWalk::WriteNewSegment(const std::u16string& source, long placedStar
     // Behind the source: inside a table cell, before a paragraph mark, or behind the sentence.
     const long start = selection.Start();
     SelectFirstSentence(application_);
-    const std::u16string sentence = selection.Text();
+    const std::u16string sentence = SelectedText(application_);
     if (Contains(sentence, kCellEnd)) {
         SelectRange(application_, start, start + static_cast<long>(source.size()));
         selection.MoveRight(word::wdCharacter, 1);
@@ -273,7 +290,7 @@ void FullTextWalk::SeekSegmentStart() {
     long position = selection.Start();
     try {
         SelectFirstSentence(application_);
-        const std::u16string sentence = selection.Text();
+        const std::u16string sentence = SelectedText(application_);
         if (HoldsSegmentMarks(sentence)) {
             SelectRange(application_, position, position);
             if (FindSegmentPart(application_, kOpenMarkPattern, false, word::wdFindStop))

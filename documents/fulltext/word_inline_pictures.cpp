@@ -3,11 +3,15 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <stdexcept>
 
 #include "documents/fulltext/fulltext_text.h"
+#include "foundation/shared_state.h"
+#include "platform/text/utf8.h"
 #include "platform/win/program_folder.h"
 #include "platform/word/application.h"
 
@@ -28,14 +32,32 @@ std::string TimeName() {
     return name;
 }
 
+constexpr double kEmuPerMeter = 36'000'000.0;
+
+// The resolution at which `pixels` fill `emu`: the size the picture is shown at travels in the
+// bitmap file itself, so its copy in the translation keeps it.
+int DotsPerMeter(int pixels, std::int64_t emu) {
+    // A header holds a positive 32-bit number; a file's odd size must not overflow it.
+    const double dots = pixels * kEmuPerMeter / static_cast<double>(emu);
+    return static_cast<int>(std::lround(std::clamp(dots, 1.0, 1e9)));
+}
+
+std::int64_t ShownEmu(int pixels, int dotsPerMeter) {
+    return std::llround(pixels * kEmuPerMeter / dotsPerMeter);
+}
+
 QImage ClipboardBitmap(word::Application& application) {
     const std::optional<word::ClipboardPicture> picture = application.clipboard().Picture();
     if (!picture)
-        throw std::runtime_error("The clipboard holds no picture.");
+        throw std::runtime_error("剪贴板上没有图片。");
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(picture->bytes.data()),
                             static_cast<int>(picture->bytes.size()))) {
-        throw std::runtime_error("The picture on the clipboard cannot be read as a bitmap.");
+        throw std::runtime_error("剪贴板上的图片无法读成位图。");
+    }
+    if (picture->shownSize) {
+        image.setDotsPerMeterX(DotsPerMeter(image.width(), picture->shownSize->first));
+        image.setDotsPerMeterY(DotsPerMeter(image.height(), picture->shownSize->second));
     }
     return image;
 }
@@ -45,7 +67,7 @@ std::string BitmapBytes(const QImage& image) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "BMP"))
-        throw std::runtime_error("The picture cannot be turned into a bitmap.");
+        throw std::runtime_error("图片无法转成位图。");
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
@@ -62,33 +84,63 @@ std::filesystem::path NewPictureFilePath(const std::filesystem::path& folder) {
 }
 
 void InlinePictures::SaveInlinePictures(TArrBit& pictures) {
+    SavePictures(pictures, false);
+}
+
+void InlinePictures::SaveCopyablePictures(TArrBit& pictures) {
+    SavePictures(pictures, true);
+}
+
+void InlinePictures::SavePictures(TArrBit& pictures, bool leaveOutFailures) {
     pictures.clear();
     word::Selection& selection = application_.Selection();
     const word::InlineShapes shapes = selection.Range().InlineShapes();
     const long count = shapes.Count();
     for (long i = 1; i <= count; ++i) {
-        shapes.Item(i).Range().Copy();
         pictures.emplace_back();
-        const QImage bitmap = ClipboardBitmap(application_);
-        const std::filesystem::path path = NewPictureFilePath(win::ProgramFile("file"));
-        if (!bitmap.save(QString::fromStdString(path.string()), "BMP"))
-            throw std::runtime_error("The picture cannot be saved to " + path.string() + ".");
-        pictures.back() = path.string();
+        try {
+            pictures.back() = SavePicture(shapes.Item(i));
+        } catch (const std::exception& error) {
+            if (!leaveOutFailures)
+                throw;
+            WriteDiagnosticLine(u"出错啦！[466]第" + text::FromUtf8(std::to_string(i)) +
+                                u"张图片无法复制，译文中略去：" + text::FromUtf8(error.what()));
+        }
     }
+}
+
+std::string InlinePictures::SavePicture(const word::InlineShape& shape) {
+    shape.Range().Copy();
+    const QImage bitmap = ClipboardBitmap(application_);
+    const std::filesystem::path path = NewPictureFilePath(win::ProgramFile("file"));
+    if (!bitmap.save(QString::fromStdString(path.string()), "BMP"))
+        throw std::runtime_error("图片无法存入 " + path.string() + "。");
+    return path.string();
 }
 
 void InlinePictures::CopyBitmapFileToClipboard(const std::string& path) {
     QImage bitmap;
     if (!bitmap.load(QString::fromStdString(path), "BMP"))
-        throw std::runtime_error("The picture file " + path + " cannot be read.");
-    application_.clipboard().SetPicture(word::ClipboardPicture{"image/bmp", BitmapBytes(bitmap)});
+        throw std::runtime_error("图片文件 " + path + " 无法读取。");
+    word::ClipboardPicture picture{"image/bmp", BitmapBytes(bitmap), std::nullopt};
+    if (bitmap.dotsPerMeterX() > 0 && bitmap.dotsPerMeterY() > 0) {
+        picture.shownSize = std::make_pair(ShownEmu(bitmap.width(), bitmap.dotsPerMeterX()),
+                                           ShownEmu(bitmap.height(), bitmap.dotsPerMeterY()));
+    }
+    application_.clipboard().SetPicture(std::move(picture));
 }
 
 void InlinePictures::PastePictures(const TArrBit& pictures) {
     for (const std::string& path : pictures) {
         if (path.empty() || !std::filesystem::exists(path))
             continue;
-        CopyBitmapFileToClipboard(path);
+        // The translation goes on without a picture whose file cannot be read.
+        try {
+            CopyBitmapFileToClipboard(path);
+        } catch (const std::exception& error) {
+            WriteDiagnosticLine(u"出错啦！[467]" + text::FromUtf8(error.what()));
+            continue;
+        }
         application_.Selection().PasteAndFormat(0);
     }
 }

@@ -3,7 +3,8 @@
 // Inline pictures in the full-text walk. Before a sentence is rewritten its pictures are saved as
 // bitmap files in the working folder; a saved file goes back into the document through the
 // clipboard, behind the middle mark of the segment and, in a rebuilt text box, into the retyped
-// source. The walk overwrites whatever the user had on the clipboard.
+// source. The walk overwrites whatever the user had on the clipboard. A bitmap file records the
+// size its picture is shown at as its resolution, so a copy is pasted at the source's size.
 
 #include <filesystem>
 #include <string>
@@ -11,7 +12,8 @@
 
 namespace zudu::word {
 class Application;
-}
+class InlineShape;
+}  // namespace zudu::word
 
 namespace zudu {
 
@@ -26,10 +28,15 @@ class InlinePictures {
     // the working folder and appends its path. A picture that cannot be saved ends the call with
     // an error, its entry left empty.
     void SaveInlinePictures(TArrBit& pictures);
+    // The same, but a picture that cannot be copied or saved is left out: its entry stays empty
+    // (so it is not pasted) and a diagnostic line says why. The saved pictures keep the size
+    // they are shown at.
+    void SaveCopyablePictures(TArrBit& pictures);
     // Puts the bitmap stored in the file on the clipboard; a missing or unreadable file raises an
     // error.
     void CopyBitmapFileToClipboard(const std::string& path);
-    // Pastes every listed picture whose file exists at the insertion point, in order.
+    // Pastes every listed picture whose file exists at the insertion point, in order; a file that
+    // cannot be read is passed over with a diagnostic line.
     void PastePictures(const TArrBit& pictures);
     // Types `source` at the insertion point with the next picture of the list in place of each
     // placeholder, and selects what it typed. A placeholder without a picture left types nothing
@@ -37,6 +44,10 @@ class InlinePictures {
     void RestoreInlinePictures(const std::u16string& source, const TArrBit& pictures);
 
   private:
+    void SavePictures(TArrBit& pictures, bool leaveOutFailures);
+    // Copies the picture and saves the clipboard's bitmap; returns the file's path.
+    std::string SavePicture(const word::InlineShape& shape);
+
     word::Application& application_;
 };
 

@@ -1,6 +1,7 @@
 #include "documents/fulltext/word_segments.h"
 
 #include "documents/fulltext/fulltext_text.h"
+#include "documents/range_text.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/code_page.h"
 #include "platform/text/utf8.h"
@@ -113,7 +114,8 @@ void SegmentWriter::TypeTranslation(const std::u16string& translation) {
 void SegmentWriter::StepOverFollowingBlank() {
     word::Selection& selection = application_.Selection();
     selection.MoveRight(word::wdCharacter, 1, word::wdExtend);
-    const std::u16string next = selection.Text();
+    // A hidden character there is no blank to step over.
+    const std::u16string next = TextWithHidden(selection.Range());
     selection.MoveLeft(word::wdCharacter, 1, word::wdExtend);
     if (next == u" ")
         selection.MoveRight(word::wdCharacter, 1);

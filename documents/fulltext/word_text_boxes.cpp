@@ -6,6 +6,7 @@
 #include "documents/fulltext/fulltext_text.h"
 #include "documents/fulltext/fulltext_word_steps.h"
 #include "documents/fulltext/word_segments.h"
+#include "documents/range_text.h"
 #include "foundation/shared_state.h"
 #include "platform/text/code_page.h"
 #include "platform/word/application.h"
@@ -26,6 +27,12 @@ word::Shape ShapeAt(word::Application& application, long index) {
 void PlaceAtBoxStart(word::Application& application, long shapeIndex) {
     ShapeAt(application, shapeIndex).Select();
     application.Selection().Collapse(word::wdCollapseStart);
+}
+
+// A box's sentences are sent for translation and typed back when the box is rebuilt, both as
+// they read without the hidden word notes: typed back, a note would lose its hiding.
+std::u16string ShownSelection(word::Application& application) {
+    return TextWithoutHidden(application.Selection().Range());
 }
 
 void DropRecordsOfBox(TArrLabInfo& records, long shapeIndex) {
@@ -132,7 +139,7 @@ bool TextBoxTranslation::CollectBoxes(TArrLabInfo& records) {
         for (long j = 1; j <= sentenceCount; ++j) {
             ForgetSentenceResults();
             selection.Sentences().Item(j).Select();
-            const std::u16string raw = selection.Text();
+            const std::u16string raw = ShownSelection(application_);
             if (HoldsSegmentMarks(raw)) {
                 // The box is collected anew from its start: what this loop took from it would
                 // otherwise be written twice.
@@ -164,8 +171,8 @@ BoxCollection TextBoxTranslation::TranslateShapeText(TArrLabInfo& records, long 
         }
         if (!FindSegmentPart(application_, kMarkedSourcePattern, true, word::wdFindStop))
             break;
-        const std::u16string source =
-            RemoveAll(RemoveAll(TrimSentence(selection.Text()), kOpenMark), kMiddleMarkStart);
+        const std::u16string source = RemoveAll(
+            RemoveAll(TrimSentence(ShownSelection(application_)), kOpenMark), kMiddleMarkStart);
         if (!AppendRecord(records, source, u"", shapeIndex)) {
             // Nothing is deleted yet: the box keeps its old segments.
             records.resize(firstOldSegment);
@@ -199,7 +206,7 @@ bool TextBoxTranslation::CollectRemainingSentences(TArrLabInfo& records, long sh
     for (long j = 1; j <= sentenceCount; ++j) {
         ForgetSentenceResults();
         selection.Sentences().Item(j).Select();
-        if (!AppendSentence(records, selection.Text(), shapeIndex))
+        if (!AppendSentence(records, ShownSelection(application_), shapeIndex))
             return false;
         ShapeAt(application_, shapeIndex).Select();
     }
@@ -314,7 +321,7 @@ bool TextBoxTranslation::ReplaceOldTail(const TRecLabInfo& record) {
     if (!FindSegmentPart(application_, kOldTailPattern, true, word::wdFindAsk))
         return false;
     SegmentWriter segments(application_);
-    const std::string tail = text::WideToAnsi(selection.Text());
+    const std::string tail = text::WideToAnsi(TextWithHidden(selection.Range()));
     if (tail.find(text::WideToAnsi(translator_.Engine())) != std::string::npos) {
         // Translated by this engine already: the segment stays, the insertion point goes behind
         // it.

@@ -1,5 +1,6 @@
 #include "documents/word/annotation_search.h"
 
+#include "documents/range_text.h"
 #include "foundation/text_routines.h"
 #include "platform/text/code_page.h"
 #include "platform/word/application.h"
@@ -37,7 +38,8 @@ bool AnnotationSearch::Next() {
     find.SetWrap(word::wdFindStop);
     find.SetText(findText);
     const bool found = find.Execute();
-    text_ = selection.Text();
+    // What Find matched, hidden notes inside it included, is what the next search looks for.
+    text_ = TextWithHidden(selection.Range());
     return found;
 }
 

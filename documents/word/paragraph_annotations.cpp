@@ -2,8 +2,10 @@
 // every occurrence of the source ends, the occurrence shaded in the paragraph colour.
 
 #include <exception>
+#include <utility>
 #include <vector>
 
+#include "documents/range_text.h"
 #include "documents/word/annotation_colors.h"
 #include "documents/word/annotation_search.h"
 #include "documents/word/word_file.h"
@@ -31,7 +33,7 @@ VisibleText ReadVisibleText(word::Document& document, const word::Range& range) 
     const std::int32_t hidden = range.Font().Hidden();
     if (hidden == 1)
         return visible;
-    const std::u16string text = range.Text();
+    const std::u16string text = TextWithHidden(range);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const long position = range.Start() + static_cast<long>(i);
         // Only a stretch with hidden text in it is read character by character.
@@ -44,6 +46,33 @@ VisibleText ReadVisibleText(word::Document& document, const word::Range& range) 
     return visible;
 }
 
+// The occurrences of the source that hidden word notes inside them hide from Find: a word marked
+// inside a paragraph puts its note there, and the look-up asks for the paragraph as the reader
+// sees it. They are found in the paragraphs as the reader sees them, the last one first, since a
+// translation put in or taken out moves what follows it.
+std::vector<std::pair<long, long>> OccurrencesHoldingNotes(word::Document& document,
+                                                           const std::u16string& source) {
+    std::vector<std::pair<long, long>> found;
+    if (source.empty())
+        return found;
+    const word::Paragraphs paragraphs = document.Range().Paragraphs();
+    for (long i = paragraphs.Count(); i >= 1; --i) {
+        const word::Range paragraph = paragraphs.Item(i);
+        if (paragraph.Font().Hidden() != word::kUndefined)
+            continue;
+        const VisibleText visible = ReadVisibleText(document, paragraph);
+        for (auto at = visible.text.rfind(source); at != std::u16string::npos;
+             at = at == 0 ? std::u16string::npos : visible.text.rfind(source, at - 1)) {
+            const long start = visible.positions[at];
+            const long end = visible.positions[at + source.size() - 1] + 1;
+            // Occurrences without a note inside are Find's.
+            if (end - start != static_cast<long>(source.size()))
+                found.emplace_back(start, end);
+        }
+    }
+    return found;
+}
+
 std::u16string FirstParagraphText(word::Document& document, word::Selection& selection) {
     return text::TrimWhiteAndControl(
         ReadVisibleText(document, selection.Paragraphs().Item(1)).text);
@@ -51,7 +80,7 @@ std::u16string FirstParagraphText(word::Document& document, word::Selection& sel
 
 // The characters of the first paragraph of the selection in front of its mark (or cell end).
 long ParagraphContentLength(word::Selection& selection) {
-    const std::u16string text = selection.Paragraphs().Item(1).Text();
+    const std::u16string text = TextWithHidden(selection.Paragraphs().Item(1));
     std::size_t length = text.size();
     while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\a'))
         --length;
@@ -80,6 +109,7 @@ void TWordFile::MarkParagraph(const std::u16string& source, const std::u16string
             // The next search goes on behind the translation.
             document.Range(afterStart, afterEnd).Select();
         }
+        MarkOccurrencesHoldingNotes(source, translation, color);
     } catch (const std::exception& error) {
         ShowErrorText(error);
     }
@@ -134,29 +164,25 @@ bool TWordFile::UnmarkParagraph(const std::u16string& source, const std::u16stri
 
 bool TWordFile::UnmarkOccurrencesHoldingNotes(const std::u16string& source,
                                               const std::u16string& translation) {
-    // A word marked inside the source after the paragraph was marked put its hidden note into the
-    // occurrence, where Find no longer sees the source. Such paragraphs are read as the reader
-    // sees them; from the last one back, since removing a translation moves what follows it.
     word::Document& document = WordApp().ActiveDocument();
-    const word::Paragraphs paragraphs = document.Range().Paragraphs();
     bool everyTranslationRemoved = true;
-    for (long i = paragraphs.Count(); i >= 1; --i) {
-        const word::Range paragraph = paragraphs.Item(i);
-        if (paragraph.Font().Hidden() != word::kUndefined)
-            continue;
-        const VisibleText visible = ReadVisibleText(document, paragraph);
-        for (auto at = visible.text.rfind(source); at != std::u16string::npos && !source.empty();
-             at = at == 0 ? std::u16string::npos : visible.text.rfind(source, at - 1)) {
-            const long start = visible.positions[at];
-            const long end = visible.positions[at + source.size() - 1] + 1;
-            // Occurrences without a note inside were found by the search already.
-            if (end - start == static_cast<long>(source.size()))
-                continue;
-            document.Range(start, end).Select();
-            Selection().Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
-            everyTranslationRemoved =
-                RemoveTranslationAfterOccurrence(translation) && everyTranslationRemoved;
-        }
+    for (const auto& [start, end] : OccurrencesHoldingNotes(document, source)) {
+        document.Range(start, end).Select();
+        Selection().Font().Shading().SetBackgroundPatternColor(word::kAutoColor);
+        everyTranslationRemoved =
+            RemoveTranslationAfterOccurrence(translation) && everyTranslationRemoved;
+    }
+    return everyTranslationRemoved;
+}
+
+void TWordFile::MarkOccurrencesHoldingNotes(const std::u16string& source,
+                                            const std::u16string& translation, std::int32_t color) {
+    word::Document& document = WordApp().ActiveDocument();
+    for (const auto& [start, end] : OccurrencesHoldingNotes(document, source)) {
+        document.Range(start, end).Select();
+        InsertParagraphNote(translation);
+        document.Range(start, end).Select();
+        Selection().Font().Shading().SetBackgroundPatternColor(color);
     }
     return everyTranslationRemoved;
 }

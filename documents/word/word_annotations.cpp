@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "documents/range_text.h"
 #include "documents/word/annotation_colors.h"
 #include "documents/word/annotation_search.h"
 #include "documents/word/word_file.h"
@@ -40,7 +41,7 @@ void TWordFile::MarkWord(const std::u16string& word, const std::u16string& note)
             try {
                 const long noteStart = start + Length(match);
                 document.Range(noteStart, noteStart + Length(note) + 2).Select();
-                after = selection.Text();
+                after = TextWithHidden(selection.Range());
             } catch (const std::exception&) {
                 // Too close to the end of the document for a note to follow.
             }
@@ -82,7 +83,7 @@ void TWordFile::UnmarkWord(const std::u16string& word, const std::u16string& not
             const long noteStart = selection.Range().Start() + Length(search.Text());
             const word::Range noteRange =
                 WordApp().ActiveDocument().Range(noteStart, noteStart + Length(note) + 2);
-            if (noteRange.Text() == Bracketed(note)) {
+            if (TextWithHidden(noteRange) == Bracketed(note)) {
                 noteRange.Select();
                 selection.Range().Delete();
                 selection.TypeText(u" ");

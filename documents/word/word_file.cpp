@@ -29,7 +29,7 @@ std::unique_ptr<word::Application> TWordFile::CreateWordApplication() {
 
 word::Application& TWordFile::WordApp() {
     if (!FWordApp)
-        throw word::WordError("The document engine is not running.");
+        throw word::WordError("文档引擎没有运行。");
     return *FWordApp;
 }
 
@@ -57,7 +57,7 @@ void TWordFile::Close() {
     try {
         win::ProcessMessages();
         if (FDocument == nullptr)
-            throw word::WordError("No document is open.");
+            throw word::WordError("没有打开的文档。");
         FDocument->Close(true);
         win::ProcessMessages();
         win::ProcessMessages();

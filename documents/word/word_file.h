@@ -71,8 +71,10 @@ class TWordFile : public TFile {
     word::Selection& Selection();
 
   private:
-    // UnmarkParagraph for the occurrences that hidden word notes inside them hide from Find.
-    // False when the translation after one of them was not found.
+    // MarkParagraph and UnmarkParagraph for the occurrences that hidden word notes inside them
+    // hide from Find. Unmarking answers false when the translation after one of them was not found.
+    void MarkOccurrencesHoldingNotes(const std::u16string& source,
+                                     const std::u16string& translation, std::int32_t color);
     bool UnmarkOccurrencesHoldingNotes(const std::u16string& source,
                                        const std::u16string& translation);
     // The walk of UnmarkParagraph for one occurrence of the source; true when it found the

@@ -39,7 +39,7 @@ long Documents::Count() const {
 Document& Documents::Item(long index) {
     auto& documents = application_->openDocuments();
     if (index < 1 || index > static_cast<long>(documents.size())) {
-        throw WordError("The requested member of the collection does not exist.");
+        throw WordError("集合中所要求的成员不存在。");
     }
     return *documents[static_cast<std::size_t>(index - 1)];
 }
@@ -124,7 +124,7 @@ void Application::NotifyViewChanged(Document& document) {
 
 Document& Application::ActiveDocument() {
     if (!active_) {
-        throw WordError("This command is not available because no document is open.");
+        throw WordError("没有打开的文档，此命令无法使用。");
     }
     return *active_;
 }
@@ -135,7 +135,7 @@ std::u16string Application::Version() const {
 
 void Application::ChangeFileOpenDirectory(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder)) {
-        throw WordError("The folder \"" + folder.string() + "\" does not exist.");
+        throw WordError("文件夹“" + folder.string() + "”不存在。");
     }
     openDirectory_ = folder;
 }

@@ -4,15 +4,20 @@
 // type) or text. The program backs this with the system clipboard; the in-process one serves
 // tests and a program without a display.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zudu::word {
 
 struct ClipboardPicture {
     std::string mediaType;  // "image/png", "image/bmp", "image/jpeg", ...
     std::string bytes;
+    // The width and height, in EMU, that the picture was shown at where it was copied; a picture
+    // without one is pasted at its natural size.
+    std::optional<std::pair<std::int64_t, std::int64_t>> shownSize;
 };
 
 class Clipboard {

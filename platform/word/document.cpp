@@ -20,12 +20,11 @@ constexpr std::string_view kCompoundFileSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1
 std::string FirstBytes(const std::filesystem::path& file, std::size_t count) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
-        throw WordError("\"" + file.filename().string() + "\" is a folder, not a document.");
+        throw WordError("“" + file.filename().string() + "”是文件夹，不是文档。");
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw WordError("The file \"" + file.filename().string() +
-                        "\" cannot be opened: it does not exist or cannot be read.");
+        throw WordError("无法打开文件“" + file.filename().string() + "”：文件不存在或无法读取。");
     }
     std::string bytes(count, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(count));
@@ -40,12 +39,18 @@ std::string ReadWhole(const std::filesystem::path& file) {
 }
 
 [[noreturn]] void ThrowNeedsConverter(const std::filesystem::path& file, std::string_view kind) {
-    throw WordError("The file \"" + file.filename().string() + "\" is " + std::string(kind) +
-                    "; opening it needs LibreOffice (the program \"soffice\"), which is not "
-                    "installed.");
+    throw WordError("文件“" + file.filename().string() + "”是" + std::string(kind) +
+                    "，打开它需要 LibreOffice（程序“soffice”），但本机没有安装。");
 }
 
 constexpr long kEmuPerPixel = 9525;
+// A file's number beyond any page (1,000 inches) is not taken as a size.
+constexpr std::int64_t kLargestEmu = 1000LL * 914400;
+
+std::int64_t AttributeAsEmu(pugi::xml_node element, const char* name) {
+    const long long value = element.attribute(name).as_llong(0);
+    return value > 0 && value <= kLargestEmu ? value : 0;
+}
 
 // One paragraph per line of a text document.
 void FillWithLines(pugi::xml_node body, const WordNames& names, std::u16string_view text) {
@@ -87,14 +92,14 @@ std::u16string Window::Caption() const {
 
 word::Range TextFrame::TextRange() const {
     if (!story_) {
-        throw WordError("This shape has no text.");
+        throw WordError("该图形不含文字。");
     }
     return word::Range(document_, story_, 0, story_->length());
 }
 
 void Shape::Select() const {
     if (!story_) {
-        throw WordError("Only the text of a text box can be selected.");
+        throw WordError("只能选定文本框中的文字。");
     }
     document_->Selection().SetRange(story_, 0, story_->length());
 }
@@ -106,7 +111,7 @@ long Shapes::Count() const {
 Shape Shapes::Item(long index) const {
     auto stories = document_->ShapeStories();
     if (index < 1 || index > static_cast<long>(stories.size())) {
-        throw WordError("The requested member of the collection does not exist.");
+        throw WordError("集合中所要求的成员不存在。");
     }
     const auto& [type, story] = stories[static_cast<std::size_t>(index - 1)];
     return Shape(document_, type, story);
@@ -122,12 +127,11 @@ Document::Document(Application& application, const std::filesystem::path& file)
     } else if (head == kCompoundFileSignature || head.rfind("{\\rtf", 0) == 0) {
         bool binary = head == kCompoundFileSignature;
         if (binary && IsEncryptedPackage(file)) {
-            throw WordError("The file \"" + file.filename().string() +
-                            "\" is password-protected: it is encrypted and cannot be opened.");
+            throw WordError("文件“" + file.filename().string() +
+                            "”受密码保护：它已加密，无法打开。");
         }
         if (!OfficeConverterAvailable()) {
-            ThrowNeedsConverter(file,
-                                binary ? "a Word 97-2003 document" : "a rich text (RTF) document");
+            ThrowNeedsConverter(file, binary ? "Word 97-2003 文档" : "RTF 格式文档");
         }
         conversion_ = std::make_unique<ConversionFolder>();
         docx_ = DocxFile::Load(ConvertWithOffice(file, "docx", conversion_->path(),
@@ -160,14 +164,14 @@ std::u16string Document::Name() const {
 
 void Document::RequireOpen() const {
     if (closed_) {
-        throw WordError("The document has been closed.");
+        throw WordError("文档已关闭。");
     }
 }
 
 void Document::RequireEditable() const {
     RequireOpen();
     if (protection_.type != wdNoProtection) {
-        throw WordError("This change is not allowed because the document is protected.");
+        throw WordError("文档处于保护状态，不允许此项更改。");
     }
 }
 
@@ -269,10 +273,10 @@ void Document::Close(bool saveChanges) {
 void Document::Protect(int type, bool, std::u16string_view password, bool, bool) {
     RequireOpen();
     if (protection_.type != wdNoProtection) {
-        throw WordError("The document is already protected.");
+        throw WordError("文档已处于保护状态。");
     }
     if (type < wdAllowOnlyRevisions || type > wdAllowOnlyReading) {
-        throw WordError("The protection type " + std::to_string(type) + " is not valid.");
+        throw WordError("保护类型 " + std::to_string(type) + " 无效。");
     }
     protection_ = MakeProtection(type, password);
 }
@@ -283,7 +287,7 @@ void Document::Unprotect(std::u16string_view password) {
         return;
     }
     if (!PasswordMatches(protection_, password)) {
-        throw WordError("The password is incorrect.");
+        throw WordError("密码不正确。");
     }
     protection_ = ProtectionRecord{};
 }
@@ -307,8 +311,7 @@ void Document::SaveAs(const std::filesystem::path& file, int fileFormat) {
     } else if (fileFormat == wdFormatHTML || fileFormat == wdFormatFilteredHTML) {
         format_ = DocumentFormat::WebPage;
     } else {
-        throw WordError("Saving in the file format " + std::to_string(fileFormat) +
-                        " is not supported.");
+        throw WordError("不支持保存为文件格式 " + std::to_string(fileFormat) + "。");
     }
     try {
         WriteTo(target);
@@ -343,15 +346,33 @@ std::optional<ClipboardPicture> Document::PictureAt(Story& story, std::size_t po
     if (index >= story.segments().size() || story.segments()[index].kind != SegmentKind::Picture) {
         return std::nullopt;
     }
-    return docx_->PictureOf(story.segments()[index].node);
+    const pugi::xml_node element = story.segments()[index].node;
+    std::optional<ClipboardPicture> picture = docx_->PictureOf(element);
+    if (picture) {
+        // A copy carries the size the picture is shown at, as Word's clipboard does.
+        if (pugi::xml_node extent = FindDescendantByLocalName(element, "extent")) {
+            const std::int64_t cx = AttributeAsEmu(extent, "cx");
+            const std::int64_t cy = AttributeAsEmu(extent, "cy");
+            if (cx > 0 && cy > 0)
+                picture->shownSize = std::make_pair(cx, cy);
+        }
+    }
+    return picture;
 }
 
 pugi::xml_node Document::MakeInlinePicture(pugi::xml_document& scratch,
                                            const ClipboardPicture& picture) {
     std::string id = docx_->AddPicture(picture);
-    auto size = PicturePixelSize(picture.bytes).value_or(std::make_pair(96, 96));
-    std::string cx = std::to_string(size.first * kEmuPerPixel);
-    std::string cy = std::to_string(size.second * kEmuPerPixel);
+    std::pair<std::int64_t, std::int64_t> extent;
+    if (picture.shownSize) {
+        extent = *picture.shownSize;
+    } else {
+        auto size = PicturePixelSize(picture.bytes).value_or(std::make_pair(96, 96));
+        extent = {std::int64_t{size.first} * kEmuPerPixel,
+                  std::int64_t{size.second} * kEmuPerPixel};
+    }
+    std::string cx = std::to_string(extent.first);
+    std::string cy = std::to_string(extent.second);
     std::string number = std::to_string(0x7F000000 + ++pictureCounter_);
     // Strict documents name the drawing vocabularies by their own URIs.
     bool strict = docx_->names().IsStrict();

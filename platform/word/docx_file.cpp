@@ -20,7 +20,7 @@ constexpr std::string_view kStrictImageRelationship =
     "http://purl.oclc.org/ooxml/officeDocument/relationships/image";
 
 std::string Quoted(const std::filesystem::path& file) {
-    return "\"" + file.filename().string() + "\"";
+    return "“" + file.filename().string() + "”";
 }
 
 bool ParseXml(pugi::xml_document& document, const std::string& bytes) {
@@ -31,8 +31,8 @@ bool ParseXml(pugi::xml_document& document, const std::string& bytes) {
 void RequireReadable(const std::string& error, const std::filesystem::path& file,
                      std::string_view what) {
     if (!error.empty()) {
-        throw WordError("The file " + Quoted(file) + " is damaged: its " + std::string(what) +
-                        " cannot be read (" + error + ").");
+        throw WordError("文件" + Quoted(file) + "已损坏：无法读取其" + std::string(what) + "（" +
+                        error + "）。");
     }
 }
 
@@ -46,12 +46,12 @@ std::string CheckParsed(pugi::xml_document& document, const pugi::xml_parse_resu
         throw std::bad_alloc();
     }
     if (!parsed) {
-        return std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+        return "第 " + std::to_string(parsed.offset) + " 字节处的 XML 有误";
     }
     for (pugi::xml_node node : document.children()) {
         if (node.type() == pugi::node_doctype) {
             document.reset();
-            return "it declares a document type, which Word documents may not do";
+            return "它声明了文档类型（document type），Word 文档不允许这样做";
         }
     }
     return {};
@@ -143,14 +143,13 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file,
     docx->package_ = ZipPackage::Read(file, bounds);
     const std::string* types = docx->package_.Content("[Content_Types].xml");
     if (!types) {
-        throw WordError("The file " + Quoted(file) +
-                        " is not a Word document: it has no list of content types.");
+        throw WordError("文件" + Quoted(file) + "不是 Word 文档：它没有内容类型列表。");
     }
-    RequireReadable(ParsePartXml(docx->contentTypes_, *types), file, "list of content types");
+    RequireReadable(ParsePartXml(docx->contentTypes_, *types), file, "内容类型列表");
     docx->mainPart_ = "word/document.xml";
     if (const std::string* rootRels = docx->package_.Content("_rels/.rels")) {
         pugi::xml_document rels;
-        RequireReadable(ParsePartXml(rels, *rootRels), file, "package relationships");
+        RequireReadable(ParsePartXml(rels, *rootRels), file, "包关系");
         for (pugi::xml_node relationship : rels.document_element().children()) {
             std::string_view type = relationship.attribute("Type").value();
             if (type.size() >= 15 && type.substr(type.size() - 15) == "/officeDocument") {
@@ -163,25 +162,24 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file,
     // text, which the package does not keep (an unchanged save copies the stored entry).
     std::optional<std::string> main = docx->package_.TakeContent(docx->mainPart_);
     if (!main) {
-        throw WordError("The file " + Quoted(file) +
-                        " is not a Word document: it has no document part.");
+        throw WordError("文件" + Quoted(file) + "不是 Word 文档：它没有文档部件。");
     }
     docx->mainXml_ = std::move(*main);
     docx->mainFrame_ = FrameOf(docx->mainXml_);
-    RequireReadable(ParsePartXmlInPlace(docx->document_, docx->mainXml_), file, "document part");
+    RequireReadable(ParsePartXmlInPlace(docx->document_, docx->mainXml_), file, "文档部件");
     if (NestsDeeperThan(docx->document_, kMaxElementDepth)) {
-        throw WordError("The file " + Quoted(file) + " cannot be opened: its document part nests " +
-                        "elements more than " + std::to_string(kMaxElementDepth) + " levels deep.");
+        throw WordError("无法打开文件" + Quoted(file) + "：其文档部件的元素嵌套超过 " +
+                        std::to_string(kMaxElementDepth) + " 层。");
     }
     docx->names_ = WordNames::ForRoot(docx->document_.document_element());
     DropUnpreservedEdgeSpace(docx->document_, docx->names_);
     if (!docx->body()) {
-        throw WordError("The file " + Quoted(file) + " is damaged: its document has no body.");
+        throw WordError("文件" + Quoted(file) + "已损坏：其文档没有正文。");
     }
     std::string settingsPart = docx->RelatedPart("/settings");
     if (const std::string* settings = docx->package_.Content(settingsPart)) {
         pugi::xml_document settingsXml;
-        RequireReadable(ParsePartXml(settingsXml, *settings), file, "settings");
+        RequireReadable(ParsePartXml(settingsXml, *settings), file, "设置部件");
         WordNames settingsNames = WordNames::ForRoot(settingsXml.document_element());
         docx->loadedProtection_ = ReadProtection(settingsXml.document_element(), settingsNames);
     }
@@ -375,7 +373,7 @@ std::optional<ClipboardPicture> DocxFile::PictureOf(pugi::xml_node pictureElemen
         if (id == relationship.attribute("Id").value()) {
             std::string part = ResolveTarget(mainPart_, relationship.attribute("Target").value());
             if (const std::string* media = package_.Content(part)) {
-                return ClipboardPicture{MediaTypeOf(part), *media};
+                return ClipboardPicture{MediaTypeOf(part), *media, std::nullopt};
             }
         }
     }
@@ -459,7 +457,7 @@ void DocxFile::Save(const std::filesystem::path& file, bool documentChanged,
             WriteProtection(settings.document_element(), protection, settingsNames);
             package_.Put(settingsPart, PartXml(settings.document_element(), FrameOf(*old)));
         } else if (protection.type != wdNoProtection) {
-            throw WordError("The protection cannot be saved: the document has no settings part.");
+            throw WordError("无法保存文档保护：文档没有设置部件。");
         }
         savedProtection_ = protection;
     }

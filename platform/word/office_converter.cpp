@@ -47,9 +47,8 @@ int RunConverter(std::vector<std::string>& arguments, const std::filesystem::pat
     ::posix_spawn_file_actions_destroy(&streams);
     ::posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
-        throw WordError("The file \"" + source.filename().string() +
-                        "\" cannot be converted: LibreOffice (the program \"soffice\") cannot be "
-                        "started.");
+        throw WordError("无法转换文件“" + source.filename().string() +
+                        "”：LibreOffice（程序“soffice”）无法启动。");
     }
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     int status = 0;
@@ -59,18 +58,16 @@ int RunConverter(std::vector<std::string>& arguments, const std::filesystem::pat
             return status;
         }
         if (finished == -1 && errno != EINTR) {
-            throw WordError("The file \"" + source.filename().string() +
-                            "\" cannot be converted: the converter was lost.");
+            throw WordError("无法转换文件“" + source.filename().string() + "”：转换程序已丢失。");
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::kill(-child, SIGKILL);
             ::waitpid(child, &status, 0);
             throw WordError(
-                "The file \"" + source.filename().string() +
-                "\" cannot be converted: LibreOffice did not finish within " +
+                "无法转换文件“" + source.filename().string() + "”：LibreOffice 在 " +
                 std::to_string(
                     std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count()) +
-                " seconds.");
+                " 秒内没有完成。");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -142,8 +139,7 @@ std::filesystem::path ConvertWithOffice(const std::filesystem::path& source,
     std::filesystem::path result = folder / source.stem();
     result += "." + extension;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(result)) {
-        throw WordError("The file \"" + source.filename().string() +
-                        "\" cannot be converted by LibreOffice.");
+        throw WordError("LibreOffice 无法转换文件“" + source.filename().string() + "”。");
     }
     return result;
 }
@@ -151,7 +147,7 @@ std::filesystem::path ConvertWithOffice(const std::filesystem::path& source,
 ConversionFolder::ConversionFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zudu-convert-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
-        throw WordError("No folder for the document's conversion can be made.");
+        throw WordError("无法建立文档转换所用的文件夹。");
     }
     path_ = pattern;
 }

@@ -170,7 +170,7 @@ ProtectionRecord MakeProtection(int type, std::u16string_view password) {
     }
     std::vector<unsigned char> salt(16);
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
-        throw WordError("The document cannot be protected: no random numbers are available.");
+        throw WordError("无法保护文档：没有可用的随机数。");
     }
     record.algorithmName = "SHA-512";
     record.spinCount = kSpinCount;

@@ -88,7 +88,7 @@ Sentences::Sentences(Document* document, Story* story,
 
 Range Sentences::Item(long index) const {
     if (index < 1 || index > Count()) {
-        throw WordError("The requested member of the collection does not exist.");
+        throw WordError("集合中所要求的成员不存在。");
     }
     const auto& [start, end] = spans_[static_cast<std::size_t>(index - 1)];
     return Range(document_, story_, start, end);
@@ -96,7 +96,7 @@ Range Sentences::Item(long index) const {
 
 const Field& Fields::Item(long index) const {
     if (index < 1 || index > Count()) {
-        throw WordError("The requested member of the collection does not exist.");
+        throw WordError("集合中所要求的成员不存在。");
     }
     return fields_[static_cast<std::size_t>(index - 1)];
 }
@@ -106,7 +106,7 @@ InlineShapes::InlineShapes(Document* document, Story* story, std::vector<std::si
 
 InlineShape InlineShapes::Item(long index) const {
     if (index < 1 || index > Count()) {
-        throw WordError("The requested member of the collection does not exist.");
+        throw WordError("集合中所要求的成员不存在。");
     }
     return InlineShape(document_, story_, positions_[static_cast<std::size_t>(index - 1)]);
 }
@@ -121,7 +121,7 @@ void ListFormat::ConvertNumbersToText() {
 }
 
 Range::Range(Document* document, Story* story, std::size_t start, std::size_t end)
-    : document_(document), story_(story), start_(start), end_(end) {
+    : document_(document), story_(story), start_(start), end_(end), retrievalMode_(document) {
     start_ = std::min(start_, story_->length());
     end_ = std::clamp(end_, start_, story_->length());
 }
@@ -138,9 +138,7 @@ void Range::SetEnd(long end) {
 
 std::u16string Range::Text() const {
     document_->RequireOpen();
-    std::size_t end = std::min(end_, story_->length());
-    std::size_t start = std::min(start_, end);
-    return story_->Text(start, end);
+    return StoryText(*story_, start_, end_, retrievalMode_.IncludeHiddenText());
 }
 
 void Range::SetText(std::u16string_view text) {
@@ -194,7 +192,7 @@ void Range::Copy() const {
             clipboard.SetPicture(std::move(*picture));
             return;
         }
-        throw WordError("The picture cannot be copied: its image is missing from the document.");
+        throw WordError("图片无法复制：文档中没有它的图像。");
     }
     clipboard.SetText(Text());
 }

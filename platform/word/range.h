@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/word/font.h"
+#include "platform/word/text_retrieval.h"
 
 namespace zudu::word {
 
@@ -88,7 +89,9 @@ class Range {
     void SetStart(long start);
     void SetEnd(long end);
 
+    // Leaves hidden text out unless the range's TextRetrievalMode includes it.
     std::u16string Text() const;
+    word::TextRetrievalMode& TextRetrievalMode() { return retrievalMode_; }
     // Replaces the range's text; the range then covers the new text.
     void SetText(std::u16string_view text);
 
@@ -116,6 +119,7 @@ class Range {
     Story* story_;
     std::size_t start_;
     std::size_t end_;
+    word::TextRetrievalMode retrievalMode_;
 };
 
 class InlineShape {

@@ -5,6 +5,7 @@
 #include "platform/word/application.h"
 #include "platform/word/document.h"
 #include "platform/word/story_edit.h"
+#include "platform/word/text_retrieval.h"
 #include "platform/word/word_error.h"
 
 namespace zudu::word {
@@ -56,7 +57,7 @@ void Selection::SetEnd(long end) {
 
 std::u16string Selection::Text() const {
     document_->RequireOpen();
-    return story_->Text(start_, end_);
+    return StoryText(*story_, start_, end_, document_->ActiveWindow().View().ShowHiddenText());
 }
 
 word::Range Selection::Range() const {
@@ -171,7 +172,7 @@ std::size_t Selection::StepTarget(int unit, std::size_t pos, bool right, std::si
         case wdStory:
             return right ? limit : 0;
         default:
-            throw WordError("The unit " + std::to_string(unit) + " cannot be used for this move.");
+            throw WordError("单位 " + std::to_string(unit) + " 不能用于这种移动。");
     }
 }
 
@@ -235,8 +236,7 @@ long Selection::Move(int unit, long count, int extend, bool forward) {
 // Home and End know lines (paragraphs here) and the story, nothing else.
 void Selection::RequireKeyUnit(int unit, std::string_view key) {
     if (unit != wdLine && unit != wdParagraph && unit != wdStory) {
-        throw WordError("The unit " + std::to_string(unit) + " cannot be used with " +
-                        std::string(key) + ".");
+        throw WordError("单位 " + std::to_string(unit) + " 不能用于 " + std::string(key) + "。");
     }
 }
 
@@ -375,7 +375,7 @@ void Selection::PasteAndFormat(int) {
         TypeText(*text);
         return;
     }
-    throw WordError("There is nothing on the clipboard to paste.");
+    throw WordError("剪贴板上没有可粘贴的内容。");
 }
 
 void Selection::ClearFormatting() {

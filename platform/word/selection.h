@@ -33,6 +33,7 @@ class Selection {
     long End() const { return static_cast<long>(end_); }
     void SetStart(long start);
     void SetEnd(long end);
+    // Hidden text is in it only while the window shows hidden text.
     std::u16string Text() const;
 
     word::Range Range() const;

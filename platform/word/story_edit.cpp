@@ -168,12 +168,12 @@ InsertionPoint LocateInsertion(Story& story, std::size_t pos) {
     const auto& segments = story.segments();
     std::size_t index = story.SegmentIndexAt(pos);
     if (index >= segments.size()) {
-        throw WordError("The position is outside the document.");
+        throw WordError("该位置在文档之外。");
     }
     InsertionPoint point;
     const Segment& at = segments[index];
     if (at.kind == SegmentKind::RowEnd) {
-        throw WordError("Text cannot be inserted at the end of a table row.");
+        throw WordError("不能在表格行尾插入文字。");
     }
     point.paragraph = at.paragraph;
     if (at.IsContent()) {
@@ -572,7 +572,7 @@ std::size_t InsertParagraphMark(Story& story, std::size_t pos) {
     std::size_t index = story.SegmentIndexAt(pos);
     Segment at = story.segments()[index];
     if (at.kind == SegmentKind::RowEnd) {
-        throw WordError("A paragraph cannot be inserted at the end of a table row.");
+        throw WordError("不能在表格行尾插入段落。");
     }
     pugi::xml_node paragraph = at.paragraph;
     ParagraphSpan span = SpanAt(story, pos);

@@ -11,7 +11,7 @@ namespace zudu::word {
 std::u16string TextDocumentFile::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw WordError("The file \"" + file.filename().string() + "\" cannot be opened.");
+        throw WordError("无法打开文件“" + file.filename().string() + "”。");
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();

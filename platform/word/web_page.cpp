@@ -80,8 +80,7 @@ class WebPageWriter {
         std::error_code error;
         std::filesystem::create_directories(folder_, error);
         if (error) {
-            throw WordError("The folder \"" + folder_.filename().string() +
-                            "\" for the pictures of the web page cannot be made.");
+            throw WordError("无法建立存放网页图片的文件夹“" + folder_.filename().string() + "”。");
         }
         for (const auto& [name, bytes] : pictures_) {
             WriteFileAtomically(folder_ / name, bytes);

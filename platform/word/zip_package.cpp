@@ -51,7 +51,7 @@ bool IsEmptyArchive(const std::filesystem::path& file, std::uint64_t fileSize) {
 }
 
 std::string Damaged(const std::string& shownName, const std::string& why) {
-    return "The file \"" + shownName + "\" is damaged and cannot be opened (" + why + ").";
+    return "文件“" + shownName + "”已损坏，无法打开（" + why + "）。";
 }
 
 // Reads the stored (still compressed) bytes of the archive's current entry with its local extra
@@ -168,16 +168,15 @@ std::string Inflate(const PackagePart& part, const std::string& shownName,
                     const PartBounds& bounds) {
     const ZipEntryRecord& record = *part.record;
     auto fail = [&](const std::string& why) -> std::string {
-        throw WordError(Damaged(shownName, "part " + part.name + " " + why));
+        throw WordError(Damaged(shownName, "部件 " + part.name + " " + why));
     };
     if (record.flags & kFlagEncrypted) {
-        fail("is encrypted");
+        fail("已加密");
     }
     switch (BoundBroken(record.size, record.storedBytes.size(), bounds)) {
         case Bound::kSize:
-            throw WordError("The file \"" + shownName + "\" cannot be opened: its part " +
-                            part.name + " would take " + std::to_string(record.size >> 20) +
-                            " MB, more than a document may hold.");
+            throw WordError("无法打开文件“" + shownName + "”：其部件 " + part.name + " 将占 " +
+                            std::to_string(record.size >> 20) + " MB，超出文档所能容纳的大小。");
         case Bound::kRatio:
             throw WordError("无法打开文件“" + shownName + "”：其部件 " + part.name +
                             " 的压缩比超过 " + std::to_string(bounds.maxRatio) +
@@ -189,7 +188,7 @@ std::string Inflate(const PackagePart& part, const std::string& shownName,
     if (record.method == 0) {
         content = record.storedBytes;
         if (content.size() != record.size) {
-            fail("has the wrong size");
+            fail("大小不对");
         }
     } else if (record.method == 8) {
         content.resize(static_cast<std::size_t>(record.size));
@@ -202,13 +201,13 @@ std::string Inflate(const PackagePart& part, const std::string& shownName,
             content.size(), nullptr);
         libdeflate_free_decompressor(decompressor);
         if (result != LIBDEFLATE_SUCCESS) {
-            fail("cannot be inflated");
+            fail("无法解压");
         }
     } else {
-        fail("is compressed with method " + std::to_string(record.method));
+        fail("使用了压缩方法 " + std::to_string(record.method));
     }
     if (libdeflate_crc32(0, content.data(), content.size()) != record.crc) {
-        fail("fails its checksum");
+        fail("校验和不符");
     }
     return content;
 }
@@ -432,8 +431,8 @@ void ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::
     std::filesystem::rename(temporary, target, error);
     if (error) {
         std::filesystem::remove(temporary);
-        throw WordError("The file \"" + shownName.filename().string() + "\" cannot be written (" +
-                        error.message() + ").");
+        throw WordError("无法写入文件“" + shownName.filename().string() + "”（" + error.message() +
+                        "）。");
     }
 }
 
@@ -459,11 +458,11 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file, const PartBounds&
         return package;
     }
     if (!archive.file) {
-        throw WordError(Damaged(package.shownName_, "it is not a readable zip archive"));
+        throw WordError(Damaged(package.shownName_, "它不是可读的 zip 压缩包"));
     }
     unz_global_info64 global;
     if (unzGetGlobalInfo64(archive.file, &global) != UNZ_OK) {
-        throw WordError(Damaged(package.shownName_, "its directory cannot be read"));
+        throw WordError(Damaged(package.shownName_, "无法读取其目录"));
     }
     if (global.size_comment > 0) {
         package.archiveComment_.resize(global.size_comment);
@@ -475,7 +474,7 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file, const PartBounds&
     for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
         std::optional<PackagePart> part = ReadEntry(archive.file, bytes, fileSize);
         if (!part) {
-            throw WordError(Damaged(package.shownName_, "an entry cannot be read"));
+            throw WordError(Damaged(package.shownName_, "有一项无法读取"));
         }
         // Readers disagree on which of two entries of one name is the part (this engine took
         // the first, others take the last), so an edit would reach only some of them.
@@ -486,7 +485,7 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file, const PartBounds&
         package.parts_.push_back(std::move(*part));
     }
     if (status != UNZ_END_OF_LIST_OF_FILE) {
-        throw WordError(Damaged(package.shownName_, "its directory cannot be read"));
+        throw WordError(Damaged(package.shownName_, "无法读取其目录"));
     }
     return package;
 }
@@ -497,7 +496,7 @@ void ZipPackage::Write(const std::filesystem::path& file) const {
     RemoveLeftoverTemporaries(target);
     zipFile archive = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
     if (!archive) {
-        throw WordError("The file \"" + file.filename().string() + "\" cannot be written.");
+        throw WordError("无法写入文件“" + file.filename().string() + "”。");
     }
     // Whatever ends the save (memory running out included), the temporary file goes.
     try {
@@ -509,8 +508,7 @@ void ZipPackage::Write(const std::filesystem::path& file) const {
                       archiveComment_.empty() ? nullptr : archiveComment_.c_str()) == ZIP_OK &&
              ok;
         if (!ok) {
-            throw WordError("The file \"" + file.filename().string() +
-                            "\" cannot be written (the disk may be full).");
+            throw WordError("无法写入文件“" + file.filename().string() + "”（磁盘可能已满）。");
         }
         CheckWrittenParts(temporary, parts_, bounds_, file.filename().string());
     } catch (...) {
@@ -607,7 +605,7 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::string& b
         out.close();
         if (!out) {
             std::filesystem::remove(temporary);
-            throw WordError("The file \"" + file.filename().string() + "\" cannot be written.");
+            throw WordError("无法写入文件“" + file.filename().string() + "”。");
         }
     }
     ReplaceWith(temporary, target, file);

@@ -37,8 +37,7 @@ constexpr std::size_t kKeptAround = 80;
 constexpr double kMinZoom = 0.25;
 constexpr double kMaxZoom = 4.0;
 // Word's own words for an edit of a protected document.
-const QString kProtectedText =
-    QStringLiteral("This modification is not allowed because the selection is locked.");
+const QString kProtectedText = QStringLiteral("所选内容已被锁定，不允许进行此项修改。");
 
 bool IsWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QChar(0x2019);
@@ -177,9 +176,12 @@ void DocumentCanvas::RebuildBlocks(bool keepLayouts) {
         styles_ = std::make_unique<StyleSheet>(*shownDocument_);
     }
     listNumbers_.clear();
+    numberedStarts_.clear();
     for (word::ParagraphListNumber& number : word::ListNumbers(*shownDocument_)) {
+        numberedStarts_.push_back(number.paragraphStart);
         listNumbers_.emplace(number.paragraphStart, std::move(number));
     }
+    std::sort(numberedStarts_.begin(), numberedStarts_.end());
     std::unordered_map<const void*, std::size_t> oldByNode;
     if (keepLayouts) {
         for (std::size_t i = 0; i < old.size(); ++i) {
@@ -205,10 +207,14 @@ void DocumentCanvas::RebuildBlocks(bool keepLayouts) {
             {BlockKind::TextBox, box->container(), box, 0, box->length(), floating[i].element});
     }
     auto place = [&](const BlockSpan& span) {
-        Block block{span, 0, false, nullptr};
+        Block block{span, 0, false, nullptr, NumbersIn(span)};
         auto found = oldByNode.find(span.node.internal_object());
         bool dirty = span.kind == BlockKind::TextBox ? changedBoxes_.count(span.story) > 0
                                                      : mainChanges_.Touches(span.start, span.end);
+        // A list paragraph put in or taken out above renumbers the ones below it, which no edit
+        // touched.
+        if (found != oldByNode.end() && old[found->second].numbers != block.numbers)
+            dirty = true;
         if (found != oldByNode.end() && !dirty) {
             Block& previous = old[found->second];
             block.height = previous.height;
@@ -243,6 +249,20 @@ void DocumentCanvas::RebuildBlocks(bool keepLayouts) {
     measureCursor_ = 0;
     measureTimer_.start();
     UpdateScrollBar();
+}
+
+std::u16string DocumentCanvas::NumbersIn(const BlockSpan& span) const {
+    std::u16string numbers;
+    if (span.kind == BlockKind::TextBox)
+        return numbers;
+    for (auto at = std::lower_bound(numberedStarts_.begin(), numberedStarts_.end(), span.start);
+         at != numberedStarts_.end() && *at < span.end; ++at) {
+        const word::ParagraphListNumber& number = listNumbers_.at(*at);
+        numbers += number.text;
+        numbers += number.suffix;
+        numbers += u'\n';
+    }
+    return numbers;
 }
 
 void DocumentCanvas::UpdateTops() {
@@ -806,7 +826,7 @@ void DocumentCanvas::PasteClipboard() {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
-        clipboard.SetPicture({"image/png", bytes.toStdString()});
+        clipboard.SetPicture({"image/png", bytes.toStdString(), std::nullopt});
     } else if (data && data->hasText()) {
         clipboard.SetText(data->text().toStdU16String());
     }

@@ -83,6 +83,8 @@ class DocumentCanvas : public QAbstractScrollArea {
         qreal height = 0;
         bool measured = false;
         std::unique_ptr<BlockDocument> doc;
+        // The list numbers its paragraphs show, one after the other.
+        std::u16string numbers;
     };
     struct Hit {
         std::size_t block;
@@ -124,11 +126,14 @@ class DocumentCanvas : public QAbstractScrollArea {
     void CopySelection();
     void PasteClipboard();
     void DrawBlock(QPainter& painter, Block& block, qreal top);
+    // The list numbers of the main story's paragraphs in the span, as a block shows them.
+    std::u16string NumbersIn(const BlockSpan& span) const;
 
     word::Application* application_;
     word::Document* shownDocument_ = nullptr;
     std::unique_ptr<StyleSheet> styles_;
     std::unordered_map<std::size_t, word::ParagraphListNumber> listNumbers_;
+    std::vector<std::size_t> numberedStarts_;  // the keys of listNumbers_, in order
     std::vector<Block> blocks_;
     std::vector<qreal> tops_;  // tops_[i] is the top of block i; tops_.back() the total height
     bool topsStale_ = true;

@@ -86,8 +86,8 @@ TEST_F(AnnotateDocumentProgramTest, ADocumentThatDoesNotOpenIsReportedWithTheEng
     const auto run = RunProgram(AnnotateDocumentProgram(), {encrypted.string()});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.output, "");
-    EXPECT_NE(run.errors.find("did not open as a Word document: The file "
-                              "\"poi-protected_agile.docx\" is password-protected"),
+    EXPECT_NE(run.errors.find("did not open as a Word document: 文件"
+                              "“poi-protected_agile.docx”受密码保护"),
               std::string::npos)
         << run.errors;
 }

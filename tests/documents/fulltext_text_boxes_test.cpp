@@ -44,6 +44,25 @@ TEST_F(FullTextBoxesTest, BoxesAreTranslatedBeforeTheMainText) {
     EXPECT_EQ(Asked("TransGoogle"), (std::vector<std::string>{"Boxed one.", "Main one."}));
 }
 
+TEST_F(FullTextBoxesTest, AHiddenWordNoteIsNeitherSentNorTypedBackVisible) {
+    OpenNew(TextBoxDocument("'The bank opened.'"));
+    // "bank" carries its note, and the window shows it, as after a word was marked.
+    App().ActiveDocument().Shapes().Item(1).Select();
+    Sel().Collapse(word::wdCollapseStart);
+    Sel().MoveRight(word::wdCharacter, 8);
+    Sel().TypeText(u"(河岸)");
+    Sel().MoveLeft(word::wdCharacter, 4, word::wdExtend);
+    Sel().Font().SetHidden(true);
+    App().ActiveWindow().View().SetShowHiddenText(true);
+    PlaceAtMainStart();
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Asked("TransGoogle"), (std::vector<std::string>{"The bank opened.", "Main one."}));
+    // The rebuilt box is typed from the sentence as the reader sees it.
+    EXPECT_EQ(Utf8(BoxText()), BoxSegment("The bank opened.", "T(The bank opened.)") + "\r");
+}
+
 TEST_F(FullTextBoxesTest, ABlankBoxGetsNoRecordAndKeepsItsText) {
     OpenNew(TextBoxDocument("'   '"));
     const std::u16string before = BoxText();

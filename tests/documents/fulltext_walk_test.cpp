@@ -262,6 +262,26 @@ TEST_F(FullTextWalkTest, ThreePicturesArePastedBackInTheirOrder) {
     EXPECT_EQ(WorkingFolderPictures().size(), 3u);
 }
 
+TEST_F(FullTextWalkTest, HiddenWordNotesStayInTheSourceAndAreNotSentForTranslation) {
+    OpenNew(
+        "p = d.add_paragraph('The bank')\n"
+        "p.add_run('(河岸)').font.hidden = True\n"
+        "p.add_run(' opened.')\n"
+        "d.add_paragraph().add_run('(只有注)').font.hidden = True\n"
+        "d.add_paragraph('Last one.')\n");
+    // As after a word was marked: the window shows the notes.
+    App().ActiveWindow().View().SetShowHiddenText(true);
+    PlaceInsertionPoint(0);
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(Asked("TransGoogle"), (std::vector<std::string>{"The bank opened.", "Last one."}));
+    EXPECT_EQ(Utf8(StoryText()), Segment("The bank(河岸) opened.", "T(The bank opened.)") +
+                                     "\r(只有注)\r" + Segment("Last one.", "T(Last one.)") + "\r");
+    // Behind the open mark, still hidden.
+    EXPECT_EQ(App().ActiveDocument().Range(11, 15).Font().Hidden(), 1);
+}
+
 TEST_F(FullTextWalkTest, TableOfContentsIsPassedOverWhole) {
     OpenNew(
         "from docx.oxml import parse_xml\n"
@@ -426,8 +446,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, FullTextRewalkTest,
                                            RewalkCase{"Chinese", "甲：{query}。", "乙：{query}。"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A paragraph whose picture's image is missing from the package, so copying the picture fails at
-// every attempt; `after` follows the picture's sentence in the same paragraph.
+// A paragraph whose picture's image is missing from the package, so the picture can never be
+// copied; `after` follows the picture's sentence in the same paragraph.
 std::string BrokenPictureBody(const std::string& picture, const std::string& after) {
     return "from docx.oxml.ns import qn\n"
            "d.add_paragraph('Fine one.')\n"
@@ -442,14 +462,69 @@ std::string BrokenPictureBody(const std::string& picture, const std::string& aft
            "    b.set(qn('r:embed'), 'rIdMissing')\n";
 }
 
-TEST_F(FullTextWalkTest, AFailedSentenceIsReportedAndTheWalkGoesOn) {
-    OpenNew(BrokenPictureBody(PicturePath(), ""));
+TEST_F(FullTextWalkTest, APictureThatCannotBeCopiedIsLeftOutOfTheTranslationOnly) {
+    OpenNew(BrokenPictureBody(PicturePath(), " Fine two."));
     PlaceInsertionPoint(0);
 
+    ::testing::internal::CaptureStderr();
+    const bool walked = Walk();
+    const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(boxes_.Shown().empty());
+    EXPECT_NE(diagnostics.find("出错啦！[466]第1张图片无法复制，译文中略去："), std::string::npos)
+        << diagnostics;
+    EXPECT_EQ(Utf8(StoryText()), Segment("Fine one.", "T(Fine one.)") + "\r" +
+                                     Segment("Broken \x01 picture. ", "T(Broken   picture.)") +
+                                     Segment("Fine two.", "T(Fine two.)") + "\r");
+}
+
+TEST_F(FullTextWalkTest, PictureCopiesKeepTheSizeTheSourceShowsThemAt) {
+    // A 4 x 4 picture shown 0.3 inch wide and 0.2 inch high.
+    OpenNew(
+        "from docx.shared import Emu\n"
+        "p = d.add_paragraph('Look ')\n"
+        "p.add_run().add_picture(r'" +
+        PicturePath("small.png", 4) + "', width=Emu(274320), height=Emu(182880))\n" +
+        "p.add_run(' here.')\n");
+    PlaceInsertionPoint(0);
+
+    ASSERT_TRUE(Walk());
+
+    const word::InlineShapes shapes = App().ActiveDocument().Range().InlineShapes();
+    ASSERT_EQ(shapes.Count(), 2);
+    for (long i = 1; i <= 2; ++i) {
+        shapes.Item(i).Range().Copy();
+        const auto picture = App().clipboard().Picture();
+        ASSERT_TRUE(picture.has_value() && picture->shownSize.has_value()) << i;
+        // The bitmap file keeps the size as its resolution, in whole dots per metre.
+        EXPECT_NEAR(static_cast<double>(picture->shownSize->first), 274320.0, 274320.0 / 1000) << i;
+        EXPECT_NEAR(static_cast<double>(picture->shownSize->second), 182880.0, 182880.0 / 1000)
+            << i;
+    }
+}
+
+// Letting messages run fails while the walk has the sentence that starts with "Broken" selected,
+// so that sentence fails at every attempt; `after` follows it in the same paragraph.
+void FailTheBrokenSentence(word::Application& application) {
+    win::SetMessagePump([&application] {
+        word::Range selected = application.Selection().Range();
+        selected.TextRetrievalMode().SetIncludeHiddenText(true);
+        if (selected.Text().rfind(u"Broken", 0) == 0)
+            throw std::runtime_error("the Broken sentence fails");
+    });
+}
+
+TEST_F(FullTextWalkTest, AFailedSentenceIsReportedAndTheWalkGoesOn) {
+    OpenParagraphs({u"Fine one.", u"Broken sentence."});
+    PlaceInsertionPoint(0);
+    FailTheBrokenSentence(App());
+
     EXPECT_TRUE(Walk());
+    win::SetMessagePump(nullptr);
 
     ASSERT_EQ(boxes_.Shown().size(), 1u);
-    EXPECT_NE(boxes_.Shown()[0].text.find(u"picture"), std::u16string::npos);
+    EXPECT_EQ(boxes_.Shown()[0].text, u"the Broken sentence fails");
     EXPECT_EQ(boxes_.Shown()[0].caption, u"zudu");
     EXPECT_EQ(DiagnosticLine, u"[464]出错");
     const std::u16string story = StoryText();
@@ -460,10 +535,12 @@ TEST_F(FullTextWalkTest, AFailedSentenceIsReportedAndTheWalkGoesOn) {
 TEST_F(FullTextWalkTest, ASentenceWhoseFailureRepeatsIsPassedOver) {
     // Nothing moves the walk past the failed sentence by itself: the next sentence follows in the
     // same paragraph.
-    OpenNew(BrokenPictureBody(PicturePath(), " Fine two."));
+    OpenParagraphs({u"Fine one.", u"Broken sentence. Fine two."});
     PlaceInsertionPoint(0);
+    FailTheBrokenSentence(App());
 
     EXPECT_TRUE(Walk());
+    win::SetMessagePump(nullptr);
 
     EXPECT_EQ(boxes_.Shown().size(), 1u);
     const std::u16string story = StoryText();

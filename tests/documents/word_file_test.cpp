@@ -186,7 +186,9 @@ TEST_F(WordFileTest, OperationsWithoutAnEngineFailAsErrorsNotCrashes) {
     EXPECT_FALSE(file.Unprotect(u"x"));
     testing::RecordingMessageBoxes boxes;
     file.CollapseSelection();
-    EXPECT_EQ(boxes.Shown().size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    // The window is Chinese, and so is what the document layer tells the user.
+    EXPECT_EQ(boxes.Shown()[0].text, u"文档引擎没有运行。");
 }
 
 class WordFileNameTest : public WordDocumentTest,

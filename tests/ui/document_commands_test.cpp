@@ -133,6 +133,8 @@ TEST_F(DocumentCommandsTest, AFileWithoutABackEndFallsBackToTheSample) {
     const auto boxes = BoxesOf([&] { Open(chosen); });
     ASSERT_EQ(boxes.size(), 2u);  // the replace question, then the error
     EXPECT_EQ(boxes[1].caption, u"zudu");
+    // In Chinese, as the rest of the window.
+    EXPECT_EQ(boxes[1].text, u"没有打开的文档。");
     ASSERT_TRUE(InWordMode());
     EXPECT_EQ(CurrentFile()->FFileName, u"Test_Lorvan.doc");
     EXPECT_TRUE(window.Timer1->isActive());

@@ -88,6 +88,36 @@ TEST_F(LookupWindowTest, ASelectedWordFillsThePanesAndClicksAnnotateTheDocument)
     EXPECT_FALSE(read["protection"].is_null());
 }
 
+TEST_F(LookupWindowTest, ASentenceIsAskedWithoutTheHiddenNotesItCarries) {
+    SetBehaviour(kEngines);
+    OpenLockedDocument({"The bank opened early."});
+    TFrmMain& window = Window();
+    SelectInDocument(u"bank");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.rve_t->ItemCount() > 0; }, 10000));
+    ASSERT_TRUE(WaitForLookupEnd());
+    ClickLink(*window.rve_t, QStringLiteral("银行"));
+    // The window now shows the note, and the sentence is selected with it.
+    ASSERT_TRUE(CurrentFile()->FWordApp->ActiveWindow().View().ShowHiddenText());
+
+    SelectInDocument(u"The bank(银行) opened early.");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.Me_Src->toPlainText() == "The bank opened early."; }, 5000))
+        << window.Me_Src->toPlainText().toStdString();
+    ASSERT_TRUE(WaitForLookupEnd());
+    const std::vector<std::string> calls = EngineCalls("translate");
+    ASSERT_FALSE(calls.empty());
+    for (const std::string& call : calls)
+        EXPECT_EQ(call.find("(银行)"), std::string::npos) << call;
+    const std::string translation = PaneText(*window.rve_e);
+    EXPECT_NE(translation.find("谷歌：The bank opened early."), std::string::npos) << translation;
+
+    // The answer's click finds the sentence as it was asked, and writes the translation behind it.
+    ClickLink(*window.rve_e, QStringLiteral("谷歌：The bank opened early."));
+    word::Range story = CurrentFile()->FWordApp->ActiveDocument().Range();
+    story.TextRetrievalMode().SetIncludeHiddenText(true);
+    EXPECT_EQ(story.Text(), u"The bank(银行) opened early.\r谷歌：The bank opened early.\r");
+}
+
 TEST_F(LookupWindowTest, AnOlderLookupNeverWritesIntoTheNewerOne) {
     // Google holds every call until released: the first look-up is still inside it when the
     // second starts.

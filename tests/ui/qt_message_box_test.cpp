@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -22,6 +24,9 @@ struct Seen {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    int width = 0;
+    int titleWidth = 0;
+    QImage picture;
 };
 
 // Answers the next box with `button`, as soon as it is up, and records what it showed.
@@ -32,7 +37,12 @@ void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen) {
         if (box == nullptr)
             return;
         timer->deleteLater();
-        seen = {box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
+        QFont titleFont = box->font();
+        titleFont.setBold(true);
+        seen = {box->text(),          box->windowTitle(),
+                box->icon(),          box->standardButtons(),
+                box->width(),         QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()),
+                box->grab().toImage()};
         box->button(button)->click();
     });
     timer->start(20);
@@ -65,6 +75,23 @@ TEST(QtMessageBoxTest, FlagsBecomeButtonsAndTheAnswerComesBackAsTheWindowsCode) 
     EXPECT_EQ(answer, win::IDYES);
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(seen.title, QStringLiteral("提示"));
+
+    win::SetMessageBoxSink(nullptr);
+}
+
+TEST(QtMessageBoxTest, AShortMessageUnderALongCaptionIsAsWideAsItsCaption) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    InstallQtPlatform();
+    Seen seen;
+
+    AnswerNextBox(QMessageBox::Ok, seen);
+    win::ShowMessageBox(u"出错", u"请确认已经安装了Office的WORD程序！请确认已经安装了Office",
+                        win::MB_OK | win::MB_ICONERROR);
+    seen.picture.save(QStringLiteral("message_box_caption.png"));
+    ASSERT_GT(seen.titleWidth, 0);
+    // The caption and the title bar's icon and buttons.
+    EXPECT_GE(seen.width, seen.titleWidth + 100) << seen.width << " " << seen.titleWidth;
 
     win::SetMessageBoxSink(nullptr);
 }

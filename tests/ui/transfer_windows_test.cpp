@@ -74,6 +74,8 @@ TEST_F(TransferWindowsTest, AccountWindowWritesTheAccountAndTestsIt) {
     account.edt_FtpUser->setText(QString::fromStdString(server.Options().User));
     QTest::keyClicks(account.edt_FtpPasWord, QString::fromStdString(server.Options().Password));
     EXPECT_EQ(account.edt_FtpPasWord->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(account.edt_FtpPasWord->displayText(),
+              QString(account.edt_FtpPasWord->text().size(), QLatin1Char('*')));
     account.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&account));
     SaveWidgetScreenshot(account, "ftp_account");

@@ -16,6 +16,7 @@
 #include "ui/dialogs/application_error.h"
 #include "ui/dialogs/color_box.h"
 #include "ui/dialogs/form_layout.h"
+#include "ui/dialogs/password_echo.h"
 
 namespace zudu::ui {
 
@@ -169,7 +170,7 @@ void TFrmConfig::BuildAccountGroup() {
     edt_UserName = Place(new QLineEdit(group), "edt_UserName", QRect(100, 22, 200, 22));
     Place(new QLabel(Q(u"登录密码"), group), "Label7", QRect(16, 52, 80, 22));
     edt_password = Place(new QLineEdit(group), "edt_password", QRect(100, 52, 200, 22));
-    edt_password->setEchoMode(QLineEdit::Password);
+    EchoPasswordAsStars(*edt_password);
 }
 
 void TFrmConfig::BuildEngineOrderGroup() {

@@ -7,6 +7,7 @@
 #include "platform/win/message_box.h"
 #include "server/ftp_settings.h"
 #include "ui/dialogs/application_error.h"
+#include "ui/dialogs/password_echo.h"
 
 namespace zudu::ui {
 
@@ -22,7 +23,7 @@ TFrmFtp::TFrmFtp(QWidget* parent)
     edt_FtpUser = AddEdit("edt_FtpUser", "用户名", 68);
     edt_FtpPasWord = AddEdit("edt_FtpPasWord", "密码", 96);
     // A password on the screen is readable by anyone behind the user.
-    edt_FtpPasWord->setEchoMode(QLineEdit::Password);
+    EchoPasswordAsStars(*edt_FtpPasWord);
     Button1 = new QPushButton(QStringLiteral("提交"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(80, 136, 75, 25);

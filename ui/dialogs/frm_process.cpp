@@ -111,7 +111,7 @@ void TFrmProcess::btn_TransClick() {
         std::int32_t target = 0;
         GetLanguagePairLcids(cmb_Lan->currentText().toStdU16String(), source, target);
         if (CurrentDocument == nullptr || !CurrentDocument->FFile)
-            throw std::logic_error("No document is open");
+            throw std::logic_error("没有打开的文档。");
         TFile& document = *CurrentDocument->FFile;
         if (document.TranslateAll(cbx_Engine->currentText().toStdU16String(), source, target)) {
             if (btn_cancel->text() == kStop)

@@ -19,6 +19,7 @@
 #include "ui/dialogs/application_error.h"
 #include "ui/dialogs/artwork.h"
 #include "ui/dialogs/form_layout.h"
+#include "ui/dialogs/password_echo.h"
 #include "ui/login/login_requests.h"
 
 namespace zudu::ui {
@@ -74,7 +75,7 @@ void TfLogin::BuildControls() {
     auto* lblPasswd =
         Place(new QLabel(Q(u"口令(&P):"), fields), "lblPasswd", QRect(left, 42, 150, 17));
     edtPassword_ = Place(new QLineEdit(fields), "edtPassword", QRect(left, 59, kEditWidth, 22));
-    edtPassword_->setEchoMode(QLineEdit::Password);
+    EchoPasswordAsStars(*edtPassword_);
     lblPasswd->setBuddy(edtPassword_);
 
     // Covers the edits while a login runs.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "documents/file_convs_factory.h"
+#include "documents/range_text.h"
 #include "foundation/shared_state.h"
 #include "platform/text/trim.h"
 #include "platform/word/application.h"
@@ -17,7 +18,7 @@ TFile* CurrentFile() {
 TFile& RequireCurrentFile() {
     TFile* file = CurrentFile();
     if (file == nullptr)
-        throw std::runtime_error("No document is open.");
+        throw std::runtime_error("没有打开的文档。");
     return *file;
 }
 
@@ -41,8 +42,10 @@ bool DocumentHasText() {
         return false;
     TFile& file = RequireCurrentFile();
     if (!file.FWordApp)
-        throw std::runtime_error("The document engine is not running.");
-    return !text::TrimWhiteAndControl(file.FWordApp->ActiveDocument().Range().Text()).empty();
+        throw std::runtime_error("文档引擎没有运行。");
+    // Hidden notes are content too, whether the window shows them or not.
+    return !text::TrimWhiteAndControl(TextWithHidden(file.FWordApp->ActiveDocument().Range()))
+                .empty();
 }
 
 }  // namespace zudu

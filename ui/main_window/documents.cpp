@@ -178,8 +178,7 @@ void TFrmMain::OpenChosenDocument() {
         OpenDocument(text::FromUtf8(copy.string()), 0);
         TFile& file = RequireCurrentFile();
         if (file.FKind.empty())
-            throw std::runtime_error("The document \"" + chosen.filename().string() +
-                                     "\" could not be opened.");
+            throw std::runtime_error("文档“" + chosen.filename().string() + "”无法打开。");
         if (InWordMode()) {
             Timer4->stop();
             file.DisableCommandBars();

@@ -112,7 +112,7 @@ void TFrmMain::LoadSampleDocument(bool newDocument) {
     } else {
         TFile& file = RequireCurrentFile();
         if (!file.FWordApp)
-            throw std::runtime_error("The document engine is not running.");
+            throw std::runtime_error("文档引擎没有运行。");
         file.FFileName = kSampleDocument;
         file.FDocument = &file.FWordApp->Documents().Open(copy, false);
     }

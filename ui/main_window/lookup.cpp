@@ -8,6 +8,7 @@
 
 #include "capture/capture_messages.h"
 #include "documents/file_convs_factory.h"
+#include "documents/range_text.h"
 #include "foundation/shared_state.h"
 #include "lookup/capture_loader.h"
 #include "lookup/engine_switches.h"
@@ -85,15 +86,17 @@ void TFrmMain::Timer1Timer() {
         if (SelectionPolling) {
             TFile* file = CurrentFile();
             if (file == nullptr)
-                throw std::runtime_error("no document is open");
+                throw std::runtime_error("没有打开的文档。");
             if (file->FKind != kPdfKind) {
                 win::ProcessMessages();
                 // Letting messages run may have closed or replaced the document.
                 file = CurrentFile();
                 if (file == nullptr || !file->FWordApp)
-                    throw std::runtime_error("no document is open");
+                    throw std::runtime_error("没有打开的文档。");
                 const std::u16string selection =
-                    text::TrimWhiteAndControl(file->FWordApp->Selection().Range().Text());
+                    // The hidden word notes are answers already, not part of the question.
+                    text::TrimWhiteAndControl(
+                        TextWithoutHidden(file->FWordApp->Selection().Range()));
                 win::ProcessMessages();
                 if (!FClosing && !selection.empty() &&
                     selection != text::TrimWhiteAndControl(FLastSelection)) {

@@ -1,6 +1,8 @@
 #include "ui/widgets/qt_message_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QSet>
 #include <QThread>
@@ -63,9 +65,28 @@ QString BoxText(const std::u16string& text) {
     return result;
 }
 
+// The room the title bar takes besides its caption: the window's icon and its buttons.
+constexpr int kTitleBarAllowance = 120;
+
+// A box sizes itself to its text, and the window manager elides a caption wider than the box: a
+// short message under a long caption ("请确认已经安装了Office的WORD程序！") is widened to show its
+// caption whole.
+void FitCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int wanted =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 int ShowOnThisThread(const win::MessageBoxRequest& request) {
     QMessageBox box(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
                     BoxText(request.text), BoxButtons(request.flags), QApplication::activeWindow());
+    FitCaption(box);
     return Answer(box.exec());
 }
 
@@ -87,6 +108,7 @@ void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
             auto* box =
                 new QMessageBox(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
                                 BoxText(request.text), QMessageBox::Ok);
+            FitCaption(*box);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setWindowModality(Qt::NonModal);
             QObject::connect(box, &QObject::destroyed, [key] { open.remove(key); });

@@ -61,7 +61,9 @@ TWordFile& WordDocumentTest::Current() {
 }
 
 std::u16string WordDocumentTest::StoryText() {
-    return Current().FWordApp->ActiveDocument().Range().Text();
+    word::Range story = Current().FWordApp->ActiveDocument().Range();
+    story.TextRetrievalMode().SetIncludeHiddenText(true);
+    return story.Text();
 }
 
 nlohmann::json WordDocumentTest::CloseAndRead() {

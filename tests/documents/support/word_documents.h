@@ -29,7 +29,7 @@ class WordDocumentTest : public ::testing::Test {
     // A copy of tests/data/docx/<fixture>, saved by python-docx, opened as the current document.
     TWordFile& OpenFixture(const std::string& fixture);
     TWordFile& Current();
-    // The main story's text as the engine reads it.
+    // The main story's whole text, hidden characters included.
     std::u16string StoryText();
     // Closes the document (saving it) and reads the file with python-docx.
     nlohmann::json CloseAndRead();

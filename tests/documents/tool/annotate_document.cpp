@@ -116,6 +116,13 @@ bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
+// Hidden notes are printed too, as the text the annotation wrote.
+std::u16string AllText(word::Document& document, long start, long end) {
+    word::Range range = document.Range(start, end);
+    range.TextRetrievalMode().SetIncludeHiddenText(true);
+    return range.Text();
+}
+
 // Prints the main story a piece at a time, so that a long document's text is not held twice
 // more; a piece never ends between the two halves of a surrogate pair.
 void PrintText(word::Document& document) {
@@ -123,9 +130,9 @@ void PrintText(word::Document& document) {
     const long end = document.Range().End();
     for (long at = 0; at < end;) {
         long to = std::min(end, at + kPiece);
-        if (to < end && IsHighSurrogate(document.Range(to - 1, to).Text().front()))
+        if (to < end && IsHighSurrogate(AllText(document, to - 1, to).front()))
             ++to;
-        std::cout << PrintableText(document.Range(at, to).Text());
+        std::cout << PrintableText(AllText(document, at, to));
         at = to;
     }
 }

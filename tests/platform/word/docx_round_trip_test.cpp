@@ -175,10 +175,9 @@ TEST(DocxReading, DamagedFilesFailWithAClearMessageAndStayUntouched) {
         std::string bytes;
         const char* expected;
     } cases[] = {
-        {"truncated.docx", whole.substr(0, whole.size() / 2), "damaged"},
-        {"empty-zip.docx", std::string("PK\x05\x06", 4) + std::string(18, '\0'),
-         "not a Word document"},
-        {"missing.docx", "", "cannot be opened"},
+        {"truncated.docx", whole.substr(0, whole.size() / 2), "已损坏"},
+        {"empty-zip.docx", std::string("PK\x05\x06", 4) + std::string(18, '\0'), "不是 Word 文档"},
+        {"missing.docx", "", "无法打开"},
     };
     for (const Case& c : cases) {
         std::filesystem::path file = c.bytes.empty() && std::string(c.name) == "missing.docx"

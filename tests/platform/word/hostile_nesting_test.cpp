@@ -74,7 +74,7 @@ TEST_P(NestedDocument, NestingWithoutEndIsRefusedWithAClearError) {
     } catch (const WordError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("nested.docx"), std::string::npos) << message;
-        EXPECT_NE(message.find("levels deep"), std::string::npos) << message;
+        EXPECT_NE(message.find("嵌套超过 1000 层"), std::string::npos) << message;
     }
     EXPECT_EQ(word.Documents().Count(), 0);
 }

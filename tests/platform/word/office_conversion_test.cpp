@@ -207,7 +207,10 @@ TEST_P(RealOfficeConversion, HiddenTextAndShadingSurviveTheTrip) {
     EXPECT_EQ(word.Selection().Font().Hidden(), 0);
     document.Range(5, 9).Select();
     EXPECT_EQ(word.Selection().Font().Hidden(), 1);
-    EXPECT_EQ(document.Range().Text(), u"word note\r");
+    EXPECT_EQ(document.Range().Text(), u"word \r");
+    Range whole = document.Range();
+    whole.TextRetrievalMode().SetIncludeHiddenText(true);
+    EXPECT_EQ(whole.Text(), u"word note\r");
 }
 
 TEST_P(RealOfficeConversion, TablesWrittenByWordKeepTheirCells) {
@@ -255,7 +258,7 @@ TEST(OfficeConversion, AConverterThatDoesNotFinishIsStoppedWithEverythingItStart
         } catch (const WordError& error) {
             EXPECT_NE(std::string(error.what()).find("slow.rtf"), std::string::npos)
                 << error.what();
-            EXPECT_NE(std::string(error.what()).find("did not finish"), std::string::npos)
+            EXPECT_NE(std::string(error.what()).find("没有完成"), std::string::npos)
                 << error.what();
         }
     }

@@ -149,16 +149,16 @@ TEST(HostilePackages, PartsThatInflateBeyondTheBoundsFailWithTheEnginesError) {
     } cases[] = {
         // A small file whose entry claims 4 GB.
         {"claims-4-gb.docx", "head + body", "patch(size=0xFFFFFFF0)",
-         "more than a document may hold"},
+         "超出文档所能容纳的大小"},
         // A zip bomb: 64 MB of white space in a few tens of kilobytes. Its size is within the
         // bound; its compression ratio is what no document has.
         {"bomb.docx", "head + body.replace(b'<w:body>', b'<w:body>' + b' ' * (64 << 20))", "",
          "压缩比超过 500 倍"},
         // An entry that inflates to far more than it claims.
         {"understated.docx", "head + body.replace(b'<w:body>', b'<w:body>' + b' ' * (8 << 20))",
-         "patch(size=4096)", "cannot be inflated"},
+         "patch(size=4096)", "无法解压"},
         // Content that does not match its checksum.
-        {"bad-crc.docx", "head + body", "patch(crc=0x12345678)", "fails its checksum"},
+        {"bad-crc.docx", "head + body", "patch(crc=0x12345678)", "校验和不符"},
     };
     for (const Case& c : cases) {
         std::filesystem::path file = HostilePackage(folder, c.name, c.documentPart, c.patch);
@@ -210,7 +210,7 @@ TEST(HostilePackages, APartTooLargeForTheMemoryLeftIsReportedAsSuch) {
 TEST(HostilePackages, WhatIsNotAWordPackageIsRefusedAtOpen) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder.File("folder.docx"));
-    EXPECT_NE(OpenError(folder.File("folder.docx")).find("is a folder"), std::string::npos);
+    EXPECT_NE(OpenError(folder.File("folder.docx")).find("是文件夹"), std::string::npos);
 
     std::filesystem::path noTypes = folder.File("no-content-types.docx");
     RunPython(R"PY(
@@ -221,11 +221,11 @@ with zipfile.ZipFile(sys.argv[1]) as z, zipfile.ZipFile(sys.argv[2], 'w') as out
             out.writestr(i, z.read(i))
 )PY",
               {folder.CopyFixture("pydocx-test.docx").string(), noTypes.string()});
-    EXPECT_NE(OpenError(noTypes).find("no list of content types"), std::string::npos);
+    EXPECT_NE(OpenError(noTypes).find("没有内容类型列表"), std::string::npos);
 
     // A part declaring a document type: Word refuses it, and its entities must never become
     // text.
-    EXPECT_NE(OpenError(folder.CopyFixture("made-dtd-entity.docx")).find("document type"),
+    EXPECT_NE(OpenError(folder.CopyFixture("made-dtd-entity.docx")).find("文档类型"),
               std::string::npos);
 
     // An empty file is still an empty text document.
@@ -282,7 +282,7 @@ TEST(HostilePackages, AnEncryptedPackageIsReportedAsPasswordProtectedAndStartsNo
     for (const std::filesystem::path& file : {folder.CopyFixture("poi-protected_agile.docx"),
                                               EncryptedPackageWithDecoyStream(folder)}) {
         std::string error = OpenError(file);
-        EXPECT_NE(error.find("password-protected"), std::string::npos) << file << ": " << error;
+        EXPECT_NE(error.find("受密码保护"), std::string::npos) << file << ": " << error;
     }
     ::setenv("PATH", savedPath.c_str(), 1);
     EXPECT_FALSE(std::filesystem::exists(trace));

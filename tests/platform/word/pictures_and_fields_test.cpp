@@ -76,7 +76,7 @@ TEST(Pictures, PastedBitmapGoesWhereTheInsertionPointIs) {
         MakeDocx(folder.File("paste.docx"), "d.add_paragraph('left right')");
     Application word;
     Document& document = word.Documents().Open(file);
-    word.clipboard().SetPicture({"image/bmp", TinyBitmap()});
+    word.clipboard().SetPicture({"image/bmp", TinyBitmap(), std::nullopt});
     document.Range(4, 5).Select();  // the blank: replaced by the picture
     word.Selection().PasteAndFormat(0);
     EXPECT_EQ(document.Range().Text(), u"left\x01right\r");

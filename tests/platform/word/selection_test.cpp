@@ -168,6 +168,47 @@ TEST_F(SelectionTest, WordNoteIsHiddenRedAndShadingLeavesTheWordOnly) {
     EXPECT_FALSE(runs[3]["hidden"]);
 }
 
+TEST_F(SelectionTest, HiddenTextIsReadOnlyWhileShownOrWhenAskedFor) {
+    const std::size_t bank = Find(u"bank");
+    // Positions after the note: it adds six characters in front of them.
+    const std::size_t third = Find(u"Third") + 6;
+    const long sentenceEnd = static_cast<long>(Find(u"river.") + 6 + 6);
+    PlaceAt(bank + 4);
+    selection().TypeText(u"(note)");
+    selection().MoveLeft(wdCharacter, 6, wdExtend);
+    selection().Font().SetHidden(true);
+    // A paragraph whose mark is hidden too runs on into the next one as the reader sees it.
+    document_->Range(static_cast<long>(third) - 1, static_cast<long>(third) + 6)
+        .Font()
+        .SetHidden(true);
+    const std::u16string withNote = u"The bank(note) is near the river.";
+    const std::u16string withoutNote = u"The bank is near the river.";
+
+    Range sentence = document_->Range(0, sentenceEnd);
+    sentence.Select();
+    EXPECT_EQ(sentence.Text(), withoutNote);
+    EXPECT_EQ(selection().Text(), withoutNote);
+    EXPECT_EQ(selection().Range().Text(), withoutNote);
+    const std::u16string tail = u"Second bold end.paragraph\r";
+    const std::u16string shown = document_->Range().Text();
+    ASSERT_GE(shown.size(), tail.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    EXPECT_FALSE(sentence.TextRetrievalMode().IncludeHiddenText());
+    sentence.TextRetrievalMode().SetIncludeHiddenText(true);
+    EXPECT_EQ(sentence.Text(), withNote);
+    // Positions count the hidden characters all the same.
+    EXPECT_EQ(sentence.End() - sentence.Start(), static_cast<long>(withNote.size()));
+
+    word_.ActiveWindow().View().SetShowHiddenText(true);
+    EXPECT_EQ(document_->Range(0, sentenceEnd).Text(), withNote);
+    EXPECT_EQ(selection().Text(), withNote);
+    Range asked = document_->Range(0, sentenceEnd);
+    asked.TextRetrievalMode().SetIncludeHiddenText(false);
+    EXPECT_EQ(asked.Text(), withoutNote);
+    EXPECT_EQ(document_->Range().Text(), std::u16string(kFirst).insert(8, u"(note)") +
+                                             u"\rSecond bold end.\rThird paragraph\r");
+}
+
 TEST_F(SelectionTest, FormattingAnInsertionPointFormatsWhatIsTypedThere) {
     PlaceAt(Find(u"Third"));
     selection().Font().SetNameAscii(u"Times New Roman");
@@ -321,7 +362,12 @@ d.add_paragraph("Nothing may change here.")
     selection.HomeKey(wdStory);
     selection.MoveRight(wdCharacter, 7, wdExtend);
     EXPECT_EQ(selection.Text(), u"Nothing");
-    EXPECT_THROW(selection.TypeText(u"x"), WordError);
+    try {
+        selection.TypeText(u"x");
+        ADD_FAILURE() << "typed into a protected document";
+    } catch (const WordError& error) {
+        EXPECT_STREQ(error.what(), "文档处于保护状态，不允许此项更改。");
+    }
     EXPECT_THROW(selection.Font().SetHidden(true), WordError);
     EXPECT_THROW(selection.Delete(), WordError);
     EXPECT_THROW(selection.TypeBackspace(), WordError);

@@ -1,6 +1,8 @@
 // What the program does to the document shows in the next frame, and the reader keeps his place.
 
 #include <QTest>
+#include <QTextDocument>
+#include <vector>
 
 #include "platform/word/document.h"
 #include "platform/word_view/document_canvas.h"
@@ -108,6 +110,31 @@ TEST_F(ChangesTest, OnlyTheChangedBlockIsLaidOutAgain) {
     Annotate(first, first + 9, u"段落");
     Settle();
     EXPECT_EQ(canvas->LayoutOf(Document().MainStory(), PositionOf(u"Paragraph 3 ")), untouched);
+}
+
+TEST_F(ChangesTest, AParagraphPutIntoANumberedListRenumbersTheOnesBelowIt) {
+    Open(word::testing::MakeDocx(folder_.File("list.docx"), R"PY(
+for text in ['First point', 'Second point', 'Third point', 'Fourth point']:
+    d.add_paragraph(text, style='List Number')
+)PY"));
+    // A translation after the second point, as a paragraph annotation puts it: the new paragraph
+    // is a point of the list too, as Word shows the saved file.
+    const auto second = static_cast<long>(PositionOf(u"Second point"));
+    Document().Range(second, second).Select();
+    Selection().EndKey(word::wdLine);
+    Selection().Range().InsertParagraph();
+    Selection().MoveRight(word::wdCharacter, 1);
+    Selection().TypeText(u"第二点");
+    Screenshot("list-renumbered");
+
+    DocumentCanvas* canvas = view_->canvas();
+    std::vector<QString> numbers;
+    for (std::u16string_view text : {u"First", u"Second", u"第二点", u"Third", u"Fourth"}) {
+        const QTextDocument* shown = canvas->LayoutOf(Document().MainStory(), PositionOf(text));
+        ASSERT_NE(shown, nullptr);
+        numbers.push_back(shown->toPlainText().section(QLatin1Char('.'), 0, 0));
+    }
+    EXPECT_EQ(numbers, (std::vector<QString>{"1", "2", "3", "4", "5"}));
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(EditingTest, EditsWhileProtectedChangeNothingAndSaySo) {
         view_->canvas()->statusText(QString());
         edit();
         EXPECT_EQ(Document().MainStory().text(), before);
-        EXPECT_FALSE(view_->StatusText().isEmpty());
+        EXPECT_EQ(view_->StatusText(), QStringLiteral("所选内容已被锁定，不允许进行此项修改。"));
     }
     // Selecting still works: that is what the look-up needs.
     Drag(PointOf(PositionOf(u"bank")), PointOf(PositionOf(u"bank") + 3, true));

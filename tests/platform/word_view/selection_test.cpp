@@ -76,7 +76,9 @@ TEST_F(ViewTest, ASelectionAcrossTableCellsAndHiddenNotesCoversWhatLiesBetween) 
     std::size_t is = PositionOf(u" is open");
     Drag(PointOf(bank), PointOf(is + 2, true));
     EXPECT_EQ(Selection().Start(), static_cast<long>(bank));
-    EXPECT_EQ(Selection().Text(), u"bank(银行) is");
+    EXPECT_EQ(Selection().End(), static_cast<long>(is + 3));
+    // Read as Word reads it while the note is not shown.
+    EXPECT_EQ(Selection().Text(), u"bank is");
     EXPECT_EQ(note, bank + 4);
 }
 
@@ -88,7 +90,8 @@ TEST_F(ViewTest, KeysStepOverNotesThatAreNotShown) {
     for (int i = 0; i < 5; ++i) {
         Key(Qt::Key_Right, Qt::ShiftModifier);
     }
-    EXPECT_EQ(Selection().Text(), u"bank(银行) ");
+    EXPECT_EQ(Selection().End(), static_cast<long>(bank + 4 + 4 + 1));
+    EXPECT_EQ(Selection().Text(), u"bank ");
     Key(Qt::Key_Left, Qt::ShiftModifier);
     Key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(Selection().Text(), u"ban");

@@ -128,6 +128,8 @@ TEST_F(FrmConfigTest, EveryKeyLoadsIntoItsControlAndSavesBack) {
     EXPECT_EQ(Find<QComboBox>(dialog.get(), "cbx_Labtar")->currentText(), QStringLiteral("Window"));
     EXPECT_EQ(Find<QLineEdit>(dialog.get(), "edt_UserName")->text(), QStringLiteral("读者"));
     EXPECT_EQ(Find<QLineEdit>(dialog.get(), "edt_password")->text(), QStringLiteral("s3cret"));
+    EXPECT_EQ(Find<QLineEdit>(dialog.get(), "edt_password")->displayText(),
+              QStringLiteral("******"));
     for (const Key& key : kKeys) {
         if (std::string_view(key.control).starts_with("chk")) {
             EXPECT_EQ(Find<QCheckBox>(dialog.get(), key.control)->isChecked(),

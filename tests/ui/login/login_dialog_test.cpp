@@ -229,6 +229,8 @@ TEST_F(LoginDialogTest, ARememberedPasswordIsStoredEncryptedAndFilledInAtTheNext
         EXPECT_EQ(Find<QLineEdit>(dialog.get(), "edtUser")->text(), QStringLiteral("zhang"));
         auto* password = Find<QLineEdit>(dialog.get(), "edtPassword");
         EXPECT_EQ(password->text(), QStringLiteral("秘密 pw"));
+        // Shown as the form was designed: one "*" a character.
+        EXPECT_EQ(password->displayText(), QStringLiteral("*****"));
         EXPECT_EQ(dialog->focusWidget(), password);
         EXPECT_TRUE(Find<QCheckBox>(dialog.get(), "chbMemPwd")->isChecked());
         // Unticked: "mp" turns 0, the old value stays in the file but is no longer used.
