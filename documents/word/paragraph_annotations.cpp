@@ -184,7 +184,6 @@ void TWordFile::MarkOccurrencesHoldingNotes(const std::u16string& source,
         document.Range(start, end).Select();
         Selection().Font().Shading().SetBackgroundPatternColor(color);
     }
-    return everyTranslationRemoved;
 }
 
 bool TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translation) {

@@ -107,6 +107,8 @@ void RequireSameCompiledMatch(std::u16string_view pattern, const word::FindOptio
         (found && (compiled->start != found->start || compiled->end != found->end))) {
         std::abort();
     }
+}
+
 // Runs `work` on a thread of its own with a stack of `stackBytes`, and waits for it.
 void RunWithStack(std::size_t stackBytes, const std::function<void()>& work) {
     pthread_attr_t attributes;
