@@ -35,7 +35,7 @@ std::filesystem::path CopyIntoWorkingFolder(const std::filesystem::path& source)
     std::filesystem::create_directories(WorkingFolder(), error);
     if (error)
         throw std::runtime_error("无法建立工作文件夹“" + WorkingFolder().string() + "”。");
-    const std::filesystem::path target = WorkingFolder() / source.filename();
+    std::filesystem::path target = WorkingFolder() / source.filename();
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::none);
     return target;
 }

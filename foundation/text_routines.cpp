@@ -172,7 +172,7 @@ std::u16string GetSearchSummary(const std::u16string& key) {
 }
 
 std::u16string StripPrefix(const std::u16string& address, const std::u16string& prefix) {
-    const std::u16string rest = address.substr(std::min(prefix.size(), address.size()));
+    std::u16string rest = address.substr(std::min(prefix.size(), address.size()));
     for (const std::u16string separator : {u"/", u"\\"}) {
         if (rest.find(separator) != std::u16string::npos)
             return SplitString(rest, separator).front();

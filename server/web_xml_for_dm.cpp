@@ -112,7 +112,7 @@ data::FieldDef FieldFromMeta(const pugi::xml_node& field) {
         if (!size)
             throw EWebXmlError("WebXmlError: the text field " + def.Name + " has no size");
         const std::int64_t bytes =
-            std::min<std::int64_t>(data::ParseInteger(TrimmedText(size)), 3 * 65535);
+            std::min<std::int64_t>(data::ParseInteger(TrimmedText(size)), std::int64_t{3} * 65535);
         if (bytes < 0)
             throw EWebXmlError("WebXmlError: the text field " + def.Name + " has a negative size");
         def.Type = data::FieldType::WideString;

@@ -56,7 +56,11 @@ FieldValue ReadColumn(sqlite3_stmt* statement, int column) {
 }  // namespace
 
 TASQLite3DB::~TASQLite3DB() {
-    SetConnected(false);
+    try {
+        SetConnected(false);
+    } catch (...) {
+        // A connection that fails to close here has no one left to tell.
+    }
 }
 
 void TASQLite3DB::SetDatabase(std::string_view name) {

@@ -52,7 +52,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 fs::path WriteTarget(const fs::path& fileName) {
     std::error_code error;
     if (fs::is_symlink(fs::symlink_status(fileName, error))) {
-        const fs::path target = fs::weakly_canonical(fileName, error);
+        fs::path target = fs::weakly_canonical(fileName, error);
         if (!error)
             return target;
     }

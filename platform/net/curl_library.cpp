@@ -101,17 +101,16 @@ CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
     if (setopt == nullptr)
         return CURLE_FAILED_INIT;
     va_list args;
-    va_start(args, option);
+    // The signature is libcurl's own, enum before the dots included.
+    va_start(args, option);  // NOLINT(clang-diagnostic-varargs)
     CURLcode result;
     if (option < CURLOPTTYPE_OBJECTPOINT)
         result = setopt(handle, option, va_arg(args, long));
-    else if (option < CURLOPTTYPE_FUNCTIONPOINT)
-        result = setopt(handle, option, va_arg(args, void*));
-    else if (option < CURLOPTTYPE_OFF_T)
+    else if (option >= CURLOPTTYPE_FUNCTIONPOINT && option < CURLOPTTYPE_OFF_T)
         result = setopt(handle, option, va_arg(args, AnyFunction));
-    else if (option < CURLOPTTYPE_BLOB)
+    else if (option >= CURLOPTTYPE_OFF_T && option < CURLOPTTYPE_BLOB)
         result = setopt(handle, option, va_arg(args, curl_off_t));
-    else
+    else  // objects and blobs
         result = setopt(handle, option, va_arg(args, void*));
     va_end(args);
     return result;
@@ -124,7 +123,7 @@ CURLcode curl_easy_perform(CURL* handle) {
 // Every piece of information is answered through one pointer.
 CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
     va_list args;
-    va_start(args, info);
+    va_start(args, info);  // NOLINT(clang-diagnostic-varargs)
     void* answer = va_arg(args, void*);
     va_end(args);
     return Forward(Curl().easy_getinfo, CURLE_FAILED_INIT, handle, info, answer);

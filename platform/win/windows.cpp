@@ -29,7 +29,7 @@ std::string CaptionOf(const XConnection& x, xcb_window_t window) {
     if (!name || name->format != 8)
         return {};
     // WM_NAME is STRING (Latin-1), compound text or, from some programs, UTF8_STRING.
-    const std::string bytes(name->bytes.begin(), name->bytes.end());
+    std::string bytes(name->bytes.begin(), name->bytes.end());
     // Latin-1 is compound text without escape sequences.
     if (name->type == XCB_ATOM_STRING || name->type == x.Intern("COMPOUND_TEXT"))
         return CompoundTextAsUtf8(bytes);

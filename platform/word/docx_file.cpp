@@ -260,7 +260,7 @@ class PartPrinter : public pugi::xml_writer {
     void Finish() { Flush(true); }
 
   private:
-    static constexpr std::size_t kPieceSize = 64 * 1024;
+    static constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
     // The parser prints every control character as two decimal digits ("&#10;", "&#09;").
     static constexpr std::size_t kLongestReference = 5;
 

@@ -456,8 +456,9 @@ std::optional<TextMatch> TextFinder::FirstFrom(std::u16string_view text, std::si
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
     for (uint32_t group = 1; group <= groups; ++group) {
         CapturedGroup captured;
-        if (static_cast<int>(group) < rc && vector[2 * group] != PCRE2_UNSET) {
-            captured = {true, vector[2 * group], vector[2 * group + 1]};
+        const std::size_t pair = 2 * std::size_t{group};
+        if (static_cast<int>(group) < rc && vector[pair] != PCRE2_UNSET) {
+            captured = {true, vector[pair], vector[pair + 1]};
         }
         match.groups.push_back(captured);
     }

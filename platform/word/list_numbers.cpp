@@ -65,7 +65,7 @@ std::u16string Letters(int value, char16_t firstLetter) {
     if (value < 1 || (value - 1) / 26 >= kMostLetters) {
         return Decimal(value);
     }
-    const auto repeat = static_cast<std::size_t>((value - 1) / 26 + 1);
+    const std::size_t repeat = static_cast<std::size_t>(value - 1) / 26 + 1;
     return std::u16string(repeat, static_cast<char16_t>(firstLetter + (value - 1) % 26));
 }
 

@@ -30,6 +30,7 @@ constexpr const char* kConverter = "soffice";
 int RunConverter(std::vector<std::string>& arguments, const std::filesystem::path& source,
                  std::chrono::milliseconds timeLimit) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }

@@ -66,6 +66,7 @@ Fields FieldsIn(const Story& story, std::size_t start, std::size_t end) {
                                               : a.resultEnd > b.resultEnd;
     });
     std::vector<Field> fields;
+    fields.reserve(found.size());
     for (const FieldInfo& field : found) {
         fields.emplace_back(field.type, field.code);
     }

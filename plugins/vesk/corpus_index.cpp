@@ -258,9 +258,9 @@ bool CorpusIndex::IsUpToDate(const fs::path& folder) {
 }
 
 std::int64_t CorpusIndex::SegmentCount(std::optional<std::int64_t> fileId) {
-    SqliteStatement count(database_, fileId ? "SELECT count(*) FROM variants v JOIN units u"
-                                              " ON u.id = v.unit_id WHERE u.file_id = ?1"
-                                            : "SELECT count(*) FROM variants");
+    const char* const ofFile =
+        "SELECT count(*) FROM variants v JOIN units u ON u.id = v.unit_id WHERE u.file_id = ?1";
+    SqliteStatement count(database_, fileId ? ofFile : "SELECT count(*) FROM variants");
     if (fileId)
         count.Bind(1, *fileId);
     count.Step();

@@ -10,7 +10,7 @@ std::string CorpusLanguage(std::string_view tag) {
     std::string lower;
     for (char c : tag)
         lower += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto primary = lower.substr(0, lower.find('-'));
+    auto primary = lower.substr(0, lower.find('-'));
     if (primary != "zh")
         return primary;
     for (std::string_view traditional : {"-hant", "-tw", "-hk", "-mo"})
