@@ -113,8 +113,11 @@ int FieldTypeFromCode(std::u16string_view code) {
     return wdFieldEmpty;
 }
 
-Story::Story(pugi::xml_node container, const WordNames& names)
+Story::Story(pugi::xml_node container, const WordNames& names, std::size_t textBound)
     : container_(container), names_(&names) {
+    // Room for the longest text at once: growing by doubling would hold the text up to three
+    // times over while it moves, where pages reserved and never written cost nothing.
+    walkText_.reserve(textBound);
     Rebuild();
 }
 
@@ -122,6 +125,9 @@ void Story::Rebuild() {
     const std::size_t oldLength = text_.size();
     walkText_.clear();
     walkSegments_.clear();
+    // A full walk finds about what the story held: room for that and a little more.
+    walkText_.reserve(oldLength + oldLength / 16);
+    walkSegments_.reserve(segments_.size() + segments_.size() / 16);
     fields_.clear();
     shapes_.clear();
     openFields_.clear();
