@@ -163,12 +163,16 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file) {
     docx->mainXml_ = std::move(*main);
     docx->mainFrame_ = FrameOf(docx->mainXml_);
     RequireReadable(ParsePartXmlInPlace(docx->document_, docx->mainXml_), file, "document part");
-    if (NestsDeeperThan(docx->document_, kMaxElementDepth)) {
+    docx->names_ = WordNames::ForRoot(docx->document_.document_element());
+    // One walk over the part checks its nesting and drops white space the readers do not show.
+    const WordNames& names = docx->names_;
+    if (NestsDeeperThan(docx->document_, kMaxElementDepth, [&names](pugi::xml_node node) {
+            if (node.type() == pugi::node_pcdata)
+                DropUnpreservedEdgeSpace(node, names);
+        })) {
         throw WordError("The file " + Quoted(file) + " cannot be opened: its document part nests " +
                         "elements more than " + std::to_string(kMaxElementDepth) + " levels deep.");
     }
-    docx->names_ = WordNames::ForRoot(docx->document_.document_element());
-    DropUnpreservedEdgeSpace(docx->document_, docx->names_);
     if (!docx->body()) {
         throw WordError("The file " + Quoted(file) + " is damaged: its document has no body.");
     }
