@@ -48,6 +48,25 @@ std::u16string TextOf(pugi::xml_node textElement) {
     return text::FromUtf8(textElement.text().get());
 }
 
+// A run behind run with its attributes and properties and nothing else.
+pugi::xml_node EmptyRunAfter(pugi::xml_node run, const WordNames& names) {
+    pugi::xml_node newRun = run.parent().insert_child_after(run.name(), run);
+    CopyAttributes(run, newRun);
+    if (pugi::xml_node rPr = run.child(names.rPr.c_str())) {
+        newRun.append_copy(rPr);
+    }
+    return newRun;
+}
+
+// Moves element and every sibling after it to the end of newRun.
+void MoveIntoRun(pugi::xml_node newRun, pugi::xml_node element) {
+    for (pugi::xml_node child = element; child;) {
+        pugi::xml_node next = child.next_sibling();
+        newRun.append_move(child);
+        child = next;
+    }
+}
+
 // Moves element and every sibling after it into a new run behind the run, which keeps the run's
 // properties. Returns the run that now starts with element.
 pugi::xml_node SplitRunBefore(pugi::xml_node run, pugi::xml_node element, const WordNames& names) {
@@ -61,16 +80,8 @@ pugi::xml_node SplitRunBefore(pugi::xml_node run, pugi::xml_node element, const 
     if (!contentBefore) {
         return run;
     }
-    pugi::xml_node newRun = run.parent().insert_child_after(run.name(), run);
-    CopyAttributes(run, newRun);
-    if (pugi::xml_node rPr = run.child(names.rPr.c_str())) {
-        newRun.append_copy(rPr);
-    }
-    for (pugi::xml_node child = element; child;) {
-        pugi::xml_node next = child.next_sibling();
-        newRun.append_move(child);
-        child = next;
-    }
+    pugi::xml_node newRun = EmptyRunAfter(run, names);
+    MoveIntoRun(newRun, element);
     return newRun;
 }
 
@@ -81,6 +92,23 @@ pugi::xml_node SplitTextElement(pugi::xml_node textElement, std::size_t offset) 
     SetTextPreserving(textElement, std::u16string_view(value).substr(0, offset));
     SetTextPreserving(second, std::u16string_view(value).substr(offset));
     return second;
+}
+
+// Splits run inside its child textElement at offset: the text behind offset, and every element
+// after textElement, go into a new run behind the run, which keeps the run's properties. The new
+// text element is made in the new run at once: the compact tree keeps a table entry for every
+// link between nodes made far apart, and a node made in one run and then moved into another
+// would leave entries behind (one mark made several; at 80,000 marks they were the largest part
+// of the memory). Returns the new run.
+pugi::xml_node SplitRunInText(pugi::xml_node run, pugi::xml_node textElement, std::size_t offset,
+                              const WordNames& names) {
+    std::u16string value = TextOf(textElement);
+    pugi::xml_node newRun = EmptyRunAfter(run, names);
+    pugi::xml_node second = newRun.append_child(textElement.name());
+    SetTextPreserving(second, std::u16string_view(value).substr(offset));
+    MoveIntoRun(newRun, textElement.next_sibling());
+    SetTextPreserving(textElement, std::u16string_view(value).substr(0, offset));
+    return newRun;
 }
 
 struct ParagraphSpan {
@@ -173,8 +201,13 @@ void EnsureBoundary(Story& story, std::size_t pos) {
             return;
         }
         const ParagraphSpan span = RunSpan(story, index);
-        pugi::xml_node second = SplitTextElement(segment.node, pos - segment.start);
-        pugi::xml_node secondRun = SplitRunBefore(segment.run, second, names);
+        pugi::xml_node secondRun;
+        if (segment.node.parent() == segment.run) {
+            secondRun = SplitRunInText(segment.run, segment.node, pos - segment.start, names);
+        } else {
+            pugi::xml_node second = SplitTextElement(segment.node, pos - segment.start);
+            secondRun = SplitRunBefore(segment.run, second, names);
+        }
         story.ReindexInline(span.start, span.end, segment.paragraph, segment.run, secondRun);
         return;
     }
