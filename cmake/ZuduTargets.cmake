@@ -109,3 +109,16 @@ function(zudu_add_gtest name)
     ZUDU_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}/tests")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# zudu_add_benchmark_smoke(<target> [ARGS <arguments>...]): the benchmark program run once as a
+# test, with arguments that pick its smallest sizes and a short minimum time, so that a benchmark
+# that no longer runs, or whose work fails, fails the tests. The full runs stay manual. A Google
+# Benchmark case that fails reports "ERROR OCCURRED" and still exits with 0, so that text fails
+# the test too.
+function(zudu_add_benchmark_smoke target)
+  cmake_parse_arguments(ARG "" "" "ARGS" ${ARGN})
+  add_test(NAME ${target}_smoke COMMAND ${target} ${ARG_ARGS})
+  set_tests_properties(${target}_smoke PROPERTIES
+    LABELS benchmark_smoke
+    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+endfunction()

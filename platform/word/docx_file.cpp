@@ -167,12 +167,16 @@ std::unique_ptr<DocxFile> DocxFile::Load(const std::filesystem::path& file,
     docx->mainXml_ = std::move(*main);
     docx->mainFrame_ = FrameOf(docx->mainXml_);
     RequireReadable(ParsePartXmlInPlace(docx->document_, docx->mainXml_), file, "文档部件");
-    if (NestsDeeperThan(docx->document_, kMaxElementDepth)) {
+    docx->names_ = WordNames::ForRoot(docx->document_.document_element());
+    // One walk over the part checks its nesting and drops white space the readers do not show.
+    const WordNames& names = docx->names_;
+    if (NestsDeeperThan(docx->document_, kMaxElementDepth, [&names](pugi::xml_node node) {
+            if (node.type() == pugi::node_pcdata)
+                DropUnpreservedEdgeSpace(node, names);
+        })) {
         throw WordError("无法打开文件" + Quoted(file) + "：其文档部件的元素嵌套超过 " +
                         std::to_string(kMaxElementDepth) + " 层。");
     }
-    docx->names_ = WordNames::ForRoot(docx->document_.document_element());
-    DropUnpreservedEdgeSpace(docx->document_, docx->names_);
     if (!docx->body()) {
         throw WordError("文件" + Quoted(file) + "已损坏：其文档没有正文。");
     }

@@ -23,9 +23,15 @@ class GapBuffer {
     // Whether the item at index is stored behind the gap.
     bool BehindGap(std::size_t index) const { return index >= gapStart_; }
 
+    // Takes the items; room the vector has to spare becomes the gap (up to the size Grow would
+    // give), so that the first edit of a long sequence need not copy it whole.
     void Assign(std::vector<T> items) {
+        const std::size_t size = items.size();
+        const std::size_t gap = std::min(items.capacity() - size, SpareGap(size));
+        items.resize(size + gap);
         items_ = std::move(items);
-        gapStart_ = gapEnd_ = items_.size();
+        gapStart_ = size;
+        gapEnd_ = size + gap;
     }
 
     // Moves the gap to index; crossed(item, forward) sees every item that passes it, forward
@@ -83,10 +89,11 @@ class GapBuffer {
 
   private:
     std::size_t GapLength() const { return gapEnd_ - gapStart_; }
+    static std::size_t SpareGap(std::size_t size) { return std::max(std::size_t{4096}, size / 16); }
 
     // A new gap of at least `needed` items, with room to spare so that growing stays rare.
     void Grow(std::size_t needed) {
-        const std::size_t gap = std::max({needed, std::size_t{4096}, size() / 16});
+        const std::size_t gap = std::max(needed, SpareGap(size()));
         std::vector<T> items(size() + gap);
         std::move(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(gapStart_),
                   items.begin());

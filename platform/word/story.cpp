@@ -113,8 +113,11 @@ int FieldTypeFromCode(std::u16string_view code) {
     return wdFieldEmpty;
 }
 
-Story::Story(pugi::xml_node container, const WordNames& names)
+Story::Story(pugi::xml_node container, const WordNames& names, std::size_t textBound)
     : container_(container), names_(&names) {
+    // Room for the longest text at once: growing by doubling would hold the text up to three
+    // times over while it moves, where pages reserved and never written cost nothing.
+    walkText_.reserve(textBound);
     Rebuild();
 }
 
@@ -122,6 +125,9 @@ void Story::Rebuild() {
     const std::size_t oldLength = text_.size();
     walkText_.clear();
     walkSegments_.clear();
+    // A full walk finds about what the story held: room for that and a little more.
+    walkText_.reserve(oldLength + oldLength / 16);
+    walkSegments_.reserve(segments_.size() + segments_.size() / 16);
     fields_.clear();
     shapes_.clear();
     openFields_.clear();
@@ -205,14 +211,25 @@ bool Story::WalkSiblingParagraphs(pugi::xml_node first, pugi::xml_node last) {
     }
 }
 
-void Story::ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xml_node first,
-                              pugi::xml_node last) {
-    for (const FieldInfo& field : fields_) {
-        if (field.resultStart <= oldEnd && field.resultEnd >= oldStart) {
-            Rebuild();
-            return;
+bool Story::WalkSiblingElements(pugi::xml_node first, pugi::xml_node last,
+                                pugi::xml_node paragraph) {
+    for (pugi::xml_node node = first; node; node = node.next_sibling()) {
+        WalkInline(node, paragraph);
+        if (node == last) {
+            return true;
         }
     }
+    return false;
+}
+
+bool Story::FieldNear(std::size_t oldStart, std::size_t oldEnd) const {
+    return std::any_of(fields_.begin(), fields_.end(), [&](const FieldInfo& field) {
+        return field.resultStart <= oldEnd && field.resultEnd >= oldStart;
+    });
+}
+
+template <typename Walk>
+bool Story::WalkPart(Walk&& walk) {
     std::vector<FieldInfo> fields = std::move(fields_);
     std::vector<FloatingShape> shapes = std::move(shapes_);
     walkText_.clear();
@@ -220,14 +237,39 @@ void Story::ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xm
     fields_.clear();
     shapes_.clear();
     openFields_.clear();
-    bool placed = WalkSiblingParagraphs(first, last) && fields_.empty() && shapes_.empty() &&
-                  openFields_.empty();
+    walkMetFieldPart_ = false;
+    const bool walked = walk();
+    const bool placed = walked && fields_.empty() && shapes_.empty() && openFields_.empty();
     fields_ = std::move(fields);
     shapes_ = std::move(shapes);
-    if (!placed) {
+    return placed;
+}
+
+void Story::ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xml_node first,
+                              pugi::xml_node last) {
+    if (FieldNear(oldStart, oldEnd) ||
+        !WalkPart([&] { return WalkSiblingParagraphs(first, last); })) {
         Rebuild();
         return;
     }
+    PutWalked(oldStart, oldEnd);
+}
+
+void Story::ReindexInline(std::size_t oldStart, std::size_t oldEnd, pugi::xml_node paragraph,
+                          pugi::xml_node first, pugi::xml_node last) {
+    const bool placed = !FieldNear(oldStart, oldEnd) && WalkPart([&] {
+        return WalkSiblingElements(first, last, paragraph) && !walkMetFieldPart_;
+    });
+    if (!placed) {
+        // The text still stands as before the edit, so the paragraph's old bounds are found in it.
+        ReindexParagraphs(ParagraphStart(oldStart), ParagraphEnd(oldStart), paragraph, paragraph);
+        return;
+    }
+    PutWalked(oldStart, oldEnd);
+}
+
+// Puts what a walk over part of the story found where [oldStart, oldEnd) stood.
+void Story::PutWalked(std::size_t oldStart, std::size_t oldEnd) {
     const std::size_t from = FirstSegmentFrom(0, oldStart);
     const std::size_t to = FirstSegmentFrom(from, oldEnd);
     const std::size_t delta = walkText_.size() - (oldEnd - oldStart);  // modulo the size type
@@ -330,6 +372,7 @@ void Story::WalkInline(pugi::xml_node node, pugi::xml_node paragraph) {
         return;
     }
     if (names.Is(node, "fldSimple")) {
+        walkMetFieldPart_ = true;
         std::u16string code = text::FromUtf8(node.attribute(names.Q("instr").c_str()).value());
         std::size_t start = walkText_.size();
         for (pugi::xml_node child : node.children()) {
@@ -369,6 +412,9 @@ void Story::WalkRun(pugi::xml_node run, pugi::xml_node element, pugi::xml_node p
     const std::string_view name = element.name();
     if (name == names.rPr) {
         return;  // the most frequent child, which never holds text
+    }
+    if (name == names.fldChar || name == names.instrText) {
+        walkMetFieldPart_ = true;
     }
     if (name == names.fldChar) {
         std::string_view kind = element.attribute(names.Q("fldCharType").c_str()).value();

@@ -97,7 +97,9 @@ class SegmentList {
 
 class Story {
   public:
-    Story(pugi::xml_node container, const WordNames& names);
+    // textBound: at least the number of characters the container can hold (the size of the XML
+    // it is read from does: every character takes at least a byte of it), or 0 when not known.
+    Story(pugi::xml_node container, const WordNames& names, std::size_t textBound = 0);
 
     // Tells whoever watches the story what an edit changed: [start, oldEnd) became
     // [start, newEnd).
@@ -117,6 +119,12 @@ class Story {
     // rebuild the whole index instead.
     void ReindexParagraphs(std::size_t oldStart, std::size_t oldEnd, pugi::xml_node first,
                            pugi::xml_node last);
+    // Re-indexes only the sibling elements first..last inside `paragraph` (runs, or what holds
+    // runs), which now stand where the positions [oldStart, oldEnd) stood before an edit. An edit
+    // in a long paragraph so costs what it touches, not the whole paragraph. Where a field or a
+    // floating shape is near, the whole paragraph is re-indexed instead.
+    void ReindexInline(std::size_t oldStart, std::size_t oldEnd, pugi::xml_node paragraph,
+                       pugi::xml_node first, pugi::xml_node last);
 
     pugi::xml_node container() const { return container_; }
     // The whole text in one piece; valid until the story changes or is read again from a place.
@@ -148,6 +156,11 @@ class Story {
     std::size_t FirstSegmentFrom(std::size_t from, std::size_t pos) const;
     void CrossSegment(Segment& segment, bool forward) const;
     bool WalkSiblingParagraphs(pugi::xml_node first, pugi::xml_node last);
+    bool WalkSiblingElements(pugi::xml_node first, pugi::xml_node last, pugi::xml_node paragraph);
+    bool FieldNear(std::size_t oldStart, std::size_t oldEnd) const;
+    template <typename Walk>
+    bool WalkPart(Walk&& walk);
+    void PutWalked(std::size_t oldStart, std::size_t oldEnd);
     void WalkBlocks(pugi::xml_node container, pugi::xml_node lastCellParagraph);
     void WalkParagraph(pugi::xml_node paragraph, bool endsCell);
     void WalkInline(pugi::xml_node node, pugi::xml_node paragraph);
@@ -177,6 +190,9 @@ class Story {
     std::vector<FieldInfo> fields_;
     std::vector<FloatingShape> shapes_;
     std::vector<OpenField> openFields_;
+    // Whether a walk met a field character or field code: a walk over part of a paragraph cannot
+    // tell whether such a part is code or result.
+    bool walkMetFieldPart_ = false;
     ChangeSink changeSink_;
 };
 

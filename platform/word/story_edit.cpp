@@ -31,8 +31,7 @@ void CopyAttributes(pugi::xml_node from, pugi::xml_node to) {
     }
 }
 
-void SetTextPreserving(pugi::xml_node textElement, std::u16string_view value) {
-    std::string utf8 = text::ToUtf8(value);
+void SetUtf8TextPreserving(pugi::xml_node textElement, const std::string& utf8) {
     textElement.text().set(utf8.c_str());
     bool edgeSpace = !utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ' ||
                                        utf8.front() == '\t' || utf8.back() == '\t');
@@ -41,8 +40,31 @@ void SetTextPreserving(pugi::xml_node textElement, std::u16string_view value) {
     }
 }
 
+void SetTextPreserving(pugi::xml_node textElement, std::u16string_view value) {
+    SetUtf8TextPreserving(textElement, text::ToUtf8(value));
+}
+
 std::u16string TextOf(pugi::xml_node textElement) {
     return text::FromUtf8(textElement.text().get());
+}
+
+// A run behind run with its attributes and properties and nothing else.
+pugi::xml_node EmptyRunAfter(pugi::xml_node run, const WordNames& names) {
+    pugi::xml_node newRun = run.parent().insert_child_after(run.name(), run);
+    CopyAttributes(run, newRun);
+    if (pugi::xml_node rPr = run.child(names.rPr.c_str())) {
+        newRun.append_copy(rPr);
+    }
+    return newRun;
+}
+
+// Moves element and every sibling after it to the end of newRun.
+void MoveIntoRun(pugi::xml_node newRun, pugi::xml_node element) {
+    for (pugi::xml_node child = element; child;) {
+        pugi::xml_node next = child.next_sibling();
+        newRun.append_move(child);
+        child = next;
+    }
 }
 
 // Moves element and every sibling after it into a new run behind the run, which keeps the run's
@@ -58,16 +80,8 @@ pugi::xml_node SplitRunBefore(pugi::xml_node run, pugi::xml_node element, const 
     if (!contentBefore) {
         return run;
     }
-    pugi::xml_node newRun = run.parent().insert_child_after(run.name(), run);
-    CopyAttributes(run, newRun);
-    if (pugi::xml_node rPr = run.child(names.rPr.c_str())) {
-        newRun.append_copy(rPr);
-    }
-    for (pugi::xml_node child = element; child;) {
-        pugi::xml_node next = child.next_sibling();
-        newRun.append_move(child);
-        child = next;
-    }
+    pugi::xml_node newRun = EmptyRunAfter(run, names);
+    MoveIntoRun(newRun, element);
     return newRun;
 }
 
@@ -80,6 +94,23 @@ pugi::xml_node SplitTextElement(pugi::xml_node textElement, std::size_t offset) 
     return second;
 }
 
+// Splits run inside its child textElement at offset: the text behind offset, and every element
+// after textElement, go into a new run behind the run, which keeps the run's properties. The new
+// text element is made in the new run at once: the compact tree keeps a table entry for every
+// link between nodes made far apart, and a node made in one run and then moved into another
+// would leave entries behind (one mark made several; at 80,000 marks they were the largest part
+// of the memory). Returns the new run.
+pugi::xml_node SplitRunInText(pugi::xml_node run, pugi::xml_node textElement, std::size_t offset,
+                              const WordNames& names) {
+    std::u16string value = TextOf(textElement);
+    pugi::xml_node newRun = EmptyRunAfter(run, names);
+    pugi::xml_node second = newRun.append_child(textElement.name());
+    SetTextPreserving(second, std::u16string_view(value).substr(offset));
+    MoveIntoRun(newRun, textElement.next_sibling());
+    SetTextPreserving(textElement, std::u16string_view(value).substr(0, offset));
+    return newRun;
+}
+
 struct ParagraphSpan {
     std::size_t start;
     std::size_t end;
@@ -90,6 +121,72 @@ ParagraphSpan SpanAt(const Story& story, std::size_t pos) {
     return {story.ParagraphStart(pos), story.ParagraphEnd(pos)};
 }
 
+// The positions of the run that holds the content segment at index.
+ParagraphSpan RunSpan(const Story& story, std::size_t index) {
+    const pugi::xml_node run = story.SegmentAt(index).run;
+    std::size_t first = index;
+    std::size_t last = index;
+    while (first > 0 && story.SegmentAt(first - 1).run == run) {
+        --first;
+    }
+    while (last + 1 < story.SegmentCount() && story.SegmentAt(last + 1).run == run) {
+        ++last;
+    }
+    return {story.SegmentAt(first).start, story.SegmentAt(last).end()};
+}
+
+// A text longer than this is cut into pieces of about kTextPiece bytes before an edit splits
+// it; a piece ends behind a space where one is near, so that words stay whole.
+constexpr std::size_t kLongText = 2048;
+constexpr std::size_t kTextPiece = 1024;
+constexpr std::size_t kSpaceSearch = 64;
+
+// Cuts the long text of the segment at index into runs of its own, each a piece of the text with
+// the run's properties, and re-indexes them. An edit then rewrites one piece: documents converted
+// from PDF often hold a whole page in one run, and marking words through it would otherwise copy
+// the rest of the page at every mark. Returns whether it cut.
+bool CutLongText(Story& story, std::size_t index) {
+    Segment segment = story.SegmentAt(index);
+    if (segment.node.parent() != segment.run ||
+        std::strlen(segment.node.text().get()) <= kLongText) {
+        return false;
+    }
+    const std::string utf8 = segment.node.text().get();
+    const ParagraphSpan span = RunSpan(story, index);
+    std::vector<std::size_t> cuts;
+    for (std::size_t from = 0; utf8.size() - from > kTextPiece;) {
+        std::size_t cut = from + kTextPiece;
+        const std::size_t space = utf8.rfind(' ', cut - 1);
+        if (space != std::string::npos && space >= cut - kSpaceSearch) {
+            cut = space + 1;
+        }
+        while ((static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) {
+            --cut;  // never inside a character's bytes
+        }
+        cuts.push_back(cut);
+        from = cut;
+    }
+    cuts.push_back(utf8.size());
+    std::vector<pugi::xml_node> pieces{segment.node};
+    for (std::size_t i = 1; i < cuts.size(); ++i) {
+        pugi::xml_node piece = segment.run.insert_child_after(segment.node.name(), pieces.back());
+        SetUtf8TextPreserving(piece, utf8.substr(cuts[i - 1], cuts[i] - cuts[i - 1]));
+        pieces.push_back(piece);
+    }
+    SetUtf8TextPreserving(segment.node, utf8.substr(0, cuts.front()));
+    // From the last piece back, so that each split moves one piece only.
+    const WordNames& names = story.names();
+    pugi::xml_node lastRun = segment.run;
+    for (std::size_t i = pieces.size() - 1; i > 0; --i) {
+        pugi::xml_node run = SplitRunBefore(segment.run, pieces[i], names);
+        if (i == pieces.size() - 1) {
+            lastRun = run;
+        }
+    }
+    story.ReindexInline(span.start, span.end, segment.paragraph, segment.run, lastRun);
+    return true;
+}
+
 // Makes pos a run boundary, so that formatting can change there.
 void EnsureBoundary(Story& story, std::size_t pos) {
     if (pos == 0 || pos >= story.length()) {
@@ -98,18 +195,29 @@ void EnsureBoundary(Story& story, std::size_t pos) {
     const WordNames& names = story.names();
     std::size_t index = story.SegmentIndexAt(pos);
     const Segment segment = story.segments()[index];
-    ParagraphSpan span = SpanAt(story, pos);
     if (segment.kind == SegmentKind::Text && pos > segment.start) {
-        pugi::xml_node second = SplitTextElement(segment.node, pos - segment.start);
-        SplitRunBefore(segment.run, second, names);
-        story.ReindexParagraphs(span.start, span.end, segment.paragraph, segment.paragraph);
+        if (CutLongText(story, index)) {
+            EnsureBoundary(story, pos);
+            return;
+        }
+        const ParagraphSpan span = RunSpan(story, index);
+        pugi::xml_node secondRun;
+        if (segment.node.parent() == segment.run) {
+            secondRun = SplitRunInText(segment.run, segment.node, pos - segment.start, names);
+        } else {
+            pugi::xml_node second = SplitTextElement(segment.node, pos - segment.start);
+            secondRun = SplitRunBefore(segment.run, second, names);
+        }
+        story.ReindexInline(span.start, span.end, segment.paragraph, segment.run, secondRun);
         return;
     }
     if (segment.IsContent() && pos == segment.start && index > 0) {
         const Segment& previous = story.segments()[index - 1];
         if (previous.IsContent() && previous.run == segment.run) {
-            SplitRunBefore(segment.run, TopChildInRun(segment.run, segment.node), names);
-            story.ReindexParagraphs(span.start, span.end, segment.paragraph, segment.paragraph);
+            const ParagraphSpan span = RunSpan(story, index);
+            pugi::xml_node secondRun =
+                SplitRunBefore(segment.run, TopChildInRun(segment.run, segment.node), names);
+            story.ReindexInline(span.start, span.end, segment.paragraph, segment.run, secondRun);
         }
     }
 }
@@ -161,6 +269,7 @@ struct InsertionPoint {
     pugi::xml_node paragraph;
     std::optional<Segment> previous;  // content just before pos in the same paragraph
     std::optional<Segment> next;      // content at pos
+    std::size_t index = 0;            // the segment at pos
 };
 
 InsertionPoint LocateInsertion(Story& story, std::size_t pos) {
@@ -171,6 +280,7 @@ InsertionPoint LocateInsertion(Story& story, std::size_t pos) {
         throw WordError("该位置在文档之外。");
     }
     InsertionPoint point;
+    point.index = index;
     const Segment& at = segments[index];
     if (at.kind == SegmentKind::RowEnd) {
         throw WordError("不能在表格行尾插入文字。");
@@ -260,31 +370,43 @@ void InsertContent(Story& story, std::size_t pos, const ContentWriter& writer,
                    const FontChange& pending, const BorderDefaults& borders) {
     const WordNames& names = story.names();
     InsertionPoint point = LocateInsertion(story, pos);
-    ParagraphSpan span = SpanAt(story, pos);
     pugi::xml_document scratch;
     pugi::xml_node baseRPr;
     pugi::xml_node typingRun = TypingRun(scratch, point, pending, names, borders, baseRPr);
     bool sameFormat = SameXml(typingRun.child(names.rPr.c_str()), baseRPr);
+    // Only the run the text goes into, or the new run and its neighbour, are walked again.
     if (point.previous && sameFormat) {
+        const ParagraphSpan span = RunSpan(story, point.index - 1);
         pugi::xml_node after = TopChildInRun(point.previous->run, point.previous->node);
         writer(point.previous->run, after);
-        story.ReindexParagraphs(span.start, span.end, point.paragraph, point.paragraph);
+        story.ReindexInline(span.start, span.end, point.paragraph, point.previous->run,
+                            point.previous->run);
         return;
     }
     pugi::xml_node newRun;
+    pugi::xml_node first;
+    pugi::xml_node last;
+    ParagraphSpan span{pos, pos};
     if (point.previous) {
+        span = RunSpan(story, point.index - 1);
         newRun =
             point.previous->run.parent().insert_child_after(names.r.c_str(), point.previous->run);
+        first = point.previous->run;
+        last = newRun;
     } else if (point.next) {
+        span = RunSpan(story, point.index);
         newRun = point.next->run.parent().insert_child_before(names.r.c_str(), point.next->run);
+        first = newRun;
+        last = point.next->run;
     } else {
         newRun = point.paragraph.append_child(names.r.c_str());
+        first = last = newRun;
     }
     if (pugi::xml_node rPr = typingRun.child(names.rPr.c_str())) {
         newRun.append_copy(rPr);
     }
     writer(newRun, {});
-    story.ReindexParagraphs(span.start, span.end, point.paragraph, point.paragraph);
+    story.ReindexInline(span.start, span.end, point.paragraph, first, last);
 }
 
 std::u16string Sanitized(std::u16string_view text) {

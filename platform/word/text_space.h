@@ -12,6 +12,8 @@
 
 namespace zudu::word {
 
-void DropUnpreservedEdgeSpace(pugi::xml_node root, const WordNames& names);
+// Drops the unpreserved white space at the edges of the text node `node` when it is the text of a
+// w:t; called for every text node of the part (by the walk that checks its nesting).
+void DropUnpreservedEdgeSpace(pugi::xml_node node, const WordNames& names);
 
 }  // namespace zudu::word

@@ -71,8 +71,10 @@ TimedTry InstantTry() {
               data::TASQLite3Query*, std::int32_t, std::int32_t) {
         if (engine == u"企业翻译")
             return;
+        // The walk reads the answers of its own result lists, not the look-up's.
         ReadSharedResults([&] {
-            WebTranResults.push_back(TWebTranResultRec{text, u"TransGoogle", u"T" + text});
+            SharedResultLists(ResultChannel::FullText)
+                .WebTran.push_back(TWebTranResultRec{text, u"TransGoogle", u"T" + text});
         });
     };
 }
@@ -114,11 +116,14 @@ void RunWalk(benchmark::State& state, bool throughPlugin) {
                 .TranslateAll(u"谷歌翻译", 1033, 2052);
 
         state.PauseTiming();
-        if (!walked)
-            state.SkipWithError("the walk failed");
         rssGrowth = ResidentKb() - before;
         storyChars = application.ActiveDocument().Range().End();
         application.Quit(false);
+        if (!walked) {
+            // The timer stays paused: a run that ended in an error may not resume it.
+            state.SkipWithError("the walk failed");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["per_sentence"] =

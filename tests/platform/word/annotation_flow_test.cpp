@@ -201,5 +201,61 @@ TEST(AnnotationFlow, TranslationParagraphsFollowEachOccurrenceAndAreRemovedAgain
     EXPECT_EQ(ReadWithPythonDocx(file)["paragraphs"].size(), 4u);
 }
 
+// The text of a document's runs with their formatting, neighbours of the same formatting joined:
+// how the document reads, whatever runs it is cut into.
+std::vector<std::string> FormattedStretches(const nlohmann::json& paragraph) {
+    std::vector<std::string> stretches;
+    std::string last;
+    for (const auto& run : paragraph["runs"]) {
+        std::string format = run["hidden"].dump() + run["fill"].dump() + run["color"].dump() + "|";
+        if (format == last && !stretches.empty()) {
+            stretches.back() += run["text"].get<std::string>();
+        } else {
+            stretches.push_back(format + run["text"].get<std::string>());
+        }
+        last = format;
+    }
+    return stretches;
+}
+
+// Documents converted from PDF hold whole pages in one paragraph: marking through such a paragraph
+// cuts its long run into pieces, and the document must read as the same marks in short ones.
+TEST(AnnotationFlow, WordNotesInOneLongParagraphReadAsInShortParagraphs) {
+    ScratchFolder folder;
+    const std::string sentences =
+        "sentences = ['Die bank %d über dem Fluss, 银行 %d: a bank and a river 🏦.' % (i, i) "
+        "for i in range(150)]\n";
+    std::filesystem::path longFile =
+        MakeDocx(folder.File("long.docx"), sentences + "d.add_paragraph(' '.join(sentences))\n");
+    std::filesystem::path shortFile = MakeDocx(
+        folder.File("short.docx"), sentences + "for s in sentences:\n    d.add_paragraph(s)\n");
+    for (const auto& file : {longFile, shortFile}) {
+        Application word;
+        word.Documents().Open(file);
+        Annotator(word).MarkWord(u"bank", u"银行");
+        word.ActiveDocument().Save();
+    }
+    const nlohmann::json longRead = ReadWithPythonDocx(longFile)["paragraphs"];
+    const nlohmann::json shortRead = ReadWithPythonDocx(shortFile)["paragraphs"];
+    ASSERT_EQ(longRead.size(), 1u);
+    ASSERT_EQ(shortRead.size(), 150u);
+    std::vector<std::string> joined;
+    for (const auto& paragraph : shortRead) {
+        std::vector<std::string> stretches = FormattedStretches(paragraph);
+        if (!joined.empty() && !stretches.empty() &&
+            joined.back().substr(0, joined.back().find('|')) ==
+                stretches.front().substr(0, stretches.front().find('|'))) {
+            // the space between two sentences joins the plain text on either side
+            joined.back() += " " + stretches.front().substr(stretches.front().find('|') + 1);
+            stretches.erase(stretches.begin());
+        }
+        joined.insert(joined.end(), stretches.begin(), stretches.end());
+    }
+    EXPECT_EQ(FormattedStretches(longRead[0]), joined);
+    const std::string text = longRead[0]["text"];
+    EXPECT_NE(text.find("Die bank(银行) 149 über dem Fluss, 银行 149: a bank(银行) and a river 🏦."),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace zudu::word

@@ -106,6 +106,33 @@ d.add_paragraph("Closing line of the text.")
     EXPECT_FALSE(testing::ReadWithPythonDocx(file)["paragraphs"].empty());
 }
 
+// A text of more than 2,048 bytes in one run is cut into runs of about 1,024 bytes at its first
+// edit, and an edit inside a paragraph walks only the runs it touched, also inside a hyperlink.
+TEST(StoryIndex, EditsInALongRunAndInAHyperlinkKeepTheIndexEqualToAFullWalk) {
+    ScratchFolder folder;
+    std::filesystem::path file = MakeDocx(folder.File("long.docx"), R"PY(
+from docx.oxml import parse_xml
+W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+d.add_paragraph("Short opening line.")
+d.add_paragraph(" ".join("Wörter %d über die Bank am Fluss, 银行 %d." % (i, i) for i in range(160)))
+p = d.add_paragraph("Before the link ")
+p._p.append(parse_xml('<w:hyperlink %s w:anchor="x"><w:r><w:t xml:space="preserve">linked </w:t></w:r>'
+                      '<w:r><w:rPr><w:b/></w:rPr><w:t>bold words</w:t></w:r></w:hyperlink>' % W))
+p.add_run(" and after it.")
+d.add_paragraph("Closing line of the text.")
+)PY");
+    Application word;
+    Document& document = word.Documents().Open(file);
+    const std::u16string original(document.MainStory().text());
+    EditAtRandom(word, document, 20261213, 300);
+    document.Save();
+    EXPECT_FALSE(testing::ReadWithPythonDocx(file)["paragraphs"].empty());
+    Application reader;
+    EXPECT_EQ(reader.Documents().Open(file).Range().Text(),
+              std::u16string(document.MainStory().text()));
+    EXPECT_NE(original, std::u16string(document.MainStory().text()));
+}
+
 class EveryRealDocument : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EveryRealDocument, RandomEditsKeepTheIndexWholeAndTheFileReadable) {

@@ -5,13 +5,17 @@
 //     segments), and one corpus search over it; a query of 5,000 characters against 300 segments
 //     as long; indexing a termbase whose one language section holds 25,000 or 50,000 terms;
 //     indexing the large memory again once it has changed, and a look-up meanwhile.
-// Built with the tests, never run as one: build/benchmarks/offline_engines_benchmark.
+// Run by hand: build/benchmarks/offline_engines_benchmark
+// [--memory-units=N] (another size of the memory; the tests' smoke run takes a small one).
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "lookup/trans_base.h"
 #include "platform/text/utf8.h"
@@ -76,13 +80,13 @@ void BM_HaiciLookUp(benchmark::State& state) {
 }
 BENCHMARK(BM_HaiciLookUp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-constexpr int kLargeMemoryUnits = 200000;
+int largeMemoryUnits = 200000;
 
 void WriteLargeMemory(const fs::path& file) {
     std::vector<std::pair<std::string, std::string>> units;
-    units.reserve(kLargeMemoryUnits);
+    units.reserve(static_cast<std::size_t>(largeMemoryUnits));
     const char* const topics[] = {"pump", "valve", "filter", "motor", "sensor", "cable", "belt"};
-    for (int i = 0; i < kLargeMemoryUnits; ++i) {
+    for (int i = 0; i < largeMemoryUnits; ++i) {
         const std::string n = std::to_string(i);
         units.emplace_back("Maintenance step " + n + " checks the " + topics[i % 7] + " of line " +
                                std::to_string(i % 113) + " before the night shift starts.",
@@ -255,4 +259,20 @@ BENCHMARK(BM_VeskIndexLanguageSectionOfManyTerms)
 }  // namespace
 }  // namespace zudu
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--memory-units=", 0) == 0 && std::atoi(argv[i] + 15) > 0) {
+            zudu::largeMemoryUnits = std::atoi(argv[i] + 15);
+        } else {
+            std::fprintf(stderr,
+                         "usage: offline_engines_benchmark [--memory-units=N] "
+                         "[--benchmark_...]\n");
+            return 2;
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

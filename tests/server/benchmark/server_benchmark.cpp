@@ -1,4 +1,4 @@
-// Speed of the job list and of FTP downloads; run by hand, never as a test.
+// Speed of the job list and of FTP downloads; run by hand (the tests run its smallest cases once).
 //
 //   ListPage/<page>: one page of a 10,000-job list: the paged statement through the database
 //   interface (a real HTTP peer answering from SQLite) and the drawing of the page into a pane.
@@ -19,8 +19,8 @@
 #include "platform/text/utf8.h"
 #include "server/document_search.h"
 #include "server/file_manage.h"
-#include "tests/support/local_ftp_server.h"
 #include "tests/server/support/platform_fakes.h"
+#include "tests/support/local_ftp_server.h"
 #include "tests/support/temp_program_folder.h"
 
 extern char** environ;

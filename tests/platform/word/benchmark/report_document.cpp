@@ -39,15 +39,31 @@ std::string RichParagraph(int number) {
     return xml + "</w:p>";
 }
 
+std::string PlainParagraph(const std::string& text) {
+    return "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\"><w:pPr><w:spacing "
+           "w:after=\"120\"/></w:pPr><w:r><w:t>" +
+           text + "</w:t></w:r></w:p>";
+}
+
+// The sentences of all paragraphs, one space between them.
+std::string OneParagraph(int paragraphs) {
+    std::string text;
+    for (int i = 0; i < paragraphs; ++i) {
+        text += (i == 0 ? "" : " ") + Paragraph(i);
+    }
+    return PlainParagraph(text);
+}
+
 }  // namespace
 
-void WriteReportDocument(const std::filesystem::path& path, int paragraphs, bool rich) {
+void WriteReportDocument(const std::filesystem::path& path, int paragraphs, bool rich,
+                         bool oneParagraph) {
     std::string body;
-    for (int i = 0; i < paragraphs; ++i) {
-        body += rich ? RichParagraph(i)
-                     : "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00A1B2C3\"><w:pPr><w:spacing "
-                       "w:after=\"120\"/></w:pPr><w:r><w:t>" +
-                           Paragraph(i) + "</w:t></w:r></w:p>";
+    if (oneParagraph) {
+        body = OneParagraph(paragraphs);
+    }
+    for (int i = 0; i < paragraphs && !oneParagraph; ++i) {
+        body += rich ? RichParagraph(i) : PlainParagraph(Paragraph(i));
     }
     ZipPackage package;
     package.Put("[Content_Types].xml",

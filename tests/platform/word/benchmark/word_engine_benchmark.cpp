@@ -1,12 +1,13 @@
 // Speed and memory of the document engine. Run by hand; it is not a test.
 //
-//   word_engine_benchmark [DOCUMENT.docx | --large] [--paragraphs=N] [--word=WORD]
-//                         [--few-word=WORD] [--benchmark_filter=...]
+//   word_engine_benchmark [DOCUMENT.docx | --large | --one-paragraph] [--paragraphs=N]
+//                         [--word=WORD] [--few-word=WORD] [--benchmark_filter=...]
 //
 // The document is the one given, or a generated one: 5,000 paragraphs (about 870,000
 // characters, a 1.4 MB document part, the word "engine" 5,000 times), or with --large 16,000
 // paragraphs of richly formatted runs (a 21.8 MB document part); --paragraphs sets another number
-// of paragraphs (--large --paragraphs=9250 gives a 12.6 MB part). --word names the word the
+// of paragraphs (--large --paragraphs=9250 gives a 12.6 MB part); --one-paragraph puts the
+// sentences of that many plain paragraphs into a single one. --word names the word the
 // marking cases look for ("engine" by default); --few-word one that occurs a few times only
 // ("appendix", which the generated documents hold in every 700th paragraph).
 //
@@ -43,6 +44,7 @@ using zudu::word::benchmarking::WriteReportDocument;
 struct Subject {
     std::filesystem::path given;
     bool large = false;
+    bool oneParagraph = false;
     int paragraphs = 0;  // 0: the kind's own number
     std::string word = "engine";
     std::string fewWord = "appendix";
@@ -92,7 +94,7 @@ void WriteDocument() {
     const int paragraphs = subject.paragraphs > 0 ? subject.paragraphs
                            : subject.large        ? 16000
                                                   : 5000;
-    WriteReportDocument(GeneratedPath(), paragraphs, subject.large);
+    WriteReportDocument(GeneratedPath(), paragraphs, subject.large, subject.oneParagraph);
 }
 
 void PrepareDocument() {
@@ -319,6 +321,8 @@ int main(int argc, char** argv) {
         std::string argument = argv[i];
         if (argument == "--large") {
             subject.large = true;
+        } else if (argument == "--one-paragraph") {
+            subject.oneParagraph = true;
         } else if (argument.rfind("--paragraphs=", 0) == 0) {
             subject.paragraphs = std::atoi(argument.c_str() + 13);
         } else if (argument.rfind("--word=", 0) == 0) {
@@ -329,8 +333,8 @@ int main(int argc, char** argv) {
             subject.given = std::filesystem::absolute(argument);
         } else {
             std::fprintf(stderr,
-                         "usage: word_engine_benchmark [DOCUMENT.docx | --large] [--paragraphs=N] "
-                         "[--word=WORD] [--few-word=WORD] [--benchmark_...]\n");
+                         "usage: word_engine_benchmark [DOCUMENT.docx | --large | --one-paragraph] "
+                         "[--paragraphs=N] [--word=WORD] [--few-word=WORD] [--benchmark_...]\n");
             return 2;
         }
     }
