@@ -14,13 +14,12 @@ status=${PIPESTATUS[0]}
 # ctest reports every try in a line "[i/n] Test #k: name ..... Passed|***Failed|***Timeout|...".
 # A test with a failed try and a passed one passed on its second try.
 retried=$(awk '
-  match($0, /Test +#[0-9]+: [^ ]+ /) {
-    name = substr($0, RSTART, RLENGTH)
-    sub(/^Test +#[0-9]+: /, "", name)
-    sub(/ $/, "", name)
-    if ($0 ~ / Passed +[0-9.]+ sec/)
+  /Test +#[0-9]+: / {
+    name = $0
+    sub(/^.*Test +#[0-9]+: /, "", name)
+    if (sub(/ \.+ +Passed +[0-9.]+ sec.*$/, "", name))
       passed[name] = 1
-    else if ($0 ~ /\*\*\*[A-Za-z]/)
+    else if (sub(/ \.+ *\*\*\*[A-Za-z].*$/, "", name))
       failed[name] = 1
   }
   END { for (name in failed) if (name in passed) print name }
