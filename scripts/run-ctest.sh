@@ -11,7 +11,8 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -maxclients 512"
   ctest --output-on-failure --repeat until-pass:2 "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 
-# ctest reports every try in a line "[i/n] Test #k: name ..... Passed|***Failed|***Timeout|...".
+# ctest reports every try in a line "[i/n] Test #k: name ..... Passed|***Failed|***Timeout|...";
+# a skipped test is not retried.
 # A test with a failed try and a passed one passed on its second try.
 retried=$(awk '
   /Test +#[0-9]+: / {
@@ -19,7 +20,7 @@ retried=$(awk '
     sub(/^.*Test +#[0-9]+: /, "", name)
     if (sub(/ \.+ +Passed +[0-9.]+ sec.*$/, "", name))
       passed[name] = 1
-    else if (sub(/ \.+ *\*\*\*[A-Za-z].*$/, "", name))
+    else if ($0 !~ /\*\*\*(Skipped|Not Run)/ && sub(/ \.+ *[^.]*\*\*\*[A-Za-z].*$/, "", name))
       failed[name] = 1
   }
   END { for (name in failed) if (name in passed) print name }
