@@ -13,6 +13,6 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:detect_stack_use_after_retur
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd "$build"
 # The window tests share one X server; on a loaded machine a test now and then fails to reach
-# it, so a failed test gets one more try (a test that fails twice fails the run).
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -maxclients 512" \
-  ctest --output-on-failure --repeat until-pass:2 --parallel "$(nproc)" --timeout 900
+# it, so a failed test gets one more try (a test that fails twice fails the run); the run ends
+# with the list of tests that needed it.
+bash "$root/scripts/run-ctest.sh" --parallel "$(nproc)" --timeout 900

@@ -85,8 +85,21 @@ TEST_F(FullTextBoxesTest, AFullStopAnywhereInTheSourceIsEnough) {
     EXPECT_NE(StoryText().find(u"{0>Rate 3.5 percent.<}"), std::u16string::npos);
 }
 
-TEST_F(FullTextBoxesTest, OldSegmentAndPlainSentenceAreBothTranslatedAnew) {
-    OpenNew(TextBoxDocument("'{0>Old one. <}百度翻译{>旧的 <0}Plain one.'"));
+// A box with an old segment and a plain sentence, in either order.
+struct OldAndPlainCase {
+    const char* name;
+    const char* boxText;
+};
+
+void PrintTo(const OldAndPlainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullTextBoxesOldAndPlainTest : public FullTextBoxesTest,
+                                     public ::testing::WithParamInterface<OldAndPlainCase> {};
+
+TEST_P(FullTextBoxesOldAndPlainTest, BothAreTranslatedAnewAndWrittenOnce) {
+    OpenNew(TextBoxDocument(GetParam().boxText));
     PlaceAtMainStart();
 
     EXPECT_TRUE(Walk());
@@ -96,28 +109,12 @@ TEST_F(FullTextBoxesTest, OldSegmentAndPlainSentenceAreBothTranslatedAnew) {
                                    BoxSegment("Plain one.", "T(Plain one.)") + "\r");
 }
 
-TEST_F(FullTextBoxesTest, APlainSentenceInFrontOfAnOldSegmentIsWrittenOnce) {
-    OpenNew(TextBoxDocument("'Plain one. {0>Old one. <}百度翻译{>旧的 <0}'"));
-    PlaceAtMainStart();
-
-    EXPECT_TRUE(Walk());
-
-    // The marked source keeps the blank in front of its middle mark.
-    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Old one. ", "T(Old one.)") +
-                                   BoxSegment("Plain one.", "T(Plain one.)") + "\r");
-}
-
-TEST_F(FullTextBoxesTest, CorpusHitNamesTheCorpus) {
-    SetBehaviour(
-        "[TransVesk]\nqiye.Boxed one.=企业语料|Boxed one.|语料译文|\n"
-        "[TransGoogle]\nanswer=T({query})\n");
-    OpenNew(TextBoxDocument("'Boxed one.'"));
-    PlaceAtMainStart();
-
-    EXPECT_TRUE(Walk());
-
-    EXPECT_EQ(Utf8(BoxText()), BoxSegment("Boxed one.", "语料译文", "企业翻译") + "\r");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Orders, FullTextBoxesOldAndPlainTest,
+    ::testing::Values(
+        OldAndPlainCase{"OldSegmentFirst", "'{0>Old one. <}百度翻译{>旧的 <0}Plain one.'"},
+        OldAndPlainCase{"PlainSentenceFirst", "'Plain one. {0>Old one. <}百度翻译{>旧的 <0}'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FullTextBoxesTest, NoTranslationInABoxEndsTheWalkBeforeAnythingIsRebuilt) {
     SetBehaviour("[TransGoogle]\nanswer.First one.=T1\n");
@@ -144,24 +141,6 @@ TEST_F(FullTextBoxesTest, NoTranslationAfterOldSegmentsWereDeletedKeepsTheirSour
     EXPECT_EQ(Utf8(BoxText()), BoxSegment("Old one.", "T1") + "Plain one.\r");
     EXPECT_EQ(StoryText(), mainBefore);
     EXPECT_TRUE(FullyTranslated);
-}
-
-TEST_F(FullTextBoxesTest, AStopWhileOldSegmentsAreCollectedLeavesTheBoxAsItWas) {
-    OpenNew(TextBoxDocument("'{0>Old one. <}百度翻译{>旧的 <0}{0>Old two. <}百度翻译{>旧二 <0}'"));
-    const std::u16string boxBefore = BoxText();
-    const std::u16string mainBefore = StoryText();
-    PlaceAtMainStart();
-    win::SetMessagePump([this] {
-        if (!Asked("TransGoogle").empty())
-            StopFullText = true;
-    });
-
-    const bool result = Walk();
-    win::SetMessagePump(nullptr);
-
-    EXPECT_TRUE(result);
-    EXPECT_EQ(BoxText(), boxBefore);
-    EXPECT_EQ(StoryText(), mainBefore);
 }
 
 TEST_F(FullTextBoxesTest, PictureIsTypedBackInTheSourceAndPastedBehindTheMiddleMark) {

@@ -114,20 +114,6 @@ TEST_F(FullTextWalkTest, InsertionPointAtTheEndWalksNothing) {
     EXPECT_FALSE(FullyTranslated);
 }
 
-TEST_F(FullTextWalkTest, CorpusHitIsTakenWithoutAskingTheEngine) {
-    SetBehaviour(
-        "[TransVesk]\nqiye.Known one.=企业语料|Known one.|语料译文|\n"
-        "[TransGoogle]\nanswer=T({query})\n");
-    OpenParagraphs({u"Known one. Other one."});
-    PlaceInsertionPoint(0);
-
-    EXPECT_TRUE(Walk());
-
-    EXPECT_EQ(Utf8(StoryText()), Segment("Known one. ", "语料译文", "企业翻译") +
-                                     Segment("Other one.", "T(Other one.)") + "\r");
-    EXPECT_EQ(Asked("TransGoogle"), std::vector<std::string>{"Other one."});
-}
-
 TEST_F(FullTextWalkTest, EngineThatAnswersAtItsThirdTryIsWaitedFor) {
     SetBehaviour("[TransGoogle]\nanswer=T({query})\nanswer_from_try=3\n");
     OpenParagraphs({u"Only one."});
@@ -161,22 +147,6 @@ TEST_F(FullTextWalkTest, LateAnswersAreNeverTakenForALaterTry) {
 
     EXPECT_EQ(Utf8(StoryText()), "Slow one.\r");
     EXPECT_EQ(Asked("TransGoogle").size(), 3u);
-}
-
-TEST_F(FullTextWalkTest, StopDuringATryFinishesTheSentenceAndStopsBeforeTheNext) {
-    OpenParagraphs({u"First one. Second one."});
-    PlaceInsertionPoint(0);
-    // The stop button is pressed while the first engine try runs.
-    win::SetMessagePump([this] {
-        if (!Asked("TransGoogle").empty())
-            StopFullText = true;
-    });
-
-    const bool result = Walk();
-    win::SetMessagePump(nullptr);
-
-    EXPECT_TRUE(result);
-    EXPECT_EQ(Utf8(StoryText()), Segment("First one. ", "T(First one.)") + "Second one.\r");
 }
 
 TEST_F(FullTextWalkTest, BlankAndPictureOnlyParagraphsArePassedOver) {
@@ -445,6 +415,113 @@ INSTANTIATE_TEST_SUITE_P(Answers, FullTextRewalkTest,
                          ::testing::Values(RewalkCase{"Latin", "T[{query}]", "U[{query}]"},
                                            RewalkCase{"Chinese", "甲：{query}。", "乙：{query}。"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Walks over sentences of the main text and of a text box (in a document whose main text is
+// "Main one."), which write their segments each in their own way.
+class FullTextPlaceTest : public FullTextWalkTest {
+  protected:
+    // Opens a document whose main text, or whose only text box, holds `text`, and places the
+    // insertion point at the start of the main text.
+    void OpenHolding(bool inTextBox, const std::string& text) {
+        if (inTextBox)
+            OpenNew(TextBoxDocument("'" + text + "'"));
+        else
+            OpenParagraphs({text::FromUtf8(text)});
+        PlaceInsertionPoint(0);
+    }
+    std::string TextOf(bool inTextBox) {
+        return Utf8(inTextBox ? TextBoxText(App(), 0) : StoryText());
+    }
+};
+
+struct CorpusHitCase {
+    const char* name;
+    bool inTextBox;
+    const char* text;
+    std::string walked;
+    std::vector<std::string> askedOfTheEngine;
+};
+
+void PrintTo(const CorpusHitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullTextCorpusHitTest : public FullTextPlaceTest,
+                              public ::testing::WithParamInterface<CorpusHitCase> {};
+
+TEST_P(FullTextCorpusHitTest, IsTakenWithoutAskingTheEngineAndNamesTheCorpus) {
+    SetBehaviour(
+        "[TransVesk]\nqiye.Known one.=企业语料|Known one.|语料译文|\n"
+        "qiye.Boxed one.=企业语料|Boxed one.|语料译文|\n"
+        "[TransGoogle]\nanswer=T({query})\n");
+    OpenHolding(GetParam().inTextBox, GetParam().text);
+
+    EXPECT_TRUE(Walk());
+
+    EXPECT_EQ(TextOf(GetParam().inTextBox), GetParam().walked);
+    EXPECT_EQ(Asked("TransGoogle"), GetParam().askedOfTheEngine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, FullTextCorpusHitTest,
+    ::testing::Values(CorpusHitCase{"MainText",
+                                    false,
+                                    "Known one. Other one.",
+                                    Segment("Known one. ", "语料译文", "企业翻译") +
+                                        Segment("Other one.", "T(Other one.)") + "\r",
+                                    {"Other one."}},
+                      CorpusHitCase{"TextBox",
+                                    true,
+                                    "Boxed one.",
+                                    BoxSegment("Boxed one.", "语料译文", "企业翻译") + "\r",
+                                    {"Main one."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The stop button pressed while the engine is asked for the first time.
+struct StopCase {
+    const char* name;
+    bool inTextBox;
+    const char* text;
+    std::string walked;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullTextStopTest : public FullTextPlaceTest,
+                         public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(FullTextStopTest, EndsTheWalkAtTheNextSentence) {
+    OpenHolding(GetParam().inTextBox, GetParam().text);
+    const std::u16string mainBefore = StoryText();
+    win::SetMessagePump([this] {
+        if (!Asked("TransGoogle").empty())
+            StopFullText = true;
+    });
+
+    const bool result = Walk();
+    win::SetMessagePump(nullptr);
+
+    EXPECT_TRUE(result);
+    EXPECT_EQ(TextOf(GetParam().inTextBox), GetParam().walked);
+    // The boxes are walked first: a stop among them leaves the main text alone.
+    if (GetParam().inTextBox) {
+        EXPECT_EQ(StoryText(), mainBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, FullTextStopTest,
+    ::testing::Values(
+        // The sentence asked about is finished, the next one is left.
+        StopCase{"MainTextFinishesTheSentence", false, "First one. Second one.",
+                 Segment("First one. ", "T(First one.)") + "Second one.\r"},
+        // The box's old segments are being collected: nothing of it is rebuilt.
+        StopCase{"TextBoxWhileOldSegmentsAreCollectedStaysAsItWas", true,
+                 "{0>Old one. <}百度翻译{>旧的 <0}{0>Old two. <}百度翻译{>旧二 <0}",
+                 "{0>Old one. <}百度翻译{>旧的 <0}{0>Old two. <}百度翻译{>旧二 <0}\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A paragraph whose picture's image is missing from the package, so the picture can never be
 // copied; `after` follows the picture's sentence in the same paragraph.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <utility>
+#include <vector>
 
 #include "foundation/data_module.h"
 #include "platform/data/database_error.h"
@@ -69,32 +72,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"FullWidthQuoteStaysSingle", u"＇", "\xEF\xBC\x87"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LabTable, ApostropheIsStoredOnceAndFound) {
-    InsertLabEntry(u"it's", u"它是", u"");
-    const auto id = FindLabEntry(u"it's", true);
-    ASSERT_NE(id, -1);
-    EXPECT_EQ(StoredBytes("src", id), "it's");
-    EXPECT_EQ(ReadLabEntry(id, true), u"它是");
+// An entry written to the table, the bytes its columns then hold and what reading it gives back.
+struct StoredEntryCase {
+    const char* name;
+    std::u16string source;
+    std::u16string word;
+    std::u16string paragraph;
+    bool wordColumn;  // the column the entry is found and read by
+    std::vector<std::pair<const char*, std::string>> storedBytes;
+    std::u16string readBack;
+};
+
+// The case's name in test listings, where the object's bytes would change from run to run.
+void PrintTo(const StoredEntryCase& entry, std::ostream* os) {
+    *os << entry.name;
 }
 
-TEST_F(LabTable, ColonsStayDoubledInTheTable) {
-    InsertLabEntry(u"x:y", u"a:b", u"");
-    const auto id = FindLabEntry(u"x:y", true);
+class LabTableEntries : public LabTable, public ::testing::WithParamInterface<StoredEntryCase> {};
+
+TEST_P(LabTableEntries, AreFoundStoredAsTheTableKeepsThemAndReadBack) {
+    const StoredEntryCase& entry = GetParam();
+    InsertLabEntry(entry.source, entry.word, entry.paragraph);
+    const auto id = FindLabEntry(entry.source, entry.wordColumn);
     ASSERT_NE(id, -1);
-    EXPECT_EQ(StoredBytes("src", id), "x::y");
-    EXPECT_EQ(StoredBytes("tar_ci", id), "a::b");
-    EXPECT_EQ(ReadLabEntry(id, true), u"a::b");
+    for (const auto& [column, bytes] : entry.storedBytes)
+        EXPECT_EQ(StoredBytes(column, id), bytes) << column;
+    EXPECT_EQ(ReadLabEntry(id, entry.wordColumn), entry.readBack);
 }
 
-TEST_F(LabTable, ChineseAndSupplementaryCharactersRoundTrip) {
-    const std::u16string pair = u"\U00020BB7";  // outside the basic plane
-    InsertLabEntry(u"中", u"", u"中文" + pair);
-    const auto id = FindLabEntry(u"中", false);
-    ASSERT_NE(id, -1);
-    EXPECT_EQ(StoredBytes("src", id), "\xE4\xB8\xAD");
-    EXPECT_EQ(StoredBytes("hex(Tar_ex)", id), "E4B8ADE69687EDA182EDBEB7");
-    EXPECT_EQ(ReadLabEntry(id, false), u"中文" + pair);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LabTableEntries,
+    ::testing::Values(
+        StoredEntryCase{
+            "ApostropheIsStoredOnce", u"it's", u"它是", u"", true, {{"src", "it's"}}, u"它是"},
+        StoredEntryCase{"ColonsStayDoubled",
+                        u"x:y",
+                        u"a:b",
+                        u"",
+                        true,
+                        {{"src", "x::y"}, {"tar_ci", "a::b"}},
+                        u"a::b"},
+        // U+20BB7 lies outside the basic plane.
+        StoredEntryCase{"ChineseAndSupplementaryCharactersRoundTrip",
+                        u"中",
+                        u"",
+                        u"中文\U00020BB7",
+                        false,
+                        {{"src", "\xE4\xB8\xAD"}, {"hex(Tar_ex)", "E4B8ADE69687EDA182EDBEB7"}},
+                        u"中文\U00020BB7"},
+        StoredEntryCase{"LoneLineFeedIsStoredAsCrLf",
+                        u"para",
+                        u"",
+                        u"first\nsecond",
+                        false,
+                        {{"Tar_ex", "first\r\nsecond"}},
+                        u"first\r\nsecond"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LabTable, ReadingDecodesStandardFourByteSequencesToo) {
     InsertLabEntry(u"src", u"", u"");
@@ -102,14 +135,6 @@ TEST_F(LabTable, ReadingDecodesStandardFourByteSequencesToo) {
     OpenSqliteDb(db, "newxjq.dat", "ANSI");
     db.Execute("update LabTable set tar_ci='\xF0\xA0\xAE\xB7' where id=1");
     EXPECT_EQ(ReadLabEntry(1, true), u"\U00020BB7");
-}
-
-TEST_F(LabTable, LoneLineFeedIsStoredAsCrLf) {
-    InsertLabEntry(u"para", u"", u"first\nsecond");
-    const auto id = FindLabEntry(u"para", false);
-    ASSERT_NE(id, -1);
-    EXPECT_EQ(StoredBytes("Tar_ex", id), "first\r\nsecond");
-    EXPECT_EQ(ReadLabEntry(id, false), u"first\r\nsecond");
 }
 
 TEST_F(LabTable, RowWithEmptyChosenColumnIsPassedOver) {

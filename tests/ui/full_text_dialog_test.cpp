@@ -87,10 +87,14 @@ TEST_F(FullTextDialogTest, ExitBeforeAnyWalkLeavesTheDocumentLocked) {
 
 TEST_F(FullTextDialogTest, AnEmptyDocumentOpensNoDialog) {
     OpenLockedDocument({" "});
+    bool looked = false;
     bool opened = false;
-    QTimer::singleShot(0, [&] { opened = QApplication::activeModalWidget() != nullptr; });
+    QTimer::singleShot(0, [&] {
+        opened = QApplication::activeModalWidget() != nullptr;
+        looked = true;
+    });
     Window().btn_TransAllClick();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }));
     EXPECT_FALSE(opened);
 }
 

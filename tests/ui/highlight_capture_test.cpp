@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -13,11 +15,13 @@
 #include "foundation/shared_state.h"
 #include "lookup/capture_loader.h"
 #include "tests/ui/support/lookup_window_fixture.h"
+#include "tests/ui/support/qt_environment.h"
 #include "tests/viewer/support/tiny_pdf.h"
 #include "ui/main_window/current_document.h"
 
 // Xlib's macros (Bool, Status) clash with Qt's headers, so it comes last.
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include "tests/capture/support/x_test_peers.h"
 
@@ -25,6 +29,42 @@ namespace zudu::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The tests own PRIMARY and move the focus: another program's highlight would be read too.
+[[maybe_unused]] const bool kOnOwnDisplay = RunOnOwnDisplay("HighlightCaptureTest");
+
+// Counts the highlight messages that reach this program. The window handles each message in the
+// same dispatch that counts it, so once the count has grown the window has answered it: a test
+// that expects nothing of a highlight waits for its message first.
+class HighlightMessages : public QAbstractNativeEventFilter {
+  public:
+    explicit HighlightMessages(std::uint32_t message) : message_(message) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~HighlightMessages() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    HighlightMessages(const HighlightMessages&) = delete;
+    HighlightMessages& operator=(const HighlightMessages&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || message == nullptr)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+            static_cast<const xcb_client_message_event_t*>(message)->type == message_)
+            ++count_;
+        return false;
+    }
+
+    // Waits until one more message than `seen` has been handled.
+    bool WaitForOneAfter(int seen) {
+        return QTest::qWaitFor([&] { return count_ > seen; }, 20000);
+    }
+    int Count() const { return count_; }
+
+  private:
+    std::uint32_t message_;
+    int count_ = 0;
+};
 
 class HighlightCaptureTest : public LookupWindowTest {
   protected:
@@ -71,8 +111,10 @@ TEST_F(HighlightCaptureTest, AHighlightInTheViewerIsLookedUp) {
     ASSERT_TRUE(HighlightInViewer("  river bank \n", SelectionOwner::Format::Utf8,
                                   QStringLiteral("river bank")));
     ASSERT_TRUE(WaitForLookupEnd());
-    QTest::qWait(50);
-    EXPECT_NE(PaneText(*Window().rve_e).find("谷歌：river bank"), std::string::npos);
+    // The worker's last answers reach the pane through the event queue.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return PaneText(*Window().rve_e).find("谷歌：river bank") != std::string::npos;
+    })) << PaneText(*Window().rve_e);
 
     // A megabyte of highlighted text, handed over in pieces, is asked for as a whole.
     const std::string huge(1 << 20, 'x');
@@ -84,11 +126,13 @@ TEST_F(HighlightCaptureTest, AHighlightInTheViewerIsLookedUp) {
 
 TEST_F(HighlightCaptureTest, AHighlightElsewhereOrInWordModeStartsNothing) {
     TFrmMain& window = Window();
+    HighlightMessages messages(window.HighlightCaptureMsg);
     window.Me_Src->setPlainText(QStringLiteral("before"));
     Focus(window.winId());
     {
+        const int seen = messages.Count();
         SelectionOwner highlight("elsewhere");
-        QTest::qWait(600);
+        ASSERT_TRUE(messages.WaitForOneAfter(seen));
     }
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
     EXPECT_TRUE(LookupThreads.empty());
@@ -96,8 +140,9 @@ TEST_F(HighlightCaptureTest, AHighlightElsewhereOrInWordModeStartsNothing) {
     // An empty highlight in the viewer, and a message whose highlighting window has gone.
     Focus(CurrentFile()->FViewerWnd);
     {
+        const int seen = messages.Count();
         SelectionOwner highlight("");
-        QTest::qWait(600);
+        ASSERT_TRUE(messages.WaitForOneAfter(seen));
     }
     window.WndProc({window.HighlightCaptureMsg, 0x20000000, 0});
     // Another kind of highlight in the message's top bits.
@@ -110,8 +155,9 @@ TEST_F(HighlightCaptureTest, AHighlightElsewhereOrInWordModeStartsNothing) {
     window.Timer4->stop();
     Focus(window.winId());
     {
+        const int seen = messages.Count();
         SelectionOwner highlight("word mode");
-        QTest::qWait(600);
+        ASSERT_TRUE(messages.WaitForOneAfter(seen));
     }
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("before"));
     EXPECT_TRUE(LookupThreads.empty());

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -33,6 +34,13 @@ constexpr char kEngines[] =
     "qiye=企业语料|The bank of the river.|河的岸边。|\n"
     "qiye=企业语料||银行业|banking\n";
 
+// Waits until the selection polling (Timer1) has run once more, so that what it could read of the
+// document since the call has been acted on. Its handler runs before the spy hears the tick.
+bool WaitForPolling(TFrmMain& window) {
+    QSignalSpy ticks(window.Timer1, &QTimer::timeout);
+    return QTest::qWaitFor([&] { return ticks.count() >= 1; }, 5000);
+}
+
 TEST_F(LookupWindowTest, ASelectedWordFillsThePanesAndClicksAnnotateTheDocument) {
     SetBehaviour(kEngines);
     OpenLockedDocument({"The bank of the river is green.", "A bank lends money."});
@@ -41,7 +49,11 @@ TEST_F(LookupWindowTest, ASelectedWordFillsThePanesAndClicksAnnotateTheDocument)
     SelectInDocument(u"bank");
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.rve_e->ItemCount() > 0; }, 10000));
     ASSERT_TRUE(WaitForLookupEnd());
-    QTest::qWait(50);
+    // The last answers reach the panes through the event queue.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return PaneText(*window.rve_e).find("有道：bank") != std::string::npos &&
+               PaneText(*window.rve_t).find("存款") != std::string::npos;
+    }));
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("bank"));
 
     // The dictionaries one after the other: Baidu's senses, then the kept Vesk dictionary's.
@@ -137,7 +149,8 @@ TEST_F(LookupWindowTest, AnOlderLookupNeverWritesIntoTheNewerOne) {
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("bank"));
     Release("release");
     ASSERT_TRUE(WaitForLookupEnd());
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return PaneText(*window.rve_e).find("谷歌：bank") != std::string::npos; }));
 
     const std::string translation = PaneText(*window.rve_e);
     EXPECT_NE(translation.find("谷歌：bank"), std::string::npos) << translation;
@@ -160,9 +173,9 @@ TEST_F(LookupWindowTest, PollingStartsOneLookupPerNewSelection) {
     EXPECT_GE(first, 1u);
     // An insertion point, then the same text with a paragraph mark: nothing new.
     CurrentFile()->FWordApp->ActiveDocument().Range(1, 1).Select();
-    QTest::qWait(450);
+    ASSERT_TRUE(WaitForPolling(window));
     SelectInDocument(u"abc ");
-    QTest::qWait(450);
+    ASSERT_TRUE(WaitForPolling(window));
     EXPECT_EQ(googleCalls(), first);
     SelectInDocument(u"def");
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Me_Src->toPlainText() == "def"; }, 5000));
@@ -170,7 +183,7 @@ TEST_F(LookupWindowTest, PollingStartsOneLookupPerNewSelection) {
     // Unlocked: polling reads nothing.
     window.btn_lockClick();
     SelectInDocument(u"abc def");
-    QTest::qWait(450);
+    ASSERT_TRUE(WaitForPolling(window));
     EXPECT_EQ(window.Me_Src->toPlainText(), QStringLiteral("def"));
 }
 
@@ -191,8 +204,9 @@ TEST_F(LookupWindowTest, TheQueryBoxAndTheDirectionChooseWhatIsAsked) {
     ASSERT_FALSE(calls.empty());
     EXPECT_NE(calls.back().find("src=2052 tar=1033 text=yinhang"), std::string::npos)
         << calls.back();
-    QTest::qWait(50);
-    EXPECT_NE(PaneText(*window.rve_e).find("谷歌：yinhang"), std::string::npos);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return PaneText(*window.rve_e).find("谷歌：yinhang") != std::string::npos;
+    })) << PaneText(*window.rve_e);
 }
 
 TEST_F(LookupWindowTest, SwitchedOffDictionariesAndEnginesAreReported) {
@@ -235,11 +249,10 @@ TEST_F(LookupWindowTest, ClosingDuringALookupEndsCleanly) {
 
     EXPECT_TRUE(window.close());
     Release("release");
-    QTest::qWait(200);
+    // The worker, told to stop, ends without reaching the window that has closed.
+    ASSERT_TRUE(WaitForLookupEnd());
     EXPECT_EQ(PaneText(*window.rve_e), before);
     window_.reset();
-    // The worker, told to stop, ends without reaching the window that is gone.
-    ASSERT_TRUE(WaitForLookupEnd());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <cstdlib>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -90,8 +91,11 @@ TEST_F(MainWindowTest, FormShowLeavesTheVersionPanelEmptyWithoutAVersion) {
 
 TEST_F(MainWindowTest, TheAdvertisementComesFromTheConfiguredAddressWithoutHoldingTheWindow) {
     httplib::Server server;
-    server.Get("/strip", [](const httplib::Request&, httplib::Response& response) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The page is held back until the test has seen the window up without it.
+    std::promise<void> windowUp;
+    std::shared_future<void> pageMayGo = windowUp.get_future().share();
+    server.Get("/strip", [pageMayGo](const httplib::Request&, httplib::Response& response) {
+        pageMayGo.wait_for(std::chrono::seconds(10));
         response.set_content("<html><body>新书推荐 from the web</body></html>",
                              "text/html; charset=utf-8");
     });
@@ -103,6 +107,7 @@ TEST_F(MainWindowTest, TheAdvertisementComesFromTheConfiguredAddressWithoutHoldi
     TFrmMain& window = Window();
     EXPECT_EQ(window.web_guanggao->Address().toStdString(), address);
     EXPECT_FALSE(window.web_guanggao->toPlainText().contains(QStringLiteral("新书推荐")));
+    windowUp.set_value();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return window.web_guanggao->toPlainText().contains(

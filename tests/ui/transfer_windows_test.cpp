@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
@@ -130,7 +131,9 @@ TEST_F(TransferWindowsTest, WaitWindowMirrorsTheProgressAndClosesErrorWindows) {
     EXPECT_EQ(wait.Label1->text(), QStringLiteral("Download speed 12.50 KB/s"));
     EXPECT_EQ(wait.Label2->text(), QString());
     QTRY_VERIFY(!error.isVisible());
-    QTest::qWait(100);
+    // A few more sweeps for error windows, with the other window still there.
+    QSignalSpy sweeps(wait.Timer2, &QTimer::timeout);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sweeps.count() >= 3; }));
     EXPECT_TRUE(similar.isVisible());
     SaveWidgetScreenshot(wait, "transfer_wait");
 

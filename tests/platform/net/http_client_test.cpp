@@ -54,7 +54,7 @@ class HttpClientTest : public ::testing::Test {
         server_.Server().Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
             response.set_chunked_content_provider(
                 "text/plain", [sent = 0](size_t, httplib::DataSink& sink) mutable {
-                    if (sent == 6) {
+                    if (sent == 12) {
                         sink.done();
                         return true;
                     }
@@ -216,8 +216,9 @@ TEST_F(HttpClientTest, ASilentServerEndsInAReadTimeOut) {
 
 TEST_F(HttpClientTest, TheReadTimeOutBoundsSilenceNotTheWholeTransfer) {
     HttpClient client;
-    client.Settings().ReadTimeout = 400ms;
-    EXPECT_EQ(client.Get(Url("/trickle")), "abababababab");
+    // Every piece comes well inside the bound, the whole answer only after it.
+    client.Settings().ReadTimeout = 1s;
+    EXPECT_EQ(client.Get(Url("/trickle")), "abababababababababababab");
 }
 
 // A peer may send a body without end: reading stops at the bound, whether the answer announces its

@@ -62,14 +62,16 @@ TEST_F(ViewTest, EmbeddedInAnotherWindowByCaptionItGoesOnDrawing) {
     ASSERT_TRUE(win::RemoveWindowDecorations(found));
     ASSERT_TRUE(win::SetWindowParent(found, panel.winId()));
     ASSERT_TRUE(win::MoveWindow(found, 0, 0, panel.width(), panel.height()));
-    QTest::qWait(200);
     Type(QStringLiteral("x"));
     Settle();
-    QTest::qWait(100);
-    QImage shot = panel.screen()->grabWindow(panel.winId()).toImage();
+    // The panel shows the document's text (dark pixels on white) where the view now lies, once
+    // the X server has drawn the view in its new place.
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shot = panel.screen()->grabWindow(panel.winId()).toImage();
+        return MainColour(shot, QRect(0, 0, 200, 60)).isValid();
+    }));
     shot.save(QStringLiteral(ZUDU_TEST_BINARY_DIR "/screenshots/embedded.png"));
-    // The panel shows the document's text (dark pixels on white) where the view now lies.
-    EXPECT_TRUE(MainColour(shot, QRect(0, 0, 200, 60)).isValid());
     EXPECT_EQ(Document().MainStory().text().substr(0, 4), u"xThe");
 }
 
