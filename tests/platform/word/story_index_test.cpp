@@ -128,8 +128,10 @@ d.add_paragraph("Closing line of the text.")
     document.Save();
     EXPECT_FALSE(testing::ReadWithPythonDocx(file)["paragraphs"].empty());
     Application reader;
-    EXPECT_EQ(reader.Documents().Open(file).Range().Text(),
-              std::u16string(document.MainStory().text()));
+    // The edits format some text hidden: the whole story is compared, hidden text included.
+    Range whole = reader.Documents().Open(file).Range();
+    whole.TextRetrievalMode().SetIncludeHiddenText(true);
+    EXPECT_EQ(whole.Text(), std::u16string(document.MainStory().text()));
     EXPECT_NE(original, std::u16string(document.MainStory().text()));
 }
 
