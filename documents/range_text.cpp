@@ -11,11 +11,11 @@ std::u16string TextOf(word::Range range, bool includeHidden) {
 }  // namespace
 
 std::u16string TextWithHidden(word::Range range) {
-    return TextOf(std::move(range), true);
+    return TextOf(range, true);
 }
 
 std::u16string TextWithoutHidden(word::Range range) {
-    return TextOf(std::move(range), false);
+    return TextOf(range, false);
 }
 
 }  // namespace zudu

@@ -95,17 +95,24 @@ CURL* curl_easy_init(void) {
     return Forward(Curl().easy_init, static_cast<CURL*>(nullptr));
 }
 
+// The signatures are libcurl's own, with an enumeration before the dots, whose promotion clang
+// warns of; the value is an int either way.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The value's type follows from the option's number, as in libcurl itself.
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
     const auto setopt = Curl().easy_setopt;
     if (setopt == nullptr)
         return CURLE_FAILED_INIT;
     va_list args;
-    // The signature is libcurl's own, enum before the dots included.
-    va_start(args, option);  // NOLINT(clang-diagnostic-varargs)
+    va_start(args, option);
     CURLcode result;
+    // The branches differ in the type they read, which the clone check does not compare.
     if (option < CURLOPTTYPE_OBJECTPOINT)
-        result = setopt(handle, option, va_arg(args, long));
+        result = setopt(handle, option, va_arg(args, long));  // NOLINT(bugprone-branch-clone)
     else if (option >= CURLOPTTYPE_FUNCTIONPOINT && option < CURLOPTTYPE_OFF_T)
         result = setopt(handle, option, va_arg(args, AnyFunction));
     else if (option >= CURLOPTTYPE_OFF_T && option < CURLOPTTYPE_BLOB)
@@ -123,11 +130,15 @@ CURLcode curl_easy_perform(CURL* handle) {
 // Every piece of information is answered through one pointer.
 CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
     va_list args;
-    va_start(args, info);  // NOLINT(clang-diagnostic-varargs)
+    va_start(args, info);
     void* answer = va_arg(args, void*);
     va_end(args);
     return Forward(Curl().easy_getinfo, CURLE_FAILED_INIT, handle, info, answer);
 }
+
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 void curl_easy_reset(CURL* handle) {
     if (Curl().easy_reset != nullptr)

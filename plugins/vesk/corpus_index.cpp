@@ -468,6 +468,7 @@ std::vector<std::int64_t> CorpusIndex::Candidates(const std::u16string& folded, 
             score[match.Integer(0)] = 1;
     }
     std::vector<std::pair<std::size_t, std::int64_t>> ranked;
+    ranked.reserve(score.size());
     for (const auto& [rowid, count] : score)
         ranked.emplace_back(count, rowid);
     std::sort(ranked.begin(), ranked.end(), std::greater<>());
