@@ -19,7 +19,8 @@ SKIPPED_TOP_FOLDERS = {"third_party", "tests"}
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
-# Knots too big to untie safely yet, by folder, each as the set of its components.
+# Knots too big to untie safely yet, by folder, each as the set of its components, with a comment
+# saying why, e.g. {"platform/word": [{"document", "range"}]}. None today: keep it so.
 KNOWN_KNOTS = {}
 
 
