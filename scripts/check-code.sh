@@ -2,6 +2,7 @@
 # The house checks CI runs after the tests, on the build of scripts/test.sh:
 # - every C and C++ file of the project is formatted as .clang-format says;
 # - every .cpp file is listed in a CMakeLists.txt (the build lists sources, it does not search);
+# - no folder holds files that include each other in a circle (scripts/include-cycles.py);
 # - clang-tidy finds nothing (.clang-tidy names the checks).
 # third_party/ is not the project's code and is left as it came.
 set -euo pipefail
@@ -40,6 +41,11 @@ for file in $(git ls-files -- '*.cpp' ':!third_party/*'); do
 done
 if ((${#unlisted[@]} > 0)); then
   printf 'Not in any CMakeLists.txt: %s\n' "${unlisted[@]}"
+  failed=1
+fi
+
+echo "Include knots"
+if ! python3 scripts/include-cycles.py "$root"; then
   failed=1
 fi
 

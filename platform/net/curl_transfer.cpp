@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/net/ascii_case.h"
+#include "platform/net/http_errors.h"
 #include "platform/net/url_escape.h"
 
 namespace zudu::net {

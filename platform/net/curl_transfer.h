@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/net/http_client.h"
+#include "platform/net/http_types.h"
 
 namespace zudu::net {
 

@@ -18,13 +18,6 @@ void RequireHttpScheme(const std::string& url) {
 
 }  // namespace
 
-std::string HttpResponse::Header(std::string_view name) const {
-    for (const auto& [headerName, value] : Headers)
-        if (headerName.size() == name.size() && StartsWithNoCase(headerName, name))
-            return value;
-    return {};
-}
-
 std::string HttpClient::Get(const std::string& url) {
     return BodyOfSuccess(Send("GET", url));
 }

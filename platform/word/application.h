@@ -12,6 +12,7 @@
 #include "platform/word/change_listener.h"
 #include "platform/word/clipboard.h"
 #include "platform/word/document.h"
+#include "platform/word/document_host.h"
 #include "platform/word/find.h"
 
 namespace zudu::word {
@@ -41,17 +42,11 @@ class Windows {
     Application* application_;
 };
 
-struct Options {
-    int DefaultBorderLineStyle = wdLineStyleSingle;
-    int DefaultBorderLineWidth = 4;
-    std::int32_t DefaultBorderColor = kAutoColor;
-};
-
-class Application {
+class Application final : public DocumentHost {
   public:
     // Without a clipboard of its own the application uses an in-process one.
     explicit Application(std::shared_ptr<Clipboard> clipboard = nullptr);
-    ~Application();
+    ~Application() override;
 
     word::Documents Documents() { return word::Documents(this); }
     word::Windows Windows() { return word::Windows(this); }
@@ -60,28 +55,28 @@ class Application {
     word::Selection& Selection() { return ActiveDocument().Selection(); }
     std::u16string Version() const;
     void ChangeFileOpenDirectory(const std::filesystem::path& folder);
-    const std::filesystem::path& FileOpenDirectory() const { return openDirectory_; }
+    const std::filesystem::path& FileOpenDirectory() const override { return openDirectory_; }
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
     // Closes every document (saving changes when asked to); the application stays usable.
     void Quit(bool saveChanges = false);
-    word::Options& Options() { return options_; }
+    word::Options& Options() override { return options_; }
 
-    FindSettings& findSettings() { return findSettings_; }
-    Clipboard& clipboard() { return *clipboard_; }
+    FindSettings& findSettings() override { return findSettings_; }
+    Clipboard& clipboard() override { return *clipboard_; }
 
     // Engine side.
     std::vector<std::unique_ptr<Document>>& openDocuments() { return documents_; }
     void Activate(Document* document);
-    void Closed(Document* document);
+    void Closed(Document* document) override;
 
     // Listeners are not owned; one removes itself before it goes away.
     void AddListener(ChangeListener* listener);
     void RemoveListener(ChangeListener* listener);
     void NotifyStoryChanged(Document& document, const Story& story, std::size_t start,
-                            std::size_t oldEnd, std::size_t newEnd);
-    void NotifySelectionChanged(Document& document);
-    void NotifyViewChanged(Document& document);
+                            std::size_t oldEnd, std::size_t newEnd) override;
+    void NotifySelectionChanged(Document& document) override;
+    void NotifyViewChanged(Document& document) override;
 
   private:
     std::shared_ptr<Clipboard> clipboard_;

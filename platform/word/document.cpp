@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "platform/text/utf8.h"
-#include "platform/word/application.h"
 #include "platform/word/compound_file.h"
+#include "platform/word/document_host.h"
 #include "platform/word/docx_file.h"
 #include "platform/word/picture_size.h"
 #include "platform/word/web_page.h"
@@ -117,7 +117,7 @@ Shape Shapes::Item(long index) const {
     return Shape(document_, type, story);
 }
 
-Document::Document(Application& application, const std::filesystem::path& file)
+Document::Document(DocumentHost& application, const std::filesystem::path& file)
     : application_(application), file_(file), window_(this), selection_(this) {
     std::string head = FirstBytes(file, 8);
     if (LooksLikeZip(head)) {
@@ -228,6 +228,30 @@ bool Document::Saved() const {
 
 void Document::ChangedStructure() {
     structureChanged_ = true;
+}
+
+Clipboard& Document::clipboard() {
+    return application_.clipboard();
+}
+
+FindSettings& Document::findSettings() {
+    return application_.findSettings();
+}
+
+void Document::SelectText(Story* story, std::size_t start, std::size_t end) {
+    selection_.SetRange(story, start, end);
+}
+
+void Document::TextInserted(Story* story, std::size_t position, std::size_t count) {
+    selection_.AfterInsert(story, position, count);
+}
+
+void Document::TextDeleted(Story* story, std::size_t start, std::size_t end, std::size_t removed) {
+    selection_.AfterDelete(story, start, end, removed);
+}
+
+void Document::SelectionChanged() {
+    application_.NotifySelectionChanged(*this);
 }
 
 void Document::WriteTo(const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 
 #include "platform/word/char_format.h"
 #include "platform/word/clipboard.h"
+#include "platform/word/document_context.h"
 #include "platform/word/office_converter.h"
 #include "platform/word/protection.h"
 #include "platform/word/range.h"
@@ -18,7 +19,7 @@
 
 namespace zudu::word {
 
-class Application;
+class DocumentHost;
 class DocxFile;
 class Document;
 
@@ -42,6 +43,7 @@ class Window {
     // The document's file name, as Word's window caption shows it.
     std::u16string Caption() const;
     word::View& View() { return view_; }
+    const word::View& View() const { return view_; }
 
   private:
     const Document* document_;
@@ -90,11 +92,11 @@ class Shapes {
 // LibreOffice's converter. WebPage: saved as a web page, and saved as one again.
 enum class DocumentFormat { Docx, Text, Converted, WebPage };
 
-class Document {
+class Document final : public DocumentContext {
   public:
     // Opens the file; the format comes from its content. Throws WordError.
-    Document(Application& application, const std::filesystem::path& file);
-    ~Document();
+    Document(DocumentHost& application, const std::filesystem::path& file);
+    ~Document() override;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -123,25 +125,33 @@ class Document {
     DocumentFormat Format() const { return format_; }
 
     // Engine side.
-    Application& application() { return application_; }
-    Story& MainStory() { return *main_; }
+    DocumentHost& application() { return application_; }
+    Story& MainStory() override { return *main_; }
     // The story of each text box, in the order of Shapes; nullptr for other shapes.
     std::vector<std::pair<int, Story*>> ShapeStories();
-    void RequireEditable() const;
-    void RequireOpen() const;
-    BorderDefaults borderDefaults() const;
-    std::optional<ClipboardPicture> PictureAt(Story& story, std::size_t position);
-    // A w:drawing showing the picture inline, added to the package; in scratch.
-    pugi::xml_node MakeInlinePicture(pugi::xml_document& scratch, const ClipboardPicture& picture);
-    void ChangedStructure();
-    DocxFile* docx() { return docx_.get(); }
+    void RequireEditable() const override;
+    void RequireOpen() const override;
+    BorderDefaults borderDefaults() const override;
+    bool ShowsHiddenText() const override { return window_.View().ShowHiddenText(); }
+    std::optional<ClipboardPicture> PictureAt(Story& story, std::size_t position) override;
+    pugi::xml_node MakeInlinePicture(pugi::xml_document& scratch,
+                                     const ClipboardPicture& picture) override;
+    void ChangedStructure() override;
+    DocxFile* docx() override { return docx_.get(); }
+    Clipboard& clipboard() override;
+    FindSettings& findSettings() override;
+    void SelectText(Story* story, std::size_t start, std::size_t end) override;
+    void TextInserted(Story* story, std::size_t position, std::size_t count) override;
+    void TextDeleted(Story* story, std::size_t start, std::size_t end,
+                     std::size_t removed) override;
+    void SelectionChanged() override;
 
   private:
     void SyncTextBoxFallbacks();
     void WatchStory(Story& story);
     void WriteTo(const std::filesystem::path& file);
 
-    Application& application_;
+    DocumentHost& application_;
     std::filesystem::path file_;
     DocumentFormat format_ = DocumentFormat::Docx;
     std::unique_ptr<DocxFile> docx_;

@@ -1,9 +1,9 @@
 #include "platform/word/find.h"
 
-#include "platform/word/document.h"
 #include "platform/word/find_pattern.h"
-#include "platform/word/selection.h"
+#include "platform/word/story.h"
 #include "platform/word/story_edit.h"
+#include "platform/word/word_constants.h"
 #include "platform/word/word_error.h"
 
 namespace zudu::word {
@@ -167,7 +167,7 @@ bool Find::ReplaceAll() {
         const TextMatch& match = matches[i];
         selection_->SetRange(&story, match.start, match.end);
         if (replacements[i].empty()) {
-            selection_->Delete();
+            selection_->Delete(wdCharacter, 1);
         } else {
             selection_->TypeText(replacements[i]);
         }

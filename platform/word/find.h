@@ -15,15 +15,30 @@
 // - Format, MatchByte, CorrectHangulEndings, MatchAllWordForms and MatchSoundsLike are kept and
 //   read back but do not change what is found: the engine searches text, not formatting.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/word/find_pattern.h"
 
 namespace zudu::word {
 
-class Selection;
+class Story;
+
+// What a search works on: the selection, which a match becomes and a replacement is typed over.
+class FindTarget {
+  public:
+    virtual ~FindTarget() = default;
+    virtual Story* story() const = 0;
+    virtual long Start() const = 0;
+    virtual long End() const = 0;
+    virtual void SetRange(Story* story, std::size_t start, std::size_t end) = 0;
+    virtual void TypeText(std::u16string_view text) = 0;
+    // Deletes the selection, or count characters after the insertion point.
+    virtual long Delete(int unit, long count) = 0;
+};
 
 struct FindSettings {
     std::u16string text;
@@ -75,7 +90,7 @@ class Replacement {
 
 class Find {
   public:
-    Find(FindSettings* settings, Selection* selection)
+    Find(FindSettings* settings, FindTarget* selection)
         : settings_(settings), selection_(selection) {}
 
     // Resets the formatting criteria; the engine has none beyond Format itself.
@@ -113,7 +128,7 @@ class Find {
   private:
     bool ReplaceAll();
     FindSettings* settings_;
-    Selection* selection_;
+    FindTarget* selection_;
 };
 
 }  // namespace zudu::word

@@ -1,7 +1,6 @@
 #include "platform/word/font.h"
 
-#include "platform/word/document.h"
-#include "platform/word/selection.h"
+#include "platform/word/document_context.h"
 #include "platform/word/story_edit.h"
 
 namespace zudu::word {
@@ -15,16 +14,16 @@ FontChange With(void (*set)(FontChange&, std::int32_t), std::int32_t value) {
 
 }  // namespace
 
-Font::Font(Document* document, Story* story, std::size_t start, std::size_t end,
-           Selection* selection)
-    : document_(document), story_(story), start_(start), end_(end), selection_(selection) {}
+Font::Font(DocumentContext* document, Story* story, std::size_t start, std::size_t end,
+           FontChange* typingChange)
+    : document_(document), story_(story), start_(start), end_(end), typingChange_(typingChange) {}
 
 std::vector<CharFormat> Font::Formats() const {
     std::vector<CharFormat> formats = FormatsInRange(*story_, start_, end_);
-    if (selection_ && start_ == end_) {
+    if (typingChange_ && start_ == end_) {
         // What typing here would produce: the pending change over the neighbour's format.
         for (CharFormat& format : formats) {
-            format = WithChange(format, selection_->pending());
+            format = WithChange(format, *typingChange_);
         }
     }
     return formats;
@@ -32,8 +31,8 @@ std::vector<CharFormat> Font::Formats() const {
 
 void Font::Apply(const FontChange& change) const {
     document_->RequireEditable();
-    if (selection_ && start_ == end_) {
-        selection_->PendChange(change);
+    if (typingChange_ && start_ == end_) {
+        typingChange_->Merge(change);
         return;
     }
     ApplyFontToRange(*story_, start_, end_, change, document_->borderDefaults());

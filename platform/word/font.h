@@ -11,8 +11,7 @@
 
 namespace zudu::word {
 
-class Document;
-class Selection;
+class DocumentContext;
 class Story;
 class Font;
 
@@ -54,9 +53,10 @@ class Borders {
 
 class Font {
   public:
-    // Either a selection (whose insertion point keeps changes for typing) or a plain range.
-    Font(Document* document, Story* story, std::size_t start, std::size_t end,
-         Selection* selection = nullptr);
+    // Either a selection (whose insertion point keeps changes for typing in `typingChange`) or a
+    // plain range.
+    Font(DocumentContext* document, Story* story, std::size_t start, std::size_t end,
+         FontChange* typingChange = nullptr);
 
     // Mixed values read as kUndefined (numbers) or "" (names).
     std::int32_t Hidden() const;  // 1 (true), 0 (false) or kUndefined
@@ -79,11 +79,11 @@ class Font {
   private:
     std::vector<CharFormat> Formats() const;
 
-    Document* document_;
+    DocumentContext* document_;
     Story* story_;
     std::size_t start_;
     std::size_t end_;
-    Selection* selection_;
+    FontChange* typingChange_;
 };
 
 template <typename Value, typename Read>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/text/utf8.h"
-#include "platform/word/document.h"
+#include "platform/word/document_context.h"
 #include "platform/word/docx_file.h"
 #include "platform/word/list_numbers.h"
 #include "platform/word/story_edit.h"
@@ -200,7 +200,7 @@ void Convert(const Conversion& conversion, const WordNames& names) {
 // Walks the numbered paragraphs of the main story in order, counting their numbers. The levels
 // handed to found live until finished has run.
 void WalkListNumbers(
-    Document& document,
+    DocumentContext& document,
     const std::function<void(std::size_t paragraphStart, pugi::xml_node paragraph,
                              std::u16string text, const Level& level, bool fromStyle)>& found,
     const std::function<void()>& finished = [] {}) {
@@ -285,7 +285,7 @@ void WalkListNumbers(
 
 }  // namespace
 
-std::vector<ParagraphListNumber> ListNumbers(Document& document) {
+std::vector<ParagraphListNumber> ListNumbers(DocumentContext& document) {
     std::vector<ParagraphListNumber> numbers;
     WalkListNumbers(document, [&](std::size_t paragraphStart, pugi::xml_node, std::u16string text,
                                   const Level& level, bool) {
@@ -307,7 +307,7 @@ std::vector<ParagraphListNumber> ListNumbers(Document& document) {
     return numbers;
 }
 
-void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t end) {
+void ConvertListNumbersToText(DocumentContext& document, std::size_t start, std::size_t end) {
     Story& story = document.MainStory();
     const WordNames& names = story.names();
     std::vector<std::pair<std::size_t, Conversion>> conversions;
@@ -332,7 +332,7 @@ void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t
         for (const auto& [position, conversion] : conversions) {
             std::size_t length =
                 conversion.text.size() + (conversion.level->suffix == "nothing" ? 0 : 1);
-            document.Selection().AfterInsert(&story, position + shift, length);
+            document.TextInserted(&story, position + shift, length);
             shift += length;
         }
     };

@@ -16,7 +16,7 @@
 
 namespace zudu::word {
 
-class Document;
+class DocumentContext;
 
 // The automatic number of a list paragraph as it shows before the paragraph's text: the text,
 // then a tab, a space or nothing as the level says.
@@ -29,9 +29,9 @@ struct ParagraphListNumber {
     std::optional<int> indentHanging;
 };
 // The numbers of the main story's list paragraphs, in document order.
-std::vector<ParagraphListNumber> ListNumbers(Document& document);
+std::vector<ParagraphListNumber> ListNumbers(DocumentContext& document);
 
 // Converts the list paragraphs of the main story that begin in [start, end).
-void ConvertListNumbersToText(Document& document, std::size_t start, std::size_t end);
+void ConvertListNumbersToText(DocumentContext& document, std::size_t start, std::size_t end);
 
 }  // namespace zudu::word

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/word/application.h"
-#include "platform/word/document.h"
+#include "platform/word/document_context.h"
 #include "platform/word/list_conversion.h"
 #include "platform/word/sentences.h"
 #include "platform/word/story_edit.h"
@@ -83,7 +82,7 @@ std::vector<std::size_t> PicturesIn(const Story& story, std::size_t start, std::
     return positions;
 }
 
-Sentences::Sentences(Document* document, Story* story,
+Sentences::Sentences(DocumentContext* document, Story* story,
                      std::vector<std::pair<std::size_t, std::size_t>> spans)
     : document_(document), story_(story), spans_(std::move(spans)) {}
 
@@ -102,7 +101,8 @@ const Field& Fields::Item(long index) const {
     return fields_[static_cast<std::size_t>(index - 1)];
 }
 
-InlineShapes::InlineShapes(Document* document, Story* story, std::vector<std::size_t> positions)
+InlineShapes::InlineShapes(DocumentContext* document, Story* story,
+                           std::vector<std::size_t> positions)
     : document_(document), story_(story), positions_(std::move(positions)) {}
 
 InlineShape InlineShapes::Item(long index) const {
@@ -121,7 +121,7 @@ void ListFormat::ConvertNumbersToText() {
     ConvertListNumbersToText(*document_, start_, end_);
 }
 
-Range::Range(Document* document, Story* story, std::size_t start, std::size_t end)
+Range::Range(DocumentContext* document, Story* story, std::size_t start, std::size_t end)
     : document_(document), story_(story), start_(start), end_(end), retrievalMode_(document) {
     start_ = std::min(start_, story_->length());
     end_ = std::clamp(end_, start_, story_->length());
@@ -144,20 +144,19 @@ std::u16string Range::Text() const {
 
 void Range::SetText(std::u16string_view text) {
     document_->RequireEditable();
-    Selection& selection = document_->Selection();
     std::size_t removed = DeleteRange(*story_, start_, end_);
-    selection.AfterDelete(story_, start_, end_, removed);
+    document_->TextDeleted(story_, start_, end_, removed);
     std::size_t pos = NormalizeInsertPosition(*story_, start_);
     std::size_t inserted =
         InsertText(*story_, pos, text, FontChange{}, document_->borderDefaults());
-    selection.AfterInsert(story_, pos, inserted);
+    document_->TextInserted(story_, pos, inserted);
     start_ = pos;
     end_ = pos + inserted;
 }
 
 void Range::Select() const {
     document_->RequireOpen();
-    document_->Selection().SetRange(story_, start_, end_);
+    document_->SelectText(story_, start_, end_);
 }
 
 void Range::Delete() {
@@ -167,27 +166,26 @@ void Range::Delete() {
         end = std::min(start_ + 1, story_->length());
     }
     std::size_t removed = DeleteRange(*story_, start_, end);
-    document_->Selection().AfterDelete(story_, start_, end, removed);
+    document_->TextDeleted(story_, start_, end, removed);
     end_ = start_;
 }
 
 void Range::InsertParagraph() {
     document_->RequireEditable();
-    Selection& selection = document_->Selection();
     if (start_ < end_) {
         std::size_t removed = DeleteRange(*story_, start_, end_);
-        selection.AfterDelete(story_, start_, end_, removed);
+        document_->TextDeleted(story_, start_, end_, removed);
     }
     std::size_t pos = NormalizeInsertPosition(*story_, start_);
     InsertParagraphMark(*story_, pos);
-    selection.AfterInsert(story_, pos, 1);
+    document_->TextInserted(story_, pos, 1);
     start_ = pos;
     end_ = pos + 1;
 }
 
 void Range::Copy() const {
     document_->RequireOpen();
-    Clipboard& clipboard = document_->application().clipboard();
+    Clipboard& clipboard = document_->clipboard();
     for (std::size_t position : PicturesIn(*story_, start_, end_)) {
         if (std::optional<ClipboardPicture> picture = document_->PictureAt(*story_, position)) {
             clipboard.SetPicture(std::move(*picture));

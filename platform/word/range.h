@@ -11,20 +11,20 @@
 
 namespace zudu::word {
 
-class Document;
+class DocumentContext;
 class Story;
 class Range;
 
 class Sentences {
   public:
-    Sentences(Document* document, Story* story,
+    Sentences(DocumentContext* document, Story* story,
               std::vector<std::pair<std::size_t, std::size_t>> spans);
     long Count() const { return static_cast<long>(spans_.size()); }
     // Items count from 1.
     word::Range Item(long index) const;
 
   private:
-    Document* document_;
+    DocumentContext* document_;
     Story* story_;
     std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
@@ -58,31 +58,31 @@ class InlineShape;
 
 class InlineShapes {
   public:
-    InlineShapes(Document* document, Story* story, std::vector<std::size_t> positions);
+    InlineShapes(DocumentContext* document, Story* story, std::vector<std::size_t> positions);
     long Count() const { return static_cast<long>(positions_.size()); }
     InlineShape Item(long index) const;
 
   private:
-    Document* document_;
+    DocumentContext* document_;
     Story* story_;
     std::vector<std::size_t> positions_;
 };
 
 class ListFormat {
   public:
-    ListFormat(Document* document, std::size_t start, std::size_t end)
+    ListFormat(DocumentContext* document, std::size_t start, std::size_t end)
         : document_(document), start_(start), end_(end) {}
     // The automatic numbers of the range's paragraphs become ordinary text.
     void ConvertNumbersToText();
 
   private:
-    Document* document_;
+    DocumentContext* document_;
     std::size_t start_, end_;
 };
 
 class Range {
   public:
-    Range(Document* document, Story* story, std::size_t start, std::size_t end);
+    Range(DocumentContext* document, Story* story, std::size_t start, std::size_t end);
 
     long Start() const { return static_cast<long>(start_); }
     long End() const { return static_cast<long>(end_); }
@@ -111,11 +111,11 @@ class Range {
     word::InlineShapes InlineShapes() const;
     word::ListFormat ListFormat() const;
 
-    Document* document() const { return document_; }
+    DocumentContext* document() const { return document_; }
     Story* story() const { return story_; }
 
   private:
-    Document* document_;
+    DocumentContext* document_;
     Story* story_;
     std::size_t start_;
     std::size_t end_;
@@ -124,7 +124,7 @@ class Range {
 
 class InlineShape {
   public:
-    InlineShape(Document* document, Story* story, std::size_t position)
+    InlineShape(DocumentContext* document, Story* story, std::size_t position)
         : range_(document, story, position, position + 1) {}
     word::Range Range() const { return range_; }
     int Type() const;

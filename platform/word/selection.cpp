@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/word/application.h"
-#include "platform/word/document.h"
+#include "platform/word/document_context.h"
 #include "platform/word/story_edit.h"
 #include "platform/word/text_retrieval.h"
 #include "platform/word/word_error.h"
@@ -18,7 +17,7 @@ bool IsWordCharacter(char16_t c) {
 
 }  // namespace
 
-Selection::Selection(Document* document) : document_(document), story_(nullptr) {}
+Selection::Selection(DocumentContext* document) : document_(document), story_(nullptr) {}
 
 void Selection::SetRange(Story* story, std::size_t start, std::size_t end) {
     story_ = story;
@@ -35,7 +34,7 @@ void Selection::SetRange(Story* story, std::size_t start, std::size_t end) {
     end_ = end;
     endActive_ = true;
     pending_ = FontChange{};
-    document_->application().NotifySelectionChanged(*document_);
+    document_->SelectionChanged();
 }
 
 void Selection::SetAnchorAndActive(Story* story, std::size_t anchor, std::size_t active) {
@@ -57,7 +56,7 @@ void Selection::SetEnd(long end) {
 
 std::u16string Selection::Text() const {
     document_->RequireOpen();
-    return StoryText(*story_, start_, end_, document_->ActiveWindow().View().ShowHiddenText());
+    return StoryText(*story_, start_, end_, document_->ShowsHiddenText());
 }
 
 word::Range Selection::Range() const {
@@ -65,11 +64,11 @@ word::Range Selection::Range() const {
 }
 
 word::Font Selection::Font() {
-    return word::Font(document_, story_, start_, end_, this);
+    return word::Font(document_, story_, start_, end_, &pending_);
 }
 
 word::Find Selection::Find() {
-    return word::Find(&document_->application().findSettings(), this);
+    return word::Find(&document_->findSettings(), this);
 }
 
 word::Sentences Selection::Sentences() const {
@@ -186,7 +185,7 @@ void Selection::PlaceActiveEnd(std::size_t active, bool) {
     end_ = std::max(active, anchor);
     endActive_ = active >= anchor;
     pending_ = FontChange{};
-    document_->application().NotifySelectionChanged(*document_);
+    document_->SelectionChanged();
 }
 
 long Selection::MoveRight(int unit, long count, int extend) {
@@ -358,7 +357,7 @@ long Selection::Delete(int unit, long count) {
 
 void Selection::PasteAndFormat(int) {
     document_->RequireEditable();
-    Clipboard& clipboard = document_->application().clipboard();
+    Clipboard& clipboard = document_->clipboard();
     if (std::optional<ClipboardPicture> picture = clipboard.Picture()) {
         if (!Collapsed()) {
             DeleteRange(*story_, start_, end_);

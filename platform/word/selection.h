@@ -22,15 +22,15 @@
 
 namespace zudu::word {
 
-class Document;
+class DocumentContext;
 class Story;
 
-class Selection {
+class Selection final : public FindTarget {
   public:
-    explicit Selection(Document* document);
+    explicit Selection(DocumentContext* document);
 
-    long Start() const { return static_cast<long>(start_); }
-    long End() const { return static_cast<long>(end_); }
+    long Start() const override { return static_cast<long>(start_); }
+    long End() const override { return static_cast<long>(end_); }
     void SetStart(long start);
     void SetEnd(long end);
     // Hidden text is in it only while the window shows hidden text.
@@ -52,11 +52,11 @@ class Selection {
     // Collapse to the start (wdCollapseStart = 1) or end (0).
     void Collapse(int direction = 1);
 
-    void TypeText(std::u16string_view text);
+    void TypeText(std::u16string_view text) override;
     void TypeParagraph();
     void TypeBackspace();
     // Deletes the selection, or count characters after the insertion point.
-    long Delete(int unit = wdCharacter, long count = 1);
+    long Delete(int unit = wdCharacter, long count = 1) override;
     // Pastes the clipboard: a picture becomes an inline picture, text is typed.
     void PasteAndFormat(int type = 0);
     // Removes the character formatting of the selection; on an insertion point, of what is typed
@@ -65,8 +65,8 @@ class Selection {
     void Copy() const;
 
     // Engine side.
-    Story* story() const { return story_; }
-    void SetRange(Story* story, std::size_t start, std::size_t end);
+    Story* story() const override { return story_; }
+    void SetRange(Story* story, std::size_t start, std::size_t end) override;
     // A selection made from anchor to active (either may come first), as a drag makes it; moves
     // with extend then move the active end.
     void SetAnchorAndActive(Story* story, std::size_t anchor, std::size_t active);
@@ -91,7 +91,7 @@ class Selection {
     // Moves the active end (extend) or the insertion point to target; 1 when anything moved.
     long MoveKeyTo(std::size_t target, int extend);
 
-    Document* document_;
+    DocumentContext* document_;
     Story* story_;
     std::size_t start_ = 0;
     std::size_t end_ = 0;

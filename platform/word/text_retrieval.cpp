@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/word/char_format.h"
-#include "platform/word/document.h"
+#include "platform/word/document_context.h"
 #include "platform/word/story.h"
 
 namespace zudu::word {
@@ -23,7 +23,7 @@ bool IsHidden(const Segment& segment, const WordNames& names) {
 bool TextRetrievalMode::IncludeHiddenText() const {
     if (includeHiddenText_)
         return *includeHiddenText_;
-    return document_->ActiveWindow().View().ShowHiddenText();
+    return document_->ShowsHiddenText();
 }
 
 std::u16string StoryText(const Story& story, std::size_t start, std::size_t end,

@@ -11,18 +11,18 @@
 
 namespace zudu::word {
 
-class Document;
+class DocumentContext;
 class Story;
 
 class TextRetrievalMode {
   public:
-    explicit TextRetrievalMode(Document* document) : document_(document) {}
+    explicit TextRetrievalMode(DocumentContext* document) : document_(document) {}
     // The window's ShowHiddenText until set.
     bool IncludeHiddenText() const;
     void SetIncludeHiddenText(bool include) { includeHiddenText_ = include; }
 
   private:
-    Document* document_;
+    DocumentContext* document_;
     std::optional<bool> includeHiddenText_;
 };
 

@@ -146,7 +146,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), rvs(rich::MakeMainWin
     resize(1094, 982);
     BuildForm();
     ConnectHandlers();
-    ConnectLookupMessages(*this);
+    ConnectLookupMessages(*this,
+                          [this](const win::WindowMessage& message) { WMLookupDone(message); });
     FormCreate();
 }
 

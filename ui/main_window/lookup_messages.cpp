@@ -1,18 +1,19 @@
 #include "ui/main_window/lookup_messages.h"
 
+#include <utility>
+
 #include "foundation/shared_state.h"
-#include "ui/main_window/frm_main.h"
 #include "ui/main_window/notification_window.h"
 
 namespace zudu {
 
-void ConnectLookupMessages(TFrmMain& window) {
-    NotificationWindow::Instance().Attach(
-        &window, [&window](const win::WindowMessage& message) -> std::intptr_t {
-            if (message.Message == win::WM_CHILDACTIVATE)
-                window.WMLookupDone(message);
-            return 0;
-        });
+void ConnectLookupMessages(const TFrmMain& window, LookupDoneHandler onLookupDone) {
+    auto handler = [onLookupDone = std::move(onLookupDone)](const win::WindowMessage& message) {
+        if (message.Message == win::WM_CHILDACTIVATE)
+            onLookupDone(message);
+        return std::intptr_t{0};
+    };
+    NotificationWindow::Instance().Attach(&window, std::move(handler));
 }
 
 void DisconnectLookupMessages(const TFrmMain& window) {
