@@ -9,7 +9,7 @@
 #include "lookup/trans_base.h"
 #include "platform/data/sqlite_db.h"
 #include "platform/data/sqlite_query.h"
-#include "platform/text/utf8.h"
+#include "platform/text/error_text.h"
 
 namespace zudu {
 namespace {
@@ -78,7 +78,7 @@ std::u16string MessageOf(const std::exception& error) {
     if (const auto* engineError = dynamic_cast<const EngineError*>(&error)) {
         return engineError->Message();
     }
-    return text::FromUtf8(error.what());
+    return text::ErrorText(error);
 }
 
 }  // namespace
