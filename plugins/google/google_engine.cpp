@@ -6,7 +6,6 @@
 #include "plugins/web/json_answer.h"
 #include "plugins/web/online_engine.h"
 #include "plugins/web/service_call.h"
-#include "plugins/web/translation_error.h"
 
 namespace zudu::plugin::web {
 
@@ -39,16 +38,10 @@ class GoogleEngine final : public OnlineEngine {
                               {"source", CodeOf(request.SrcLcid)},
                               {"target", CodeOf(request.TarLcid)},
                               {"format", "text"}});
-        const auto response = CallService(service, call);
-        if (response.Code != 200) {
-            // {"error": {"code": 400, "message": "API key not valid. ...", "status": ...}}
-            throw TranslationError(WithoutSecret(ErrorMessageOf(response, "/error/message"), key));
-        }
-        const nlohmann::json answer = ParseJsonAnswer(response.Body);
-        const auto translation = JsonText(answer, "/data/translations/0/translatedText");
-        if (!translation)
-            throw TranslationError("翻译服务器的回答中没有译文");
-        return text::FromUtf8(*translation);
+        // A refusal reads {"error": {"code": 400, "message": "API key not valid. ...", ...}}.
+        const nlohmann::json answer =
+            AcceptedJsonAnswer(CallService(service, call), "/error/message", key);
+        return text::FromUtf8(TranslationAt(answer, "/data/translations/0/translatedText"));
     }
 
   private:
