@@ -112,23 +112,17 @@ void PostThread::Abandon() {
 }
 
 bool PostThread::WaitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(stateMutex_);
-    return terminatedChanged_.wait_for(lock, timeout, [this] { return terminated_; });
+    return terminated_.WaitFor(timeout);
 }
 
 bool PostThread::Terminated() {
-    std::lock_guard lock(stateMutex_);
-    return terminated_;
+    return terminated_.Signalled();
 }
 
 void PostThread::MarkTerminated() {
     FQuery.reset();
     FDatabase.reset();
-    {
-        std::lock_guard lock(stateMutex_);
-        terminated_ = true;
-    }
-    terminatedChanged_.notify_all();
+    terminated_.Signal();
 }
 
 void PostThread::Notify(std::int32_t code) {
