@@ -135,6 +135,8 @@ void TFtpSock::Execute() {
     }
     FreeFtp();
     FTerminated = true;
+    if (FOnTerminated)
+        FOnTerminated();
 }
 
 bool TFtpSock::DownloadOne(const char* remoteFolder, const std::u16string& name,
