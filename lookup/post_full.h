@@ -20,13 +20,9 @@
 
 #include "foundation/result_scope.h"
 #include "lookup/done_event.h"
+#include "platform/data/sqlite_forward.h"
 
 namespace zudu {
-
-namespace data {
-class TASQLite3DB;
-class TASQLite3Query;
-}  // namespace data
 
 // The wait of the program's timed translation.
 inline constexpr std::chrono::milliseconds kSentenceWait{10000};

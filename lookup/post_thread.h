@@ -31,14 +31,10 @@
 #include "foundation/shared_state.h"
 #include "lookup/done_event.h"
 #include "lookup/engine_bridge.h"
+#include "platform/data/sqlite_forward.h"
 #include "platform/win/window_messages.h"
 
 namespace zudu {
-
-namespace data {
-class TASQLite3DB;
-class TASQLite3Query;
-}  // namespace data
 
 class PostThread : public AbandonableWorker, public std::enable_shared_from_this<PostThread> {
   public:
