@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/busy_answer.h"
 #include "platform/net/http_client.h"
 #include "plugins/support/plugin_folder.h"
 
@@ -45,7 +46,7 @@ struct ServiceRequest {
 net::HttpResponse CallService(const ServiceSettings& settings, const ServiceRequest& request);
 
 // The answer's status line ("HTTP/1.1 429 Too Many Requests").
-std::string StatusText(const net::HttpResponse& response);
+using net::StatusText;
 
 // Every byte but letters, digits and "-._~" percent-encoded (UTF-8 text in, ASCII out).
 std::string PercentEncoded(std::string_view value);
