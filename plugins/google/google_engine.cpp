@@ -30,14 +30,11 @@ class GoogleEngine final : public OnlineEngine {
         const EngineSettings settings{std::u16string(kSection)};
         const std::string key = RequiredSetting(settings, kSection, u"Key");
         const ServiceSettings service = ReadServiceSettings(settings, kDefaultUrl);
-        ServiceRequest call;
-        call.url = service.url;
-        call.contentType = "application/x-www-form-urlencoded";
+        ServiceRequest call = FormRequest(service, {{"q", text::ToUtf8(request.Text)},
+                                                    {"source", CodeOf(request.SrcLcid)},
+                                                    {"target", CodeOf(request.TarLcid)},
+                                                    {"format", "text"}});
         call.headers = {{"X-Goog-Api-Key", key}};
-        call.body = FormBody({{"q", text::ToUtf8(request.Text)},
-                              {"source", CodeOf(request.SrcLcid)},
-                              {"target", CodeOf(request.TarLcid)},
-                              {"format", "text"}});
         // A refusal reads {"error": {"code": 400, "message": "API key not valid. ...", ...}}.
         const nlohmann::json answer =
             AcceptedJsonAnswer(CallService(service, call), "/error/message", key);

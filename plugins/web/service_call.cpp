@@ -81,4 +81,13 @@ std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fie
     return body;
 }
 
+ServiceRequest FormRequest(const ServiceSettings& service,
+                           const std::vector<std::pair<std::string, std::string>>& fields) {
+    ServiceRequest request;
+    request.url = service.url;
+    request.contentType = "application/x-www-form-urlencoded";
+    request.body = FormBody(fields);
+    return request;
+}
+
 }  // namespace zudu::plugin::web

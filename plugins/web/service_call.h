@@ -54,4 +54,8 @@ std::string PercentEncoded(std::string_view value);
 // "name=value&..." with both sides percent-encoded as an HTML form sends them (UTF-8 bytes).
 std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fields);
 
+// The fields posted to the service's address as an HTML form, as most services take them.
+ServiceRequest FormRequest(const ServiceSettings& service,
+                           const std::vector<std::pair<std::string, std::string>>& fields);
+
 }  // namespace zudu::plugin::web
