@@ -12,6 +12,7 @@
 #include "platform/net/html_element_text.h"
 #include "platform/net/http_client.h"
 #include "platform/text/code_page.h"
+#include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
 #include "platform/win/program_folder.h"
 
@@ -106,7 +107,7 @@ void ScrapeWebResult(const std::string& address, std::u16string& text,
         if (result)
             text = text::FromUtf8(*result);
     } catch (const PageFailure& failure) {
-        text = std::u16string(kEngineErrorAnswer) + u": " + text::FromUtf8(failure.what());
+        text = std::u16string(kEngineErrorAnswer) + u": " + text::ErrorText(failure);
     } catch (...) {
         // A page the reader cannot make sense of holds no answer.
     }
