@@ -5,7 +5,7 @@
 
 #include "documents/file_convs_factory.h"
 #include "foundation/shared_state.h"
-#include "platform/text/utf8.h"
+#include "platform/text/error_text.h"
 
 namespace zudu {
 namespace {
@@ -41,7 +41,7 @@ void OpenDocument(const std::u16string& path, std::int32_t mode) {
     } catch (const std::exception& error) {
         // The caller learns of a failed open from FKind; the reason goes to the diagnostic line,
         // where a caller without windows (the annotation program) can still tell it.
-        WriteDiagnosticLine(text::FromUtf8(error.what()));
+        WriteDiagnosticLine(text::ErrorText(error));
     } catch (...) {
     }
 }

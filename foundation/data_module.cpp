@@ -3,8 +3,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "platform/text/utf8.h"
-#include "platform/win/message_box.h"
+#include "platform/win/error_box.h"
 #include "platform/win/program_folder.h"
 
 namespace zudu {
@@ -27,7 +26,7 @@ std::string ExtensionPart(const std::string& fileName) {
 // The application's standard report of an error that no handler caught: the error's text in a
 // message box with the application title.
 void ReportApplicationError(const std::exception& error) {
-    win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_OK | win::MB_ICONERROR);
+    win::ShowErrorBox(error, win::MB_OK | win::MB_ICONERROR);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "foundation/data_module.h"
 #include "platform/text/utf8.h"
-#include "platform/win/message_box.h"
+#include "platform/win/error_box.h"
 
 namespace zudu {
 namespace {
@@ -14,10 +14,6 @@ data::TASQLite3Query& LabQuery() {
     if (DataModule1 == nullptr)
         throw std::logic_error("The data module has not been created");
     return DataModule1->qLab;
-}
-
-void ShowErrorText(const std::exception& error) {
-    win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_OK);
 }
 
 void Execute(const std::string& statement) {
@@ -69,7 +65,7 @@ std::int32_t FindLabEntry(std::u16string_view source, bool wordColumn) {
             }
         }
     } catch (const std::exception& error) {
-        ShowErrorText(error);
+        win::ShowErrorBox(error);
     }
     return result;
 }
@@ -93,7 +89,7 @@ void UpdateLabEntry(std::u16string_view tarCi, std::u16string_view tarEx, std::i
         Execute("Update labtable set tar_ci=" + Quoted(tarCi) + ",Tar_ex=" + Quoted(tarEx) +
                 " where id =" + std::to_string(id));
     } catch (const std::exception& error) {
-        ShowErrorText(error);
+        win::ShowErrorBox(error);
     }
 }
 

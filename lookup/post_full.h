@@ -10,40 +10,22 @@
 // closed when the wait ends: a worker that missed its wait runs on but writes nothing, so a late
 // answer is never taken for the answer of a later attempt or sentence. A look-up is not touched.
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/result_scope.h"
+#include "lookup/done_event.h"
+#include "platform/data/sqlite_forward.h"
 
 namespace zudu {
 
-namespace data {
-class TASQLite3DB;
-class TASQLite3Query;
-}  // namespace data
-
 // The wait of the program's timed translation.
 inline constexpr std::chrono::milliseconds kSentenceWait{10000};
-
-// A manual-reset event: once signalled, every wait on it returns at once.
-class DoneEvent {
-  public:
-    void Signal();
-    // True when signalled within `timeout`.
-    bool WaitFor(std::chrono::milliseconds timeout);
-    bool Signalled();
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool signalled_ = false;
-};
 
 // The translation text that marks an engine's failure in its answer.
 inline constexpr std::u16string_view kEngineErrorAnswer = u"翻译时发生错误";

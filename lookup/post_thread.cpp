@@ -9,7 +9,7 @@
 #include "lookup/trans_base.h"
 #include "platform/data/sqlite_db.h"
 #include "platform/data/sqlite_query.h"
-#include "platform/text/utf8.h"
+#include "platform/text/error_text.h"
 
 namespace zudu {
 namespace {
@@ -78,7 +78,7 @@ std::u16string MessageOf(const std::exception& error) {
     if (const auto* engineError = dynamic_cast<const EngineError*>(&error)) {
         return engineError->Message();
     }
-    return text::FromUtf8(error.what());
+    return text::ErrorText(error);
 }
 
 }  // namespace
@@ -112,23 +112,17 @@ void PostThread::Abandon() {
 }
 
 bool PostThread::WaitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(stateMutex_);
-    return terminatedChanged_.wait_for(lock, timeout, [this] { return terminated_; });
+    return terminated_.WaitFor(timeout);
 }
 
 bool PostThread::Terminated() {
-    std::lock_guard lock(stateMutex_);
-    return terminated_;
+    return terminated_.Signalled();
 }
 
 void PostThread::MarkTerminated() {
     FQuery.reset();
     FDatabase.reset();
-    {
-        std::lock_guard lock(stateMutex_);
-        terminated_ = true;
-    }
-    terminatedChanged_.notify_all();
+    terminated_.Signal();
 }
 
 void PostThread::Notify(std::int32_t code) {

@@ -22,24 +22,19 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "foundation/shared_state.h"
-#include "lookup/engine_bridge.h"
 #include "foundation/result_scope.h"
+#include "foundation/shared_state.h"
+#include "lookup/done_event.h"
+#include "lookup/engine_bridge.h"
+#include "platform/data/sqlite_forward.h"
 #include "platform/win/window_messages.h"
 
 namespace zudu {
-
-namespace data {
-class TASQLite3DB;
-class TASQLite3Query;
-}  // namespace data
 
 class PostThread : public AbandonableWorker, public std::enable_shared_from_this<PostThread> {
   public:
@@ -116,9 +111,7 @@ class PostThread : public AbandonableWorker, public std::enable_shared_from_this
     std::unique_ptr<data::TASQLite3DB> FDatabase;
     std::unique_ptr<data::TASQLite3Query> FQuery;
 
-    std::mutex stateMutex_;
-    std::condition_variable terminatedChanged_;
-    bool terminated_ = false;
+    DoneEvent terminated_;
 };
 
 }  // namespace zudu

@@ -5,14 +5,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <thread>
 
 #include "lookup/post_full.h"
 #include "platform/ini/ini_file.h"
+#include "platform/net/busy_answer.h"
 #include "platform/net/html_element_text.h"
 #include "platform/net/http_client.h"
-#include "platform/net/retry_after.h"
 #include "platform/text/code_page.h"
+#include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
 #include "platform/win/program_folder.h"
 
@@ -71,10 +71,6 @@ class PageFailure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool IsBusy(int status) {
-    return status == 429 || (status >= 500 && status <= 599);
-}
-
 net::HttpResponse FetchOnce(const std::string& address, std::chrono::milliseconds timeLeft) {
     net::HttpSettings settings;
     settings.ConnectTimeout = timeLeft;
@@ -85,40 +81,18 @@ net::HttpResponse FetchOnce(const std::string& address, std::chrono::millisecond
     try {
         // Error pages are pages too: a browser shows them and they may hold the element.
         return browser.Send("GET", address);
-    } catch (const net::HttpTimeoutError&) {
-        throw PageFailure("翻译服务器超时未回答");
-    } catch (const net::HttpIncompleteAnswerError&) {
-        throw PageFailure("翻译服务器的回答不完整: 连接在回答中途断开");
-    } catch (const net::HttpAnswerTooLargeError&) {
-        throw PageFailure("翻译服务器的回答超过 " + std::to_string(kMaxPageBytes >> 20) +
-                          " MB，已停止接收");
     } catch (const net::HttpError& error) {
-        throw PageFailure(std::string("无法连接翻译服务器: ") + error.what());
+        throw PageFailure(net::ServerFailureReason(error, kMaxPageBytes));
     }
 }
 
 // The page, a busy answer waited out once when its Retry-After fits into the time.
 net::HttpResponse FetchPage(const std::string& address, std::chrono::milliseconds timeout) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + timeout;
-    const auto timeLeft = [deadline] {
-        return std::max(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
-            std::chrono::milliseconds(1));
-    };
-    net::HttpResponse response = FetchOnce(address, timeLeft());
-    if (!IsBusy(response.Code))
-        return response;
-    const auto delay = net::RetryAfterDelay(response.Header("Retry-After"));
-    if (delay && Clock::now() + *delay < deadline) {
-        std::this_thread::sleep_for(*delay);
-        response = FetchOnce(address, timeLeft());
-        if (!IsBusy(response.Code))
-            return response;
-    }
-    const std::string status =
-        response.StatusLine.empty() ? "HTTP " + std::to_string(response.Code) : response.StatusLine;
-    throw PageFailure("翻译服务器繁忙 " + status);
+    net::HttpResponse response = net::SendWaitingOutBusy(
+        timeout, [&](std::chrono::milliseconds timeLeft) { return FetchOnce(address, timeLeft); });
+    if (net::IsBusyStatus(response.Code))
+        throw PageFailure("翻译服务器繁忙 " + net::StatusText(response));
+    return response;
 }
 
 }  // namespace
@@ -133,7 +107,7 @@ void ScrapeWebResult(const std::string& address, std::u16string& text,
         if (result)
             text = text::FromUtf8(*result);
     } catch (const PageFailure& failure) {
-        text = std::u16string(kEngineErrorAnswer) + u": " + text::FromUtf8(failure.what());
+        text = std::u16string(kEngineErrorAnswer) + u": " + text::ErrorText(failure);
     } catch (...) {
         // A page the reader cannot make sense of holds no answer.
     }

@@ -3,6 +3,7 @@
 #include "foundation/shared_state.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/code_page.h"
+#include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
@@ -118,7 +119,7 @@ void TFtpSock::Execute() {
                     }
                 } catch (const std::exception& error) {
                     Debug(std::string("出错190行：") + error.what());
-                    FResultText = text::FromUtf8(error.what());
+                    FResultText = text::ErrorText(error);
                 }
             }
         }
@@ -135,6 +136,8 @@ void TFtpSock::Execute() {
     }
     FreeFtp();
     FTerminated = true;
+    if (FOnTerminated)
+        FOnTerminated();
 }
 
 bool TFtpSock::DownloadOne(const char* remoteFolder, const std::u16string& name,
@@ -229,7 +232,7 @@ void TFtpSock::UploadFiles() {
             std::error_code ignored;
             if (!FResume && std::filesystem::exists(LocalPath(FTarTxtPath), ignored))
                 AddErrorRecord();
-            FResultText = Wide("译文TXT上传失败") + text::FromUtf8(error.what());
+            FResultText = Wide("译文TXT上传失败") + text::ErrorText(error);
         }
     }
 }

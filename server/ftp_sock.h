@@ -15,9 +15,11 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/net/ftp_client.h"
 
@@ -62,6 +64,9 @@ class TFtpSock {
     // work was already done).
     void Cancel() { FCancel->store(true); }
     bool Terminated() const { return FTerminated.load(); }
+    // Called on the worker's thread once Terminated() reads true, so that a caller can wait for
+    // the end instead of asking again and again.
+    void SetOnTerminated(std::function<void()> handler) { FOnTerminated = std::move(handler); }
     // Waits for the thread to end (after Terminated() it ends at once).
     void WaitFor();
 
@@ -98,6 +103,7 @@ class TFtpSock {
     std::shared_ptr<std::atomic<bool>> FCancel = std::make_shared<std::atomic<bool>>(false);
     std::thread FThread;
     std::atomic<bool> FTerminated{false};
+    std::function<void()> FOnTerminated;
 };
 
 // The result text of a worker whose work was given up (TFtpSock::Cancel).

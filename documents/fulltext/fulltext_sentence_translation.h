@@ -12,12 +12,9 @@
 #include <optional>
 #include <string>
 
-namespace zudu {
+#include "platform/data/sqlite_forward.h"
 
-namespace data {
-class TASQLite3DB;
-class TASQLite3Query;
-}  // namespace data
+namespace zudu {
 
 // One timed try, shaped like TranslateWithTimeout: engine, text, connection, query, source and
 // target language identifiers. Its answer lies in the walk's own result lists afterwards.

@@ -13,6 +13,7 @@
 #include "foundation/shared_state.h"
 #include "platform/data/sqlite_db.h"
 #include "platform/data/sqlite_query.h"
+#include "platform/win/error_box.h"
 #include "platform/win/message_pump.h"
 #include "platform/word/application.h"
 
@@ -93,7 +94,7 @@ bool FullTextWalk::TranslateAll(const std::u16string& engine, std::int32_t srcLc
                 return false;
         } catch (const std::exception& error) {
             WriteDiagnosticLine(u"[464]出错");
-            ShowErrorMessage(error);
+            win::ShowErrorBox(error);
             PassOverFailedSentence(passStart, progress);
         }
     }
@@ -280,7 +281,7 @@ bool FullTextWalk::AtDocumentEnd() {
         if (selection.Start() == DocumentEnd(application_) - 1)
             atEnd = true;
     } catch (const std::exception& error) {
-        ShowErrorMessage(error);
+        win::ShowErrorBox(error);
     }
     return atEnd;
 }

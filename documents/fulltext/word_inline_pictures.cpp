@@ -11,6 +11,7 @@
 
 #include "documents/fulltext/fulltext_text.h"
 #include "foundation/shared_state.h"
+#include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
 #include "platform/win/program_folder.h"
 #include "platform/word/application.h"
@@ -104,7 +105,7 @@ void InlinePictures::SavePictures(TArrBit& pictures, bool leaveOutFailures) {
             if (!leaveOutFailures)
                 throw;
             WriteDiagnosticLine(u"出错啦！[466]第" + text::FromUtf8(std::to_string(i)) +
-                                u"张图片无法复制，译文中略去：" + text::FromUtf8(error.what()));
+                                u"张图片无法复制，译文中略去：" + text::ErrorText(error));
         }
     }
 }
@@ -138,7 +139,7 @@ void InlinePictures::PastePictures(const TArrBit& pictures) {
         try {
             CopyBitmapFileToClipboard(path);
         } catch (const std::exception& error) {
-            WriteDiagnosticLine(u"出错啦！[467]" + text::FromUtf8(error.what()));
+            WriteDiagnosticLine(u"出错啦！[467]" + text::ErrorText(error));
             continue;
         }
         application_.Selection().PasteAndFormat(0);

@@ -4,8 +4,7 @@
 #include "documents/range_text.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/code_page.h"
-#include "platform/text/utf8.h"
-#include "platform/win/message_box.h"
+#include "platform/win/error_box.h"
 #include "platform/win/program_folder.h"
 #include "platform/word/application.h"
 
@@ -31,15 +30,11 @@ void ShowingFailure(Step&& step) {
     try {
         step();
     } catch (const std::exception& error) {
-        ShowErrorMessage(error);
+        win::ShowErrorBox(error);
     }
 }
 
 }  // namespace
-
-void ShowErrorMessage(const std::exception& error) {
-    win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu");
-}
 
 void SegmentWriter::Shade(int texture, std::int32_t foreground, std::int32_t background) {
     word::Selection& selection = application_.Selection();

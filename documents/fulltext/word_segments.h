@@ -44,7 +44,4 @@ class SegmentWriter {
     word::Application& application_;
 };
 
-// Shows the error's text in a plain message box, as the walk's handlers do.
-void ShowErrorMessage(const std::exception& error);
-
 }  // namespace zudu

@@ -9,6 +9,7 @@
 #include "documents/range_text.h"
 #include "foundation/shared_state.h"
 #include "platform/text/code_page.h"
+#include "platform/win/error_box.h"
 #include "platform/word/application.h"
 
 namespace zudu {
@@ -69,7 +70,7 @@ bool TextBoxTranslation::TranslateTextBoxes() {
             return false;
         RebuildBoxes(records);
     } catch (const std::exception& error) {
-        ShowErrorMessage(error);
+        win::ShowErrorBox(error);
     }
     return true;
 }
@@ -230,7 +231,7 @@ void TextBoxTranslation::RetypeDeletedSegments(TArrLabInfo& records, std::size_t
             }
             RetypeDeletedSegment(record);
         } catch (const std::exception& error) {
-            ShowErrorMessage(error);
+            win::ShowErrorBox(error);
         }
     }
 }

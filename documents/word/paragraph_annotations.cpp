@@ -10,16 +10,11 @@
 #include "documents/word/annotation_search.h"
 #include "documents/word/word_file.h"
 #include "platform/text/trim.h"
-#include "platform/text/utf8.h"
-#include "platform/win/message_box.h"
+#include "platform/win/error_box.h"
 #include "platform/word/application.h"
 
 namespace zudu {
 namespace {
-
-void ShowErrorText(const std::exception& error) {
-    win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_OK);
-}
 
 // A stretch of the main text as the reader sees it: hidden characters (the word notes typed into
 // it) left out, with the position each remaining character has in the story.
@@ -111,7 +106,7 @@ void TWordFile::MarkParagraph(const std::u16string& source, const std::u16string
         }
         MarkOccurrencesHoldingNotes(source, translation, color);
     } catch (const std::exception& error) {
-        ShowErrorText(error);
+        win::ShowErrorBox(error);
     }
 }
 
@@ -156,7 +151,7 @@ bool TWordFile::UnmarkParagraph(const std::u16string& source, const std::u16stri
             UnmarkOccurrencesHoldingNotes(source, translation) && everyTranslationRemoved;
         occurrenceShadings_.Forget(source);
     } catch (const std::exception& error) {
-        ShowErrorText(error);
+        win::ShowErrorBox(error);
         return false;
     }
     return everyTranslationRemoved;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/text/utf8.h"
+#include "platform/win/error_box.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/program_folder.h"
@@ -15,10 +16,6 @@ namespace {
 
 std::filesystem::path FilePath(const std::u16string& path) {
     return std::filesystem::path(text::ToUtf8(path));
-}
-
-void ShowErrorText(const std::exception& error) {
-    win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_OK);
 }
 
 }  // namespace
@@ -115,7 +112,7 @@ void TWordFile::CollapseSelection() {
         const long position = Selection().Range().Start();
         WordApp().ActiveDocument().Range(position, position).Select();
     } catch (const std::exception& error) {
-        ShowErrorText(error);
+        win::ShowErrorBox(error);
     }
 }
 

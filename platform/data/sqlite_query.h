@@ -13,10 +13,9 @@
 
 #include "platform/data/result_set.h"
 #include "platform/data/sql_lines.h"
+#include "platform/data/sqlite_forward.h"
 
 namespace zudu::data {
-
-class TASQLite3DB;
 
 // One field of the current row. A field of no row (an empty result) reads as null.
 class TField {

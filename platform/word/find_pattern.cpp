@@ -64,8 +64,8 @@ std::string Quoted(std::u16string_view text) {
 }
 
 [[noreturn]] void ThrowInvalidPattern(std::u16string_view pattern, const std::string& reason) {
-    throw FindPatternError("The Find text " + Quoted(pattern) +
-                           " is not a valid wildcard pattern: " + reason + ".");
+    throw FindPatternError("查找内容 " + Quoted(pattern) + " 不是有效的通配符表达式：" + reason +
+                           "。");
 }
 
 void CheckLength(std::u16string_view text, const char* what) {
@@ -448,7 +448,7 @@ std::optional<TextMatch> TextFinder::FirstFrom(std::u16string_view text, std::si
         return std::nullopt;
     }
     if (rc < 0) {
-        throw FindPatternError("The search could not be completed: " + PcreErrorText(rc) + ".");
+        throw FindPatternError("无法完成查找：" + PcreErrorText(rc) + "。");
     }
     const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(data.get());
     TextMatch match{vector[0], vector[1]};

@@ -1,6 +1,7 @@
 // Baidu's general text translation API: translations for the program's directions, and for a
 // word from English or Chinese also the dictionary resource the API adds to its answer.
 
+#include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
 #include "plugins/baidu/baidu_dictionary.h"
 #include "plugins/baidu/baidu_request.h"
@@ -33,7 +34,7 @@ class BaiduEngine final : public OnlineEngine {
                                            CodeOf(request.TarLcid), /*withDictionary=*/true});
             AddBaiduSenses(answer, request.Text, results);
         } catch (const TranslationError& error) {
-            results.AddErrorSection(request.Text, u"百度词典: " + text::FromUtf8(error.what()));
+            results.AddErrorSection(request.Text, u"百度词典: " + text::ErrorText(error));
         }
     }
 

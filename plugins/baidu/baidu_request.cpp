@@ -42,15 +42,8 @@ nlohmann::json CallBaidu(const BaiduCall& call) {
     // The API table: "dict" 0 shows the dictionary resource, 1 (the default) leaves it out.
     if (call.withDictionary)
         fields.emplace_back("dict", "0");
-    ServiceRequest request;
-    request.url = service.url;
-    request.contentType = "application/x-www-form-urlencoded";
-    request.body = FormBody(fields);
-
-    const auto response = CallService(service, request);
-    if (response.Code != 200)
-        throw TranslationError(ErrorMessageOf(response, "/error_msg"));
-    nlohmann::json answer = ParseJsonAnswer(response.Body);
+    nlohmann::json answer = AcceptedJsonAnswer(CallService(service, FormRequest(service, fields)),
+                                               "/error_msg", /*secret=*/"");
     // {"error_code": "54001", "error_msg": "Invalid Sign"}; "52000" is success.
     if (const auto code = JsonText(answer, "/error_code"); code && *code != "52000") {
         const std::string message =

@@ -6,7 +6,6 @@
 #include "plugins/web/json_answer.h"
 #include "plugins/web/online_engine.h"
 #include "plugins/web/service_call.h"
-#include "plugins/web/translation_error.h"
 
 namespace zudu::plugin::web {
 
@@ -31,24 +30,15 @@ class GoogleEngine final : public OnlineEngine {
         const EngineSettings settings{std::u16string(kSection)};
         const std::string key = RequiredSetting(settings, kSection, u"Key");
         const ServiceSettings service = ReadServiceSettings(settings, kDefaultUrl);
-        ServiceRequest call;
-        call.url = service.url;
-        call.contentType = "application/x-www-form-urlencoded";
+        ServiceRequest call = FormRequest(service, {{"q", text::ToUtf8(request.Text)},
+                                                    {"source", CodeOf(request.SrcLcid)},
+                                                    {"target", CodeOf(request.TarLcid)},
+                                                    {"format", "text"}});
         call.headers = {{"X-Goog-Api-Key", key}};
-        call.body = FormBody({{"q", text::ToUtf8(request.Text)},
-                              {"source", CodeOf(request.SrcLcid)},
-                              {"target", CodeOf(request.TarLcid)},
-                              {"format", "text"}});
-        const auto response = CallService(service, call);
-        if (response.Code != 200) {
-            // {"error": {"code": 400, "message": "API key not valid. ...", "status": ...}}
-            throw TranslationError(WithoutSecret(ErrorMessageOf(response, "/error/message"), key));
-        }
-        const nlohmann::json answer = ParseJsonAnswer(response.Body);
-        const auto translation = JsonText(answer, "/data/translations/0/translatedText");
-        if (!translation)
-            throw TranslationError("翻译服务器的回答中没有译文");
-        return text::FromUtf8(*translation);
+        // A refusal reads {"error": {"code": 400, "message": "API key not valid. ...", ...}}.
+        const nlohmann::json answer =
+            AcceptedJsonAnswer(CallService(service, call), "/error/message", key);
+        return text::FromUtf8(TranslationAt(answer, "/data/translations/0/translatedText"));
     }
 
   private:

@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 
+#include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
 #include "plugins/support/plugin_folder.h"
 
@@ -35,7 +36,7 @@ std::int32_t Guarded(ZuduEngineObject* object, const std::function<void(Engine&)
     } catch (const EngineFailure& failure) {
         results.SetError(failure.Message());
     } catch (const std::exception& error) {
-        results.SetError(text::FromUtf8(error.what()));
+        results.SetError(text::ErrorText(error));
     } catch (...) {
         results.SetError(u"unknown engine error");
     }

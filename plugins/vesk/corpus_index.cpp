@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
 #include "plugins/support/plugin_folder.h"
 #include "plugins/vesk/match_rate.h"
@@ -419,7 +420,7 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
         SqliteStatement problem(database_, "UPDATE files SET problem = ?2 WHERE id = ?1");
         problem.Bind(1, fileId).Bind(2, std::string(error.what())).Run();
         plugin::Diagnostic(u"企业语料文件无法读取，已跳过：" + text::FromUtf8(name) + u"（" +
-                           text::FromUtf8(error.what()) + u"）");
+                           text::ErrorText(error) + u"）");
     }
 }
 

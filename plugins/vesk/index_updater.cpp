@@ -1,6 +1,6 @@
 #include "plugins/vesk/index_updater.h"
 
-#include "platform/text/utf8.h"
+#include "platform/text/error_text.h"
 #include "plugins/support/plugin_folder.h"
 
 namespace zudu::vesk {
@@ -39,7 +39,7 @@ void IndexUpdater::StartUpdate(const fs::path& indexFile, const fs::path& folder
         } catch (const IndexingStopped&) {
             // The program is closing; the next start brings the index up to date.
         } catch (const std::exception& error) {
-            plugin::Diagnostic(u"企业语料索引更新失败：" + text::FromUtf8(error.what()));
+            plugin::Diagnostic(u"企业语料索引更新失败：" + text::ErrorText(error));
         }
         updating_ = false;
     });

@@ -1,5 +1,7 @@
 #include "plugins/web/json_answer.h"
 
+#include <utility>
+
 #include "plugins/web/service_call.h"
 #include "plugins/web/translation_error.h"
 
@@ -45,6 +47,20 @@ std::string ErrorMessageOf(const net::HttpResponse& response, const char* pointe
             return *message;
     }
     return StatusText(response);
+}
+
+nlohmann::json AcceptedJsonAnswer(const net::HttpResponse& response, const char* errorPointer,
+                                  std::string_view secret) {
+    if (response.Code != 200)
+        throw TranslationError(WithoutSecret(ErrorMessageOf(response, errorPointer), secret));
+    return ParseJsonAnswer(response.Body);
+}
+
+std::string TranslationAt(const nlohmann::json& answer, const char* pointer) {
+    auto translation = JsonText(answer, pointer);
+    if (!translation)
+        throw TranslationError("翻译服务器的回答中没有译文");
+    return std::move(*translation);
 }
 
 }  // namespace zudu::plugin::web

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/net/http_client.h"
 
@@ -24,5 +25,14 @@ std::string JoinedLines(const nlohmann::json& answer, const char* arrayPointer,
 // The message of an unsuccessful answer: the text at `pointer` of its JSON body, else its status
 // line.
 std::string ErrorMessageOf(const net::HttpResponse& response, const char* pointer);
+
+// The JSON answer of a call the service accepted (status 200). Any other status is a
+// TranslationError whose reason is the message at `errorPointer` (see ErrorMessageOf), with
+// `secret` blotted out.
+nlohmann::json AcceptedJsonAnswer(const net::HttpResponse& response, const char* errorPointer,
+                                  std::string_view secret);
+
+// The translation at `pointer`; an answer without it holds no translation: TranslationError.
+std::string TranslationAt(const nlohmann::json& answer, const char* pointer);
 
 }  // namespace zudu::plugin::web

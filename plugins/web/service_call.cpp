@@ -2,9 +2,7 @@
 
 #include <curl/curl.h>
 
-#include <thread>
-
-#include "platform/net/retry_after.h"
+#include "platform/net/busy_answer.h"
 #include "platform/text/utf8.h"
 #include "plugins/web/translation_error.h"
 
@@ -12,15 +10,10 @@ namespace zudu::plugin::web {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // Far above any translation a service sends back; a peer that sends more is cut off there.
 constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
-
-bool IsBusy(int status) {
-    return status == 429 || (status >= 500 && status <= 599);
-}
 
 net::HttpResponse SendOnce(const ServiceSettings& settings, const ServiceRequest& request,
                            milliseconds timeLeft) {
@@ -36,15 +29,8 @@ net::HttpResponse SendOnce(const ServiceSettings& settings, const ServiceRequest
         const bool hasBody = request.method != "GET";
         return client.Send(request.method, request.url, hasBody ? &request.body : nullptr,
                            request.contentType);
-    } catch (const net::HttpTimeoutError&) {
-        throw TranslationError("翻译服务器超时未回答");
-    } catch (const net::HttpIncompleteAnswerError&) {
-        throw TranslationError("翻译服务器的回答不完整: 连接在回答中途断开");
-    } catch (const net::HttpAnswerTooLargeError&) {
-        throw TranslationError("翻译服务器的回答超过 " + std::to_string(kMaxAnswerBytes >> 20) +
-                               " MB，已停止接收");
     } catch (const net::HttpError& error) {
-        throw TranslationError(std::string("无法连接翻译服务器: ") + error.what());
+        throw TranslationError(net::ServerFailureReason(error, kMaxAnswerBytes));
     }
 }
 
@@ -68,28 +54,12 @@ std::string RequiredSetting(const EngineSettings& settings, std::u16string_view 
 }
 
 net::HttpResponse CallService(const ServiceSettings& settings, const ServiceRequest& request) {
-    const Clock::time_point deadline = Clock::now() + settings.timeout;
-    const auto timeLeft = [deadline] {
-        return std::max(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()),
-                        milliseconds(1));
-    };
-
-    net::HttpResponse response = SendOnce(settings, request, timeLeft());
-    if (!IsBusy(response.Code))
-        return response;
-    const auto delay = net::RetryAfterDelay(response.Header("Retry-After"));
-    if (delay && Clock::now() + *delay < deadline) {
-        std::this_thread::sleep_for(*delay);
-        response = SendOnce(settings, request, timeLeft());
-        if (!IsBusy(response.Code))
-            return response;
-    }
-    throw ServiceBusyError(StatusText(response));
-}
-
-std::string StatusText(const net::HttpResponse& response) {
-    return response.StatusLine.empty() ? "HTTP " + std::to_string(response.Code)
-                                       : response.StatusLine;
+    net::HttpResponse response = net::SendWaitingOutBusy(
+        settings.timeout,
+        [&](milliseconds timeLeft) { return SendOnce(settings, request, timeLeft); });
+    if (net::IsBusyStatus(response.Code))
+        throw ServiceBusyError(StatusText(response));
+    return response;
 }
 
 std::string PercentEncoded(std::string_view value) {
@@ -109,6 +79,15 @@ std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fie
         body += PercentEncoded(name) + '=' + PercentEncoded(value);
     }
     return body;
+}
+
+ServiceRequest FormRequest(const ServiceSettings& service,
+                           const std::vector<std::pair<std::string, std::string>>& fields) {
+    ServiceRequest request;
+    request.url = service.url;
+    request.contentType = "application/x-www-form-urlencoded";
+    request.body = FormBody(fields);
+    return request;
 }
 
 }  // namespace zudu::plugin::web

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/busy_answer.h"
 #include "platform/net/http_client.h"
 #include "plugins/support/plugin_folder.h"
 
@@ -45,12 +46,16 @@ struct ServiceRequest {
 net::HttpResponse CallService(const ServiceSettings& settings, const ServiceRequest& request);
 
 // The answer's status line ("HTTP/1.1 429 Too Many Requests").
-std::string StatusText(const net::HttpResponse& response);
+using net::StatusText;
 
 // Every byte but letters, digits and "-._~" percent-encoded (UTF-8 text in, ASCII out).
 std::string PercentEncoded(std::string_view value);
 
 // "name=value&..." with both sides percent-encoded as an HTML form sends them (UTF-8 bytes).
 std::string FormBody(const std::vector<std::pair<std::string, std::string>>& fields);
+
+// The fields posted to the service's address as an HTML form, as most services take them.
+ServiceRequest FormRequest(const ServiceSettings& service,
+                           const std::vector<std::pair<std::string, std::string>>& fields);
 
 }  // namespace zudu::plugin::web

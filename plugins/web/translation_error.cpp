@@ -1,5 +1,6 @@
 #include "plugins/web/translation_error.h"
 
+#include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
 
 namespace zudu::plugin::web {
@@ -8,7 +9,7 @@ std::u16string ErrorAnswer(const TranslationError& error) {
     std::u16string answer = u"翻译时发生错误: ";
     if (dynamic_cast<const ServiceBusyError*>(&error) != nullptr)
         answer += u"翻译服务器繁忙 ";
-    return answer + text::FromUtf8(error.what());
+    return answer + text::ErrorText(error);
 }
 
 TranslationError MissingSetting(std::u16string_view section, std::u16string_view key) {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/text/error_text.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 #include "plugins/support/engine_plugin.h"
@@ -70,8 +71,7 @@ class WenguoEngine : public plugin::Engine {
         try {
             definitions = Define(server, database, text::ToUtf8(word));
         } catch (const DictError& error) {
-            results.AddErrorSection(request.Text,
-                                    u"文国词典查询失败：" + text::FromUtf8(error.what()));
+            results.AddErrorSection(request.Text, u"文国词典查询失败：" + text::ErrorText(error));
             return;
         }
         for (const auto& definition : definitions)

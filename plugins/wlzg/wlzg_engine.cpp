@@ -110,13 +110,9 @@ class WlzgEngine final : public OnlineEngine {
         call.contentType = "application/json";
         call.body = body.dump();
 
-        const auto response = CallService(service, call);
-        if (response.Code != 200)
-            throw TranslationError(WithoutSecret(ErrorMessageOf(response, "/error"), apiKey));
-        const auto translation = JsonText(ParseJsonAnswer(response.Body), "/translatedText");
-        if (!translation)
-            throw TranslationError("翻译服务器的回答中没有译文");
-        return text::FromUtf8(*translation);
+        const nlohmann::json answer =
+            AcceptedJsonAnswer(CallService(service, call), "/error", apiKey);
+        return text::FromUtf8(TranslationAt(answer, "/translatedText"));
     }
 
   private:

@@ -62,17 +62,15 @@ class YoudaoEngine final : public OnlineEngine {
             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count());
-        ServiceRequest call;
-        call.url = service.url;
-        call.contentType = "application/x-www-form-urlencoded";
-        call.body = FormBody({{"q", text},
-                              {"from", CodeOf(request.SrcLcid)},
-                              {"to", CodeOf(request.TarLcid)},
-                              {"appKey", appKey},
-                              {"salt", salt},
-                              {"sign", YoudaoSignature(appKey, text, salt, currentTime, appSecret)},
-                              {"signType", "v3"},
-                              {"curtime", currentTime}});
+        const ServiceRequest call = FormRequest(
+            service, {{"q", text},
+                      {"from", CodeOf(request.SrcLcid)},
+                      {"to", CodeOf(request.TarLcid)},
+                      {"appKey", appKey},
+                      {"salt", salt},
+                      {"sign", YoudaoSignature(appKey, text, salt, currentTime, appSecret)},
+                      {"signType", "v3"},
+                      {"curtime", currentTime}});
 
         const auto response = CallService(service, call);
         if (response.Code != 200)

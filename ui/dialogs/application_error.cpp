@@ -2,13 +2,13 @@
 
 #include <QGuiApplication>
 
-#include "platform/text/utf8.h"
+#include "platform/text/error_text.h"
 #include "platform/win/message_box.h"
 
 namespace zudu::ui {
 
 void ShowApplicationError(const std::exception& error) {
-    win::ShowMessageBox(text::FromUtf8(error.what()),
+    win::ShowMessageBox(text::ErrorText(error),
                         QGuiApplication::applicationDisplayName().toStdU16String(),
                         win::MB_OK | win::MB_ICONERROR);
 }

@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTimer>
 #include <exception>
 
 #include "platform/ini/ini_error.h"
@@ -28,7 +27,6 @@ namespace {
 
 constexpr int kClientWidth = 300;
 constexpr int kEditWidth = 198;
-constexpr int kPollMilliseconds = 10;
 constexpr std::uint32_t kHintFlags = 0x40000 /* topmost */ | win::MB_ICONINFORMATION;
 
 std::u16string Trimmed(const QLineEdit* edit) {
@@ -230,6 +228,8 @@ void TfLogin::reject() {
     cancelRequested_ = true;
     if (runningRequest_ != nullptr)
         runningRequest_->Abandon();
+    if (runningWait_ != nullptr)
+        runningWait_->quit();
 }
 
 bool TfLogin::CheckLogin(const std::u16string& user, const std::u16string& password) {
@@ -251,18 +251,17 @@ bool TfLogin::CheckLogin(const std::u16string& user, const std::u16string& passw
 }
 
 std::u16string TfLogin::FetchUrl(const std::u16string& url) {
+    // The loop outlives the request, whose thread may still tell it of the end.
+    QEventLoop wait;
     TWebServiceEx request(url, limits_);
+    request.SetOnTerminated(
+        [&wait] { QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection); });
     request.Start();
     runningRequest_ = &request;
-    QEventLoop wait;
-    QTimer poll;
-    poll.setInterval(kPollMilliseconds);
-    connect(&poll, &QTimer::timeout, &wait, [&] {
-        if (request.Terminated() || cancelRequested_)
-            wait.quit();
-    });
-    poll.start();
-    wait.exec();
+    runningWait_ = &wait;
+    if (!request.Terminated())
+        wait.exec();
+    runningWait_ = nullptr;
     runningRequest_ = nullptr;
     if (cancelRequested_)
         return {};

@@ -11,6 +11,7 @@
 #include "ui/login/web_service_ex.h"
 
 class QCheckBox;
+class QEventLoop;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,7 @@ class TfLogin : public QDialog {
     bool busy_ = false;
     bool cancelRequested_ = false;
     TWebServiceEx* runningRequest_ = nullptr;
+    QEventLoop* runningWait_ = nullptr;
 
     QLineEdit* edtUser_ = nullptr;
     QLineEdit* edtPassword_ = nullptr;

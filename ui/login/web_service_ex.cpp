@@ -28,6 +28,8 @@ void TWebServiceEx::Abandon() {
 void TWebServiceEx::Execute() {
     reply_ = Request(requestUrl_, limits_, abandon_);
     terminated_.store(true, std::memory_order_release);
+    if (onTerminated_)
+        onTerminated_();
 }
 
 std::u16string TWebServiceEx::Request(const std::u16string& url, const LoginRequestLimits& limits,

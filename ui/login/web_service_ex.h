@@ -1,15 +1,17 @@
 #pragma once
 
 // One login request on a thread of its own, so that the dialog that waits for it stays
-// responsive. The caller starts it, polls Terminated() and then takes the reply; a caller that no
-// longer wants the answer abandons it, and the request then ends within a twentieth of a second.
-// The destructor abandons a request still running and waits for its thread.
+// responsive. The caller starts it, waits for its end (SetOnTerminated) and then takes the reply;
+// a caller that no longer wants the answer abandons it, and the request then ends within a
+// twentieth of a second. The destructor abandons a request still running and waits for its thread.
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace zudu::ui {
 
@@ -31,6 +33,8 @@ class TWebServiceEx {
     void Start();
     void Abandon();
     bool Terminated() const { return terminated_.load(std::memory_order_acquire); }
+    // Set before Start: called on the request's thread once Terminated() reads true.
+    void SetOnTerminated(std::function<void()> handler) { onTerminated_ = std::move(handler); }
     // The reply text, empty after a failure; read it once Terminated() is true.
     const std::u16string& Reply() const { return reply_; }
 
@@ -47,6 +51,7 @@ class TWebServiceEx {
     std::u16string reply_;
     std::shared_ptr<std::atomic<bool>> abandon_ = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> terminated_{false};
+    std::function<void()> onTerminated_;
     std::thread thread_;
 };
 

@@ -12,12 +12,13 @@
 
 #include "documents/file_convs_factory.h"
 #include "documents/open_document.h"
-#include "documents/word/document_password.h"
 #include "documents/paragraph_marks_removal.h"
+#include "documents/word/document_password.h"
 #include "documents/working_folder.h"
 #include "foundation/lab_table.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
+#include "platform/win/error_box.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/program_folder.h"
@@ -195,7 +196,7 @@ void TFrmMain::OpenChosenDocument() {
             Timer4->start();
         FullyTranslated = false;
     } catch (const std::exception& error) {
-        win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu", win::MB_ICONERROR);
+        win::ShowErrorBox(error, win::MB_ICONERROR);
         try {
             LoadSampleDocument(true);
             ApplyLockState(false, unlockedPicture);

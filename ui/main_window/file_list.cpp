@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QThread>
 #include <chrono>
@@ -10,14 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "foundation/shared_state.h"
 #include "foundation/text_routines.h"
 #include "platform/text/code_page.h"
 #include "platform/text/utf8.h"
 #include "platform/win/message_box.h"
-#include "platform/win/message_pump.h"
 #include "platform/win/program_folder.h"
 #include "platform/win/start_program.h"
 #include "server/document_search.h"
@@ -139,14 +138,14 @@ std::u16string TFrmMain::RunDownloadWorker(bool source, const std::u16string& na
     worker->SetDownload(true);
     worker->SetFileId(SelectedFileId);
     worker->SetListBox(DirectoryListBox);
+    // The window's messages run while the transfer goes on; the worker's end stops the wait.
+    QEventLoop transfer;
+    worker->SetOnTerminated([&transfer] {
+        QMetaObject::invokeMethod(&transfer, &QEventLoop::quit, Qt::QueuedConnection);
+    });
     worker->Resume();
-    while (!worker->Terminated()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        try {
-            win::ProcessMessages();
-        } catch (...) {
-        }
-    }
+    if (!worker->Terminated())
+        transfer.exec();
     worker->WaitFor();
     // Progress events still queued for the window belong to this worker: let them run now.
     QCoreApplication::processEvents();

@@ -24,6 +24,7 @@
 #include "lookup/local_session.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/utf8.h"
+#include "platform/win/error_box.h"
 #include "platform/win/freed_memory.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_pump.h"
@@ -163,7 +164,7 @@ void TFrmMain::Panel1Resize() {
     try {
         embeddedWidget_->setGeometry(0, 0, Panel1->width(), Panel1->height());
     } catch (const std::exception& error) {
-        win::ShowMessageBox(text::FromUtf8(error.what()), u"zudu");
+        win::ShowErrorBox(error);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "lookup/post_thread.h"
 #include "lookup/web_result.h"
 #include "platform/text/code_page.h"
+#include "platform/text/error_text.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 #include "platform/win/foreground_window.h"
@@ -35,10 +36,6 @@ namespace zudu {
 namespace {
 
 constexpr char16_t kPdfViewerClassMark[] = u"Afx:400000:8";
-
-std::u16string ErrorText(const std::exception& error) {
-    return text::FromUtf8(error.what());
-}
 
 // Whether the capture library's entry point can be called: the library must still be loaded, as
 // its entry-point variables keep their values once it is freed.
@@ -106,7 +103,7 @@ void TFrmMain::Timer1Timer() {
             }
         }
     } catch (const std::exception& error) {
-        WriteDiagnosticLine(u"出错啦！[819]" + ErrorText(error));
+        WriteDiagnosticLine(u"出错啦！[819]" + text::ErrorText(error));
     }
     if (!FClosing)
         Timer1->start();

@@ -10,6 +10,7 @@
 #include "foundation/text_routines.h"
 #include "lookup/post_thread.h"
 #include "platform/text/code_page.h"
+#include "platform/text/error_text.h"
 #include "platform/text/trim.h"
 #include "platform/text/utf8.h"
 
@@ -71,12 +72,8 @@ std::optional<std::u16string> MissingSetting(std::u16string_view translation) {
     return text::TrimWhiteAndControl(std::u16string(translation.substr(missing)));
 }
 
-std::u16string ErrorText(const std::exception& error) {
-    return text::FromUtf8(error.what());
-}
-
 void LogError(std::u16string_view mark, const std::exception& error) {
-    WriteDiagnosticLine(std::u16string(mark) + ErrorText(error));
+    WriteDiagnosticLine(std::u16string(mark) + text::ErrorText(error));
 }
 
 std::u16string Decimal(long long value) {

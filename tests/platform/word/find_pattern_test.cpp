@@ -372,7 +372,7 @@ TEST_P(InvalidWildcards, ThrowReadableError) {
     } catch (const FindPatternError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find(text::ToUtf8(c.pattern)), std::string::npos) << message;
-        EXPECT_NE(message.find("not a valid wildcard pattern"), std::string::npos) << message;
+        EXPECT_NE(message.find("不是有效的通配符表达式"), std::string::npos) << message;
     }
 }
 
