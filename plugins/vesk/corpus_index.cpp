@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "platform/text/error_text.h"
 #include "platform/text/utf8.h"
@@ -165,13 +167,37 @@ void HoldsFolded(sqlite3_context* context, int, sqlite3_value** arguments) {
 
 CorpusIndex::CorpusIndex(const fs::path& indexFile)
     : database_(indexFile, plugin::SqliteDatabase::Mode::ReadWrite) {
-    database_.Execute(
-        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
+    UseWriteAheadLog();
+    database_.Execute("PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;");
     if (sqlite3_create_function_v2(database_.Handle(), "holds_folded", 2,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, HoldsFolded,
                                    nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error("SQLite: cannot add holds_folded");
     CreateSchema();
+}
+
+// A new index file is switched to the write-ahead log once (the mode stays with the file). The
+// switch needs the file to itself, and SQLite reports a busy file at once instead of waiting for
+// it: engine objects of several threads that open a new index together take turns here.
+void CorpusIndex::UseWriteAheadLog() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        std::string mode;
+        const auto readMode = [](void* into, int, char** values, char**) {
+            *static_cast<std::string*>(into) = values[0] ? values[0] : "";
+            return 0;
+        };
+        const int status = sqlite3_exec(database_.Handle(), "PRAGMA journal_mode = WAL", readMode,
+                                        &mode, nullptr);
+        if (status == SQLITE_OK && mode == "wal")
+            return;
+        if (status == SQLITE_OK || (status != SQLITE_BUSY && status != SQLITE_LOCKED))
+            throw std::runtime_error("SQLite: the index cannot use a write-ahead log: " +
+                                     std::string(sqlite3_errmsg(database_.Handle())));
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("SQLite: database is locked");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void CorpusIndex::CreateSchema() {

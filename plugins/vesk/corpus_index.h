@@ -82,6 +82,7 @@ class CorpusIndex {
     // How segments reach the text index: with their file, or all at once after every change.
     enum class TextIndexing { PerFile, Rebuilt };
 
+    void UseWriteAheadLog();
     void CreateSchema();
     std::vector<StoredFileState> StoredFiles();
     // The segments of a file, or of the whole corpus.
