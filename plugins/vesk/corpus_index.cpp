@@ -187,8 +187,8 @@ void CorpusIndex::UseWriteAheadLog() {
             *static_cast<std::string*>(into) = values[0] ? values[0] : "";
             return 0;
         };
-        const int status = sqlite3_exec(database_.Handle(), "PRAGMA journal_mode = WAL", readMode,
-                                        &mode, nullptr);
+        const int status =
+            sqlite3_exec(database_.Handle(), "PRAGMA journal_mode = WAL", readMode, &mode, nullptr);
         if (status == SQLITE_OK && mode == "wal")
             return;
         if (status == SQLITE_OK || (status != SQLITE_BUSY && status != SQLITE_LOCKED))

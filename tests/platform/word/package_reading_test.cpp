@@ -148,8 +148,7 @@ TEST(HostilePackages, PartsThatInflateBeyondTheBoundsFailWithTheEnginesError) {
         std::string expected;
     } cases[] = {
         // A small file whose entry claims 4 GB.
-        {"claims-4-gb.docx", "head + body", "patch(size=0xFFFFFFF0)",
-         "超出文档所能容纳的大小"},
+        {"claims-4-gb.docx", "head + body", "patch(size=0xFFFFFFF0)", "超出文档所能容纳的大小"},
         // A zip bomb: 64 MB of white space in a few tens of kilobytes. Its size is within the
         // bound; its compression ratio is what no document has.
         {"bomb.docx", "head + body.replace(b'<w:body>', b'<w:body>' + b' ' * (64 << 20))", "",

@@ -11,8 +11,6 @@
 
 #include "ui/widgets/font_language.h"
 
-#include "ui/widgets/font_language.h"
-
 namespace zudu::testing {
 
 namespace {
