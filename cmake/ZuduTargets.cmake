@@ -15,8 +15,16 @@ include(GoogleTest)
 
 set(ZUDU_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # Warnings fail the project's own build (not third_party's); -DZUDU_WARNINGS_AS_ERRORS=OFF for a
-# compiler whose new warnings are not yet dealt with.
-option(ZUDU_WARNINGS_AS_ERRORS "Treat warnings in the project's own code as errors" ON)
+# compiler whose new warnings are not yet dealt with. Checking builds keep them as warnings: the
+# sanitizers' instrumentation makes GCC's flow warnings (maybe-uninitialized) fire falsely inside
+# the standard library's headers.
+if(ZUDU_SANITIZE)
+  set(warnings_as_errors_default OFF)
+else()
+  set(warnings_as_errors_default ON)
+endif()
+option(ZUDU_WARNINGS_AS_ERRORS "Treat warnings in the project's own code as errors"
+  ${warnings_as_errors_default})
 if(ZUDU_WARNINGS_AS_ERRORS)
   list(APPEND ZUDU_WARNINGS -Werror)
 endif()
