@@ -20,22 +20,17 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
 fi
 
 echo "Listed sources"
+# A source is named by its file name (or, for the fuzz targets, its name without ".cpp") in some
+# CMakeLists.txt; an engine plug-in's plugins/<name>/<name>_engine.cpp is named by its folder.
+mapfile -t lists < <(git ls-files -- '*CMakeLists.txt' ':!third_party/*')
 unlisted=()
 for file in $(git ls-files -- '*.cpp' ':!third_party/*'); do
-  name=$(basename "$file")
-  dir=$(dirname "$file")
-  # The CMakeLists.txt that lists a file lies in its folder or one of the folders above.
-  found=0
-  while :; do
-    if [[ -f "$dir/CMakeLists.txt" ]] && grep -qF "$name" "$dir/CMakeLists.txt"; then
-      found=1
-      break
-    fi
-    [[ "$dir" == "." ]] && break
-    dir=$(dirname "$dir")
-  done
-  # A test folder's shared helpers are also named from other test folders' lists.
-  if ((found == 0)) && ! grep -rqF --include=CMakeLists.txt "$name" tests; then
+  name=$(basename "$file" .cpp)
+  folder=$(basename "$(dirname "$file")")
+  if [[ "$file" == "plugins/$folder/${folder}_engine.cpp" ]]; then
+    continue
+  fi
+  if ! grep -qwF -e "$name.cpp" -e "$name" "${lists[@]}"; then
     unlisted+=("$file")
   fi
 done
