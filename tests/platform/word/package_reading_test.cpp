@@ -181,6 +181,10 @@ std::uint64_t AddressSpaceInUse() {
 // A part well inside the bounds, where the memory left cannot hold it: the message says so
 // instead of naming the allocator's exception.
 TEST(HostilePackages, APartTooLargeForTheMemoryLeftIsReportedAsSuch) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's allocator ends the process where the memory runs out instead of throwing.
+    GTEST_SKIP() << "The address space cannot be bounded under AddressSanitizer";
+#endif
     ScratchFolder folder;
     // 24 MB of ordinary paragraphs.
     std::filesystem::path file = HostilePackage(
