@@ -129,16 +129,7 @@ TEST_F(ParagraphMarksRemovalTest, WordNotesInsideTheParagraphOrItsTranslationDoN
 // A form's "Top of Form" paragraph is hidden, its paragraph mark too; its translation and its row
 // go together.
 TEST_F(ParagraphMarksRemovalTest, TheTranslationOfAHiddenParagraphGoesWithItsRow) {
-    OpenNew(R"PY(
-from docx.oxml import OxmlElement
-p = d.add_paragraph()
-p.add_run("Top of Form").font.hidden = True
-mark = OxmlElement('w:rPr')
-mark.append(OxmlElement('w:vanish'))
-p._p.get_or_add_pPr().append(mark)
-d.add_paragraph("After")
-)PY")
-        .MarkParagraph(u"Top of Form", u"表单顶端");
+    OpenNew(testing::kHiddenTopOfFormBody).MarkParagraph(u"Top of Form", u"表单顶端");
     InsertLabEntry(u"Top of Form", u"", u"表单顶端");
     ASSERT_EQ(StoryText(), u"Top of Form\r表单顶端\rAfter\r");
 

@@ -129,15 +129,7 @@ TEST_F(WordAnnotationTest, AParagraphGetsItsTranslationAsARedParagraphBehindIt) 
 // A form's "Top of Form" paragraph is hidden, its paragraph mark too: the translation is still a
 // paragraph the reader sees, and it is removed again.
 TEST_F(WordAnnotationTest, AHiddenParagraphGetsATranslationTheReaderSees) {
-    TWordFile& file = OpenNew(R"PY(
-from docx.oxml import OxmlElement
-p = d.add_paragraph()
-p.add_run("Top of Form").font.hidden = True
-mark = OxmlElement('w:rPr')
-mark.append(OxmlElement('w:vanish'))
-p._p.get_or_add_pPr().append(mark)
-d.add_paragraph("After")
-)PY");
+    TWordFile& file = OpenNew(testing::kHiddenTopOfFormBody);
     file.MarkParagraph(u"Top of Form", u"表单顶端");
     ASSERT_EQ(StoryText(), u"Top of Form\r表单顶端\rAfter\r");
     word::Document& document = file.FWordApp->ActiveDocument();

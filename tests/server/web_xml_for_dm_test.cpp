@@ -160,38 +160,38 @@ TEST_F(WebXmlForDmTest, ReplyThatIsNoXmlIsQuotedByItsFirstLinesOnly) {
     std::string page;
     for (int line = 0; page.size() < 4 * 1024 * 1024; ++line)
         page += "<p>line " + std::to_string(line) + " of a long error page</p>\n";
+    const std::string head = "WebXmlError: 收到 XML 格式 错误！\r\n";
+    // The text of the error the reply ends in.
+    const auto shownError = [this] {
+        try {
+            web.Execute();
+        } catch (const EWebXmlError& error) {
+            return std::string(error.what());
+        }
+        ADD_FAILURE() << "the reply was taken";
+        return std::string();
+    };
     fakes.SetInterfaceReply(page, 500);
     web.FSqls = {u"select 1"};
-    try {
-        web.Execute();
-        FAIL();
-    } catch (const EWebXmlError& error) {
-        const std::string shown = error.what();
-        const std::string head = "WebXmlError: 收到 XML 格式 错误！\r\n";
-        ASSERT_TRUE(shown.starts_with(head + "<p>line 0 of a long error page</p>\n"));
-        EXPECT_NE(shown.find("<p>line 9 "), std::string::npos);
-        EXPECT_EQ(shown.find("<p>line 10 "), std::string::npos);
-        EXPECT_TRUE(shown.ends_with("……"));
-        EXPECT_EQ(web.FLastError, shown);
-    }
+    const std::string shown = shownError();
+    ASSERT_TRUE(shown.starts_with(head + "<p>line 0 of a long error page</p>\n"));
+    EXPECT_NE(shown.find("<p>line 9 "), std::string::npos);
+    EXPECT_EQ(shown.find("<p>line 10 "), std::string::npos);
+    EXPECT_TRUE(shown.ends_with("……"));
+    EXPECT_EQ(web.FLastError, shown);
 
     // One long line is cut by its length, between two characters.
     std::string han;
     for (int i = 0; i < 2000; ++i)
         han += "汉";
     fakes.SetInterfaceReply(han);
-    try {
-        web.Execute();
-        FAIL();
-    } catch (const EWebXmlError& error) {
-        const std::string shown = error.what();
-        const std::string head = "WebXmlError: 收到 XML 格式 错误！\r\n";
-        const std::string quoted =
-            shown.substr(head.size(), shown.size() - head.size() - std::string("\r\n……").size());
-        EXPECT_LE(quoted.size(), 1000u);
-        EXPECT_EQ(quoted.size() % 3, 0u);
-        EXPECT_EQ(quoted, han.substr(0, quoted.size()));
-    }
+    const std::string cut = shownError();
+    ASSERT_TRUE(cut.starts_with(head));
+    const std::string quoted =
+        cut.substr(head.size(), cut.size() - head.size() - std::string("\r\n……").size());
+    EXPECT_LE(quoted.size(), 1000u);
+    EXPECT_EQ(quoted.size() % 3, 0u);
+    EXPECT_EQ(quoted, han.substr(0, quoted.size()));
 }
 
 TEST_F(WebXmlForDmTest, SilentOrTricklingScriptFailsWithinTheBounds) {

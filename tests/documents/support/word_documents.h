@@ -21,6 +21,18 @@ namespace zudu::testing {
 // A python-docx body that adds one paragraph per text.
 std::string ParagraphsBody(const std::vector<std::u16string>& paragraphs);
 
+// A python-docx body as forms have it: a "Top of Form" paragraph hidden, its paragraph mark too,
+// then "After".
+inline const std::string kHiddenTopOfFormBody = R"PY(
+from docx.oxml import OxmlElement
+p = d.add_paragraph()
+p.add_run("Top of Form").font.hidden = True
+mark = OxmlElement('w:rPr')
+mark.append(OxmlElement('w:vanish'))
+p._p.get_or_add_pPr().append(mark)
+d.add_paragraph("After")
+)PY";
+
 class WordDocumentTest : public ::testing::Test {
   protected:
     // Makes the document with the python-docx body and opens it as the current document.
