@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/word/memory_reuse.h"
 #include "platform/word_view/word_view.h"
 #include "ui/program/program_entry.h"
 #include "ui/widgets/font_language.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     // Documents and the PDF viewer are embedded as X11 windows; under Wayland that takes XWayland.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && display != nullptr && *display != '\0')
         setenv("QT_QPA_PLATFORM", "xcb", 0);
+    zudu::word::KeepFreedMemoryForTheNextDocument();
     zudu::ui::ChooseFontsForProgramLanguage();
     QApplication app(argc, argv);
     zudu::ui::InstallQtPlatform();

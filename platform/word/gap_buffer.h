@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
-#include <vector>
+
+#include "platform/word/mapped_array.h"
 
 namespace zudu::word {
 
@@ -23,11 +25,11 @@ class GapBuffer {
     // Whether the item at index is stored behind the gap.
     bool BehindGap(std::size_t index) const { return index >= gapStart_; }
 
-    // Takes the items; room the vector has to spare becomes the gap (up to the size Grow would
-    // give), so that the first edit of a long sequence need not copy it whole.
-    void Assign(std::vector<T> items) {
+    // Takes the items, with room for a gap at their end, so that the first edit of a long
+    // sequence need not copy it whole.
+    void Assign(MappedArray<T> items) {
         const std::size_t size = items.size();
-        const std::size_t gap = std::min(items.capacity() - size, SpareGap(size));
+        const std::size_t gap = SpareGap(size);
         items.resize(size + gap);
         items_ = std::move(items);
         gapStart_ = size;
@@ -38,9 +40,7 @@ class GapBuffer {
     // when it moves from behind the gap to before it.
     template <typename Crossed>
     void MoveGap(std::size_t index, Crossed&& crossed) {
-        const auto at = [this](std::size_t i) {
-            return items_.begin() + static_cast<std::ptrdiff_t>(i);
-        };
+        const auto at = [this](std::size_t i) { return items_.data() + i; };
         if (index < gapStart_) {
             const std::size_t count = gapStart_ - index;
             std::move_backward(at(index), at(gapStart_), at(gapEnd_));
@@ -83,7 +83,7 @@ class GapBuffer {
         if (added > GapLength()) {
             Grow(added);
         }
-        std::copy(first, last, items_.begin() + static_cast<std::ptrdiff_t>(gapStart_));
+        std::copy(first, last, items_.data() + gapStart_);
         gapStart_ += added;
     }
 
@@ -91,20 +91,17 @@ class GapBuffer {
     std::size_t GapLength() const { return gapEnd_ - gapStart_; }
     static std::size_t SpareGap(std::size_t size) { return std::max(std::size_t{4096}, size / 16); }
 
-    // A new gap of at least `needed` items, with room to spare so that growing stays rare.
+    // A new gap of at least `needed` items, with room to spare so that growing stays rare. The
+    // storage grows where it lies; only the items behind the gap move, to its new end.
     void Grow(std::size_t needed) {
         const std::size_t gap = std::max(needed, SpareGap(size()));
-        std::vector<T> items(size() + gap);
-        std::move(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(gapStart_),
-                  items.begin());
         const std::size_t behind = items_.size() - gapEnd_;
-        std::move(items_.begin() + static_cast<std::ptrdiff_t>(gapEnd_), items_.end(),
-                  items.end() - static_cast<std::ptrdiff_t>(behind));
-        gapEnd_ = items.size() - behind;
-        items_ = std::move(items);
+        items_.resize(size() + gap);
+        std::move_backward(items_.data() + gapEnd_, items_.data() + gapEnd_ + behind, items_.end());
+        gapEnd_ = items_.size() - behind;
     }
 
-    std::vector<T> items_;
+    MappedArray<T> items_;
     std::size_t gapStart_ = 0;
     std::size_t gapEnd_ = 0;
 };

@@ -115,8 +115,8 @@ int FieldTypeFromCode(std::u16string_view code) {
 
 Story::Story(pugi::xml_node container, const WordNames& names, std::size_t textBound)
     : container_(container), names_(&names) {
-    // Room for the longest text at once: growing by doubling would hold the text up to three
-    // times over while it moves, where pages reserved and never written cost nothing.
+    // Room for the longest text at once, so that the first walk never grows it: pages reserved
+    // and never written cost nothing.
     walkText_.reserve(textBound);
     Rebuild();
 }
@@ -305,7 +305,7 @@ void Story::AddTextSegment(pugi::xml_node element, pugi::xml_node run, pugi::xml
         if (!utf8.empty()) {
             walkSegments_.push_back(
                 {SegmentKind::Text, element, run, paragraph, walkText_.size(), utf8.size()});
-            walkText_.insert(walkText_.end(), utf8.begin(), utf8.end());
+            walkText_.append(utf8.begin(), utf8.end());
         }
         return;
     }
@@ -318,7 +318,7 @@ void Story::AddSegment(SegmentKind kind, pugi::xml_node node, pugi::xml_node run
         return;
     }
     walkSegments_.push_back({kind, node, run, paragraph, walkText_.size(), text.size()});
-    walkText_.insert(walkText_.end(), text.begin(), text.end());
+    walkText_.append(text.begin(), text.end());
 }
 
 void Story::WalkBlocks(pugi::xml_node container, pugi::xml_node lastCellParagraph) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/word/gap_buffer.h"
+#include "platform/word/mapped_array.h"
 #include "platform/word/xml_names.h"
 
 namespace zudu::word {
@@ -185,8 +186,8 @@ class Story {
     mutable GapBuffer<Segment> segments_;
     mutable std::size_t tailShift_ = 0;
     // What a walk over paragraphs finds, with positions from the walk's start.
-    std::vector<char16_t> walkText_;
-    std::vector<Segment> walkSegments_;
+    MappedArray<char16_t> walkText_;
+    MappedArray<Segment> walkSegments_;
     std::vector<FieldInfo> fields_;
     std::vector<FloatingShape> shapes_;
     std::vector<OpenField> openFields_;

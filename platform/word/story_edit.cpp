@@ -48,14 +48,29 @@ std::u16string TextOf(pugi::xml_node textElement) {
     return text::FromUtf8(textElement.text().get());
 }
 
-// A run behind run with its attributes and properties and nothing else.
-pugi::xml_node EmptyRunAfter(pugi::xml_node run, const WordNames& names) {
-    pugi::xml_node newRun = run.parent().insert_child_after(run.name(), run);
+// A run beside run, behind it or before it, with its attributes and properties and nothing else.
+pugi::xml_node EmptyRunBeside(pugi::xml_node run, bool behind, const WordNames& names) {
+    pugi::xml_node newRun = behind ? run.parent().insert_child_after(run.name(), run)
+                                   : run.parent().insert_child_before(run.name(), run);
     CopyAttributes(run, newRun);
     if (pugi::xml_node rPr = run.child(names.rPr.c_str())) {
         newRun.append_copy(rPr);
     }
     return newRun;
+}
+
+pugi::xml_node EmptyRunAfter(pugi::xml_node run, const WordNames& names) {
+    return EmptyRunBeside(run, true, names);
+}
+
+bool ContentBefore(pugi::xml_node run, pugi::xml_node element, const WordNames& names) {
+    for (pugi::xml_node child = run.first_child(); child && child != element;
+         child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && !names.Is(child, "rPr")) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Moves element and every sibling after it to the end of newRun.
@@ -70,14 +85,7 @@ void MoveIntoRun(pugi::xml_node newRun, pugi::xml_node element) {
 // Moves element and every sibling after it into a new run behind the run, which keeps the run's
 // properties. Returns the run that now starts with element.
 pugi::xml_node SplitRunBefore(pugi::xml_node run, pugi::xml_node element, const WordNames& names) {
-    bool contentBefore = false;
-    for (pugi::xml_node child = run.first_child(); child && child != element;
-         child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && !names.Is(child, "rPr")) {
-            contentBefore = true;
-        }
-    }
-    if (!contentBefore) {
+    if (!ContentBefore(run, element, names)) {
         return run;
     }
     pugi::xml_node newRun = EmptyRunAfter(run, names);
@@ -94,21 +102,38 @@ pugi::xml_node SplitTextElement(pugi::xml_node textElement, std::size_t offset) 
     return second;
 }
 
-// Splits run inside its child textElement at offset: the text behind offset, and every element
-// after textElement, go into a new run behind the run, which keeps the run's properties. The new
-// text element is made in the new run at once: the compact tree keeps a table entry for every
-// link between nodes made far apart, and a node made in one run and then moved into another
-// would leave entries behind (one mark made several; at 80,000 marks they were the largest part
-// of the memory). Returns the new run.
-pugi::xml_node SplitRunInText(pugi::xml_node run, pugi::xml_node textElement, std::size_t offset,
-                              const WordNames& names) {
-    std::u16string value = TextOf(textElement);
+struct RunPair {
+    pugi::xml_node first;
+    pugi::xml_node second;
+};
+
+// Splits run inside its child textElement at offset, into two runs with the run's properties.
+// The shorter side of the text goes into a new run and the longer one stays where it is: the tree
+// never reuses the space of a string it replaces, but a string that only shrinks keeps its place,
+// so a mark costs a copy of the few words before it instead of two of the rest of the paragraph.
+// The head moves only while no other element stands before textElement; otherwise the text behind
+// offset, and every element after textElement, go into the new run behind. The new text element
+// is made in the new run at once: the compact tree keeps a table entry for every link between
+// nodes made far apart, and a node made in one run and then moved into another would leave
+// entries behind (one mark made several; at 80,000 marks they were the largest part of the
+// memory). Returns the two runs in order.
+RunPair SplitRunInText(pugi::xml_node run, pugi::xml_node textElement, std::size_t offset,
+                       const WordNames& names) {
+    const std::u16string value = TextOf(textElement);
+    const std::u16string_view head = std::u16string_view(value).substr(0, offset);
+    const std::u16string_view tail = std::u16string_view(value).substr(offset);
+    if (head.size() < tail.size() && !ContentBefore(run, textElement, names)) {
+        pugi::xml_node newRun = EmptyRunBeside(run, false, names);
+        SetTextPreserving(newRun.append_child(textElement.name()), head);
+        SetTextPreserving(textElement, tail);
+        return {newRun, run};
+    }
     pugi::xml_node newRun = EmptyRunAfter(run, names);
     pugi::xml_node second = newRun.append_child(textElement.name());
-    SetTextPreserving(second, std::u16string_view(value).substr(offset));
+    SetTextPreserving(second, tail);
     MoveIntoRun(newRun, textElement.next_sibling());
-    SetTextPreserving(textElement, std::u16string_view(value).substr(0, offset));
-    return newRun;
+    SetTextPreserving(textElement, head);
+    return {run, newRun};
 }
 
 struct ParagraphSpan {
@@ -201,14 +226,14 @@ void EnsureBoundary(Story& story, std::size_t pos) {
             return;
         }
         const ParagraphSpan span = RunSpan(story, index);
-        pugi::xml_node secondRun;
+        RunPair runs;
         if (segment.node.parent() == segment.run) {
-            secondRun = SplitRunInText(segment.run, segment.node, pos - segment.start, names);
+            runs = SplitRunInText(segment.run, segment.node, pos - segment.start, names);
         } else {
             pugi::xml_node second = SplitTextElement(segment.node, pos - segment.start);
-            secondRun = SplitRunBefore(segment.run, second, names);
+            runs = {segment.run, SplitRunBefore(segment.run, second, names)};
         }
-        story.ReindexInline(span.start, span.end, segment.paragraph, segment.run, secondRun);
+        story.ReindexInline(span.start, span.end, segment.paragraph, runs.first, runs.second);
         return;
     }
     if (segment.IsContent() && pos == segment.start && index > 0) {

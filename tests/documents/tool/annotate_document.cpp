@@ -28,6 +28,7 @@
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
+#include "platform/word/memory_reuse.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void PrintText(word::Document& document) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zudu::word::KeepFreedMemoryForTheNextDocument();  // as the program does
     CommandLine line;
     if (!Parse(argc, argv, line)) {
         std::cerr << kUsage;

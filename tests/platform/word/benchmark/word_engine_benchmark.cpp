@@ -32,6 +32,7 @@
 
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
+#include "platform/word/memory_reuse.h"
 #include "platform/word/zip_package.h"
 #include "tests/platform/word/benchmark/report_document.h"
 
@@ -203,6 +204,8 @@ void MarkAndSave(benchmark::State& state, int limit, bool timedOpen) {
             state.ResumeTiming();
         }
         state.counters["occurrences"] = MarkOccurrences(word, limit);
+        state.counters["segments"] = document.MainStory().SegmentCount();
+        state.counters["characters"] = document.MainStory().length();
         document.Save();
     }
     ReportPeakMemory(state);
@@ -316,6 +319,7 @@ BENCHMARK(LibreOfficeConversion)->UseManualTime()->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForTheNextDocument();  // as the program does
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
