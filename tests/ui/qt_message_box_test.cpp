@@ -24,6 +24,7 @@ struct Seen {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QStringList buttonTexts;
     int width = 0;
     int titleWidth = 0;
     QImage picture;
@@ -39,9 +40,17 @@ void AnswerNextBox(QMessageBox::StandardButton button, Seen& seen) {
         timer->deleteLater();
         QFont titleFont = box->font();
         titleFont.setBold(true);
-        seen = {box->text(),          box->windowTitle(),
-                box->icon(),          box->standardButtons(),
-                box->width(),         QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()),
+        QStringList buttonTexts;
+        for (QAbstractButton* shown : box->buttons())
+            buttonTexts << shown->text().remove(QLatin1Char('&'));
+        buttonTexts.sort();
+        seen = {box->text(),
+                box->windowTitle(),
+                box->icon(),
+                box->standardButtons(),
+                buttonTexts,
+                box->width(),
+                QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()),
                 box->grab().toImage()};
         box->button(button)->click();
     });
@@ -62,6 +71,9 @@ TEST(QtMessageBoxTest, FlagsBecomeButtonsAndTheAnswerComesBackAsTheWindowsCode) 
     EXPECT_EQ(seen.title, QStringLiteral("zudu"));
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    // The buttons read as a Chinese desktop's do, with their access keys.
+    EXPECT_EQ(seen.buttonTexts, (QStringList{QStringLiteral("否(N)"), QStringLiteral("是(Y)")}))
+        << seen.buttonTexts.join(u' ').toStdString();
 
     // A question from a worker: the box comes up on the window's thread and the worker waits for
     // the answer.
@@ -92,6 +104,7 @@ TEST(QtMessageBoxTest, AShortMessageUnderALongCaptionIsAsWideAsItsCaption) {
     ASSERT_GT(seen.titleWidth, 0);
     // The caption and the title bar's icon and buttons.
     EXPECT_GE(seen.width, seen.titleWidth + 100) << seen.width << " " << seen.titleWidth;
+    EXPECT_EQ(seen.buttonTexts, QStringList{QStringLiteral("确定")});
 
     win::SetMessageBoxSink(nullptr);
 }

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSet>
 #include <QThread>
+#include <QTranslator>
 #include <memory>
 
 #include "platform/win/message_box.h"
@@ -136,9 +139,26 @@ class QtMessageBoxSink : public win::MessageBoxSink {
     }
 };
 
+// Qt's own texts (the buttons of a box, the open and save dialogs) read as a Chinese desktop's
+// dialogs do: "确定", "取消", "是", "否". Installed once per application.
+void InstallQtTranslations(QCoreApplication& app) {
+    if (app.findChild<QTranslator*>(QStringLiteral("qtbase")) != nullptr)
+        return;
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(QStringLiteral("qtbase"));
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 void InstallQtPlatform() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        InstallQtTranslations(*app);
     win::SetMessageBoxSink(std::make_shared<QtMessageBoxSink>());
     win::SetMessagePump([] {
         QCoreApplication* app = QCoreApplication::instance();

@@ -7,7 +7,7 @@
 
 namespace zudu::ui {
 
-// Installs both for the running QApplication.
+// Installs both for the running QApplication, with Qt's own texts in Chinese.
 void InstallQtPlatform();
 
 }  // namespace zudu::ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -73,8 +74,19 @@ std::vector<win::MessageBoxRequest> MainWindowTest::BoxesOf(const std::function<
 
 void MainWindowTest::SaveScreenshot(const std::string& name) {
     QTest::qWait(500);
-    // The screen's own pixels, so that an embedded window of another program is in the picture.
-    const QPixmap picture = window_->screen()->grabWindow(window_->winId());
+    // The window as it draws itself: the window tests share one X server, and the screen's pixels
+    // would show whatever other test's window stands on top. A window of another program embedded
+    // in it (the PDF viewer) draws only on the screen, so its part comes from there.
+    QPixmap picture = window_->grab();
+    QPainter painter(&picture);
+    for (QWidget* child : window_->findChildren<QWidget*>()) {
+        if (!child->isVisible() ||
+            qstrcmp(child->metaObject()->className(), "QWindowContainer") != 0)
+            continue;
+        const QPixmap foreign = window_->screen()->grabWindow(child->winId());
+        painter.drawPixmap(child->mapTo(window_.get(), QPoint(0, 0)), foreign);
+    }
+    painter.end();
     picture.save(QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) + "/" + name + ".png"));
 }
 
