@@ -16,6 +16,13 @@
 namespace zudu::ui {
 namespace {
 
+// Shows the view at the size of a small pane; whether the X server put it on screen.
+bool ShowSmall(RichViewEdit& view) {
+    view.resize(400, 200);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 // The centre of the first character of `text` in the view's viewport.
 QPoint PointOf(RichViewEdit& view, const QString& text) {
     const QTextCursor found = view.document()->find(text);
@@ -29,9 +36,7 @@ TEST(RichViewEditTest, DrawsTheItemsAndReportsTheClickedLinkWithItsTag) {
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     rich::TRVStyle styles = rich::MakeMainWindowStyles();
     RichViewEdit view(styles);
-    view.resize(400, 200);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(ShowSmall(view));
     std::vector<std::pair<int, std::string>> jumps;
     view.OnJump = [&](int jumpNo, const std::string& tag) { jumps.emplace_back(jumpNo, tag); };
 
@@ -62,9 +67,7 @@ TEST(RichViewEditTest, ALargePaneAnswersBelowTheFirstScreenAndIsDrawnAgainFromTh
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     rich::TRVStyle styles = rich::MakeMainWindowStyles();
     RichViewEdit view(styles);
-    view.resize(400, 200);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(ShowSmall(view));
     std::vector<std::string> tags;
     view.OnJump = [&](int, const std::string& tag) { tags.push_back(tag); };
 

@@ -96,6 +96,12 @@ void WriteLargeMemory(const fs::path& file) {
     testing::WriteEnglishChineseTmx(file, units);
 }
 
+// The corpus index and its journal files, so that the next look-up builds it anew.
+void RemoveCorpusIndex(const testing::PluginProgramFolder& folder) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(folder.File(std::string("vesk-corpus.sqlite") + suffix));
+}
+
 TQiyeResultArr Translate(const ZuduEngineClass* engineClass, const std::u16string& text,
                          std::int32_t src, std::int32_t tar) {
     auto engine = TTransBase::Create(engineClass);
@@ -113,9 +119,7 @@ void BM_VeskIndexLargeMemory(benchmark::State& state) {
     const auto* engineClass = LoadClass(folder.File("TransVesk.so"));
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(folder.File("vesk-corpus.sqlite"));
-        fs::remove(folder.File("vesk-corpus.sqlite-wal"));
-        fs::remove(folder.File("vesk-corpus.sqlite-shm"));
+        RemoveCorpusIndex(folder);
         state.ResumeTiming();
         benchmark::DoNotOptimize(Translate(engineClass, u"pump", kEnglish, kChinese).size());
     }
@@ -134,9 +138,7 @@ void BM_VeskIndexChangedLargeMemory(benchmark::State& state) {
     const bool again = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(folder.File("vesk-corpus.sqlite"));
-        fs::remove(folder.File("vesk-corpus.sqlite-wal"));
-        fs::remove(folder.File("vesk-corpus.sqlite-shm"));
+        RemoveCorpusIndex(folder);
         vesk::CorpusIndex index(folder.File("vesk-corpus.sqlite"));
         if (again) {
             index.Synchronise(folder.CorpusFolder());
@@ -243,9 +245,7 @@ void BM_VeskIndexLanguageSectionOfManyTerms(benchmark::State& state) {
     const auto* engineClass = LoadClass(folder.File("TransVesk.so"));
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove(folder.File("vesk-corpus.sqlite"));
-        fs::remove(folder.File("vesk-corpus.sqlite-wal"));
-        fs::remove(folder.File("vesk-corpus.sqlite-shm"));
+        RemoveCorpusIndex(folder);
         state.ResumeTiming();
         benchmark::DoNotOptimize(Translate(engineClass, u"term 7", kEnglish, kChinese).size());
     }
