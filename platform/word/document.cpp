@@ -145,7 +145,7 @@ Document::Document(DocumentHost& application, const std::filesystem::path& file)
         format_ = DocumentFormat::Text;
         FillWithLines(docx_->body(), docx_->names(), text);
     }
-    main_ = std::make_unique<Story>(docx_->body(), docx_->names(), docx_->MainPartSize());
+    main_ = std::make_unique<Story>(docx_->body(), docx_->names());
     WatchStory(*main_);
     selection_.SetRange(main_.get(), 0, 0);
 }

@@ -44,8 +44,6 @@ class DocxFile {
 
     pugi::xml_document& document() { return document_; }
     pugi::xml_node body();
-    // The size of the document part as read, in bytes.
-    std::size_t MainPartSize() const { return mainXml_.size(); }
     const WordNames& names() const { return names_; }
 
     ProtectionRecord LoadedProtection() const { return loadedProtection_; }

@@ -52,7 +52,6 @@ class MappedArray {
     const T* end() const { return items_ + size_; }
     T& operator[](std::size_t index) { return items_[index]; }
     const T& operator[](std::size_t index) const { return items_[index]; }
-    T& back() { return items_[size_ - 1]; }
 
     void clear() { size_ = 0; }
     void reserve(std::size_t count) {

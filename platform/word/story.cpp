@@ -113,11 +113,8 @@ int FieldTypeFromCode(std::u16string_view code) {
     return wdFieldEmpty;
 }
 
-Story::Story(pugi::xml_node container, const WordNames& names, std::size_t textBound)
+Story::Story(pugi::xml_node container, const WordNames& names)
     : container_(container), names_(&names) {
-    // Room for the longest text at once, so that the first walk never grows it: pages reserved
-    // and never written cost nothing.
-    walkText_.reserve(textBound);
     Rebuild();
 }
 

@@ -98,9 +98,7 @@ class SegmentList {
 
 class Story {
   public:
-    // textBound: at least the number of characters the container can hold (the size of the XML
-    // it is read from does: every character takes at least a byte of it), or 0 when not known.
-    Story(pugi::xml_node container, const WordNames& names, std::size_t textBound = 0);
+    Story(pugi::xml_node container, const WordNames& names);
 
     // Tells whoever watches the story what an edit changed: [start, oldEnd) became
     // [start, newEnd).
