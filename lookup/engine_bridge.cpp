@@ -91,14 +91,10 @@ void CallDictionaryEngine(std::u16string name, const std::u16string& text, std::
                           std::int32_t tarLcid, const ResultScope& scope) {
     // A dictionary that gives no answer leaves no senses behind: the previous dictionary's would
     // otherwise be drawn a second time under this one's notification.
-    const auto noSenses = [&scope] {
-        scope.Write([](const ResultLists& lists) { lists.MeanSecs.clear(); });
-    };
+    scope.Write([](const ResultLists& lists) { lists.MeanSecs.clear(); });
     const ZuduEngineClass* engineClass = LoadEngineClass(name);
-    if (engineClass == nullptr) {
-        noSenses();
+    if (engineClass == nullptr)
         return;
-    }
 
     std::unique_lock<std::mutex> veskLock;
     std::unique_ptr<TTransBase> ownEngine;
@@ -119,10 +115,8 @@ void CallDictionaryEngine(std::u16string name, const std::u16string& text, std::
         ownEngine = TTransBase::Create(engineClass);
         engine = ownEngine.get();
     }
-    if (engine == nullptr) {
-        noSenses();
+    if (engine == nullptr)
         return;
-    }
     TDataModule1 dataModule;
 
     engine->FEngineName.clear();
