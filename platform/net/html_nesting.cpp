@@ -26,12 +26,17 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
 // Elements that never hold others, and those the parser closes when a sibling or the parent's
 // end comes: neither makes the page deeper.
 bool OpensNoLevel(std::string_view name) {
-    return IsOneOf(
-        name,
-        {"area", "base",   "br",       "col",    "embed",    "hr",      "img",   "input", "keygen",
-         "link", "meta",   "param",    "source", "track",    "wbr",     "p",     "li",    "dt",
-         "dd",   "option", "optgroup", "tr",     "td",       "th",      "thead", "tbody", "tfoot",
-         "rb",   "rt",     "rp",       "rtc",    "colgroup", "caption", "html",  "head",  "body"});
+    return IsOneOf(name,
+                   {"area",   "base",  "br",    "col",      "embed",    "hr",    "img",  "input",
+                    "keygen", "link",  "meta",  "param",    "source",   "track", "wbr",  "p",
+                    "li",     "dt",    "dd",    "option",   "optgroup", "tr",    "td",   "th",
+                    "thead",  "tbody", "tfoot", "colgroup", "caption",  "html",  "head", "body"});
+}
+
+// The parts of a ruby annotation: inside a <ruby> the parser closes one when the next comes, but
+// outside it each new one goes into the last, so there they nest like any other element.
+bool IsRubyPart(std::string_view name) {
+    return IsOneOf(name, {"rb", "rt", "rp", "rtc"});
 }
 
 // Elements whose content is text up to their end tag, never markup.
@@ -73,16 +78,22 @@ std::string WithBoundedNesting(std::string_view html, std::size_t maxDepth) {
     bounded.reserve(html.size());
     std::vector<std::string_view> open;  // the elements kept open, outermost first
     std::size_t foreign = 0;             // of them svg and math, where "/>" closes an element
+    std::size_t rubies = 0;              // of them ruby
     std::size_t leftOut = 0;             // elements open whose start tag was left out
     const auto closeDownTo = [&](std::string_view name) {
         for (std::size_t i = open.size(); i-- > 0;) {
-            if (open[i].size() != name.size() || !StartsWithNoCase(open[i], name))
+            if (!IsOneOf(open[i], {name}))
                 continue;
-            for (std::size_t j = i; j < open.size(); ++j)
+            for (std::size_t j = i; j < open.size(); ++j) {
                 foreign -= IsOneOf(open[j], {"svg", "math"}) ? 1 : 0;
+                rubies -= IsOneOf(open[j], {"ruby"}) ? 1 : 0;
+            }
             open.resize(i);
             return;
         }
+    };
+    const auto opensNoLevel = [&](std::string_view name) {
+        return OpensNoLevel(name) || (rubies > 0 && IsRubyPart(name));
     };
     std::size_t at = 0;
     while (at < html.size()) {
@@ -114,7 +125,7 @@ std::string WithBoundedNesting(std::string_view html, std::size_t maxDepth) {
         at = TagEnd(html, tag);
         const std::string_view whole = html.substr(tag, at - tag);
         if (closing) {
-            if (OpensNoLevel(name)) {
+            if (opensNoLevel(name)) {
                 bounded.append(whole);
             } else if (leftOut > 0) {
                 --leftOut;
@@ -132,13 +143,14 @@ std::string WithBoundedNesting(std::string_view html, std::size_t maxDepth) {
             continue;
         }
         const bool selfClosing = foreign > 0 && whole.size() >= 2 && whole[whole.size() - 2] == '/';
-        if (OpensNoLevel(name) || selfClosing) {
+        if (opensNoLevel(name) || selfClosing) {
             bounded.append(whole);
         } else if (open.size() >= maxDepth) {
             ++leftOut;
         } else {
             open.push_back(name);
             foreign += IsOneOf(name, {"svg", "math"}) ? 1 : 0;
+            rubies += IsOneOf(name, {"ruby"}) ? 1 : 0;
             bounded.append(whole);
         }
     }

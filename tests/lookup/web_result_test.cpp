@@ -58,11 +58,12 @@ std::string Nested(std::string_view open, std::string_view inside, std::string_v
 }
 
 // A page is outside input: 200,000 nested elements, of the kinds the parser looks through its
-// open elements for (div, span) or not, are read in time linear in the page's size; elements
-// nested past the depth at which browsers stop are read as text of the element around them.
+// open elements for (div, span) or not, and parts of a ruby annotation outside any ruby (which
+// nest there), are read in time linear in the page's size; elements nested past the depth at
+// which browsers stop are read as text of the element around them.
 TEST(HtmlElementTextById, DeeplyNestedPageIsRead) {
     constexpr int kDepth = 200000;
-    for (const std::string_view element : {"div", "span", "b"}) {
+    for (const std::string_view element : {"div", "span", "b", "rt", "rb", "rp", "rtc"}) {
         SCOPED_TRACE(std::string(element));
         const std::string open = "<" + std::string(element) + ">";
         const std::string close = "</" + std::string(element) + ">";
@@ -78,8 +79,8 @@ TEST(HtmlElementTextById, DeeplyNestedPageIsRead) {
     }
 }
 
-// The depth bound leaves pages as a person reads them: markup the parser closes by itself,
-// raw text, comments and self-closed drawing elements open no level.
+// The depth bound leaves pages as a person reads them: markup the parser closes by itself (the
+// parts of a ruby among them), raw text, comments and self-closed drawing elements open no level.
 TEST(HtmlElementTextById, DepthBoundKeepsOrdinaryPagesWhole) {
     constexpr int kMany = 2000;
     const std::string manyItems = Nested("<li>item", "", "", kMany);
@@ -88,8 +89,10 @@ TEST(HtmlElementTextById, DepthBoundKeepsOrdinaryPagesWhole) {
     const std::string drawing = "<svg>" + Nested("<path d='M0 0'/>", "", "", kMany) + "</svg>";
     const std::string script = "<script>" + Nested("<div>", "", "", kMany) + "</script>";
     const std::string comment = "<!--" + Nested("<div>", "", "", kMany) + "-->";
+    const std::string annotated =
+        "<ruby>" + Nested("漢<rp>(<rt>kan<rp>)", "", "", kMany) + "</ruby>";
     for (const std::string& before :
-         {manyItems, manyParagraphs, manyCells, drawing, script, comment}) {
+         {manyItems, manyParagraphs, manyCells, drawing, script, comment, annotated}) {
         EXPECT_EQ(
             net::HtmlElementTextById("<ul>" + before + "</ul><div id=result>found</div>", "result"),
             "found")
