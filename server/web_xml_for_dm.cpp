@@ -180,11 +180,6 @@ std::string TWebXmlForDm::GetUrl() const {
     return JiekouGonfig.Url;
 }
 
-void TWebXmlForDm::EnsureRequest() {
-    if (!FHttpRequest)
-        FHttpRequest = std::make_unique<net::HttpClient>();
-}
-
 std::string TWebXmlForDm::BuildRequestDocument(const std::vector<std::u16string>& sqls) {
     std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     document += kCrLf;
@@ -210,8 +205,7 @@ void TWebXmlForDm::Execute() {
         ~Done() { --count; }
     } done{executing_};
     FLastError.clear();
-    EnsureRequest();
-    net::HttpSettings settings = FHttpRequest->Settings();
+    net::HttpSettings settings;
     settings.ConnectTimeout = ConnectTimeout;
     settings.ReadTimeout = ReadTimeout;
     settings.TotalTimeout = TotalTimeout;

@@ -59,8 +59,6 @@ class TWebXmlForDm {
     void ParseResponse(const std::string& replyText);
 
   private:
-    void EnsureRequest();
-    std::unique_ptr<net::HttpClient> FHttpRequest;
     int executing_ = 0;
 };
 

@@ -17,6 +17,9 @@
 namespace zudu::net {
 namespace {
 
+// What a transfer or log-in given up by the user ends with.
+constexpr const char* kCancelled = "Transfer cancelled";
+
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -211,7 +214,7 @@ std::string FtpClient::RemoteUrl(const std::u16string& path, bool folder) const 
 
 void FtpClient::ThrowIfAbandoned() const {
     if (Abandoned())
-        throw FtpError("Transfer cancelled");
+        throw FtpError(kCancelled);
 }
 
 void FtpClient::Connect() {
@@ -246,13 +249,14 @@ void FtpClient::Connect() {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, ResponseSeconds());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
-    // The progress report comes also while the connection and log-in wait for the server.
+    // The progress report, for the log-in and every command after it: it comes also while the
+    // connection waits for the server.
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, session_.get());
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     const CURLcode code = curl_easy_perform(easy);
     if (code == CURLE_ABORTED_BY_CALLBACK)
-        throw FtpError("Transfer cancelled");
+        throw FtpError(kCancelled);
     if (code != CURLE_OK)
         throw FtpError(session_->errorText[0] ? std::string(session_->errorText)
                                               : std::string(curl_easy_strerror(code)));
@@ -298,9 +302,6 @@ void* FtpClient::Prepare(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, session_.get());
     curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Session::OnRead);
     curl_easy_setopt(easy, CURLOPT_READDATA, session_.get());
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, session_.get());
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
     // A data connection that moves nothing for the response time-out counts as a stopped server.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -19,7 +19,7 @@ bool IsNameEnd(char c) {
 
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::any_of(names.begin(), names.end(), [name](std::string_view candidate) {
-        return name.size() == candidate.size() && StartsWithNoCase(name, candidate);
+        return EqualsNoCase(name, candidate);
     });
 }
 
@@ -82,11 +82,11 @@ std::string WithBoundedNesting(std::string_view html, std::size_t maxDepth) {
     std::size_t leftOut = 0;             // elements open whose start tag was left out
     const auto closeDownTo = [&](std::string_view name) {
         for (std::size_t i = open.size(); i-- > 0;) {
-            if (!IsOneOf(open[i], {name}))
+            if (!EqualsNoCase(open[i], name))
                 continue;
             for (std::size_t j = i; j < open.size(); ++j) {
                 foreign -= IsOneOf(open[j], {"svg", "math"}) ? 1 : 0;
-                rubies -= IsOneOf(open[j], {"ruby"}) ? 1 : 0;
+                rubies -= EqualsNoCase(open[j], "ruby") ? 1 : 0;
             }
             open.resize(i);
             return;
@@ -150,7 +150,7 @@ std::string WithBoundedNesting(std::string_view html, std::size_t maxDepth) {
         } else {
             open.push_back(name);
             foreign += IsOneOf(name, {"svg", "math"}) ? 1 : 0;
-            rubies += IsOneOf(name, {"ruby"}) ? 1 : 0;
+            rubies += EqualsNoCase(name, "ruby") ? 1 : 0;
             bounded.append(whole);
         }
     }

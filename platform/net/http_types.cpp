@@ -6,7 +6,7 @@ namespace zudu::net {
 
 std::string HttpResponse::Header(std::string_view name) const {
     for (const auto& [headerName, value] : Headers)
-        if (headerName.size() == name.size() && StartsWithNoCase(headerName, name))
+        if (EqualsNoCase(headerName, name))
             return value;
     return {};
 }
