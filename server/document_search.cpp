@@ -144,8 +144,7 @@ void SearchFiles(const std::u16string& query, const std::u16string& sourceLangua
         const int count = FileManager->GetCount();
         if (count <= 0)
             return;
-        const int pages =
-            PageCount(static_cast<int>(std::min<long long>(count, kMostListedHits)), kPageSize);
+        const int pages = ListedPageCount(count, kPageSize);
         FileListPages.clear();
         for (int i = 0; i < pages; ++i)
             FileListPages.push_back(static_cast<int>(FullTextPages.size()) + i + 1);

@@ -73,13 +73,12 @@ void TVeskInterface::ReadHits(const std::string& replyText) {
         return;
     if (items == reply.end() || !items->is_array())
         return;  // a count without hits finds nothing
-    // A count beyond any real search would make a page list of gigabytes: it is held to a
-    // million hits (100,000 pages).
+    // A count beyond any real search is held (list_bounds.h).
     const long long count = std::min<long long>(total->get<long long>(), kMostListedHits);
     const std::u16string prefix =
         ini::IniFile(win::ProgramFile("config.ini")).ReadString(u"SearchFile", u"FUrl", u"");
     FullTextPages.clear();
-    const int pages = PageCount(static_cast<int>(count), 10);
+    const int pages = ListedPageCount(count, 10);
     for (int p = 1; p <= pages; ++p)
         FullTextPages.push_back(p);
     for (long long j = 0; j < count && j < static_cast<long long>(items->size()); ++j) {
