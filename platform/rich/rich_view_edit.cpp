@@ -75,15 +75,17 @@ bool TRichViewEdit::IsJumpItem(int itemNo) const {
     return styleNo >= 0 && styleNo < styles.Count() && styles[styleNo].Jump;
 }
 
-int TRichViewEdit::GetJumpNo(int itemNo) const {
-    if (!IsJumpItem(itemNo))
-        return -1;
-    int jumpNo = 0;
+int TRichViewEdit::JumpsBefore(int itemNo) const {
+    int count = 0;
     for (int before = 0; before < itemNo; ++before) {
         if (IsJumpItem(before))
-            ++jumpNo;
+            ++count;
     }
-    return jumpNo;
+    return count;
+}
+
+int TRichViewEdit::GetJumpNo(int itemNo) const {
+    return IsJumpItem(itemNo) ? JumpsBefore(itemNo) : -1;
 }
 
 int TRichViewEdit::GetJumpPointItemNo(int jumpNo) const {
@@ -96,12 +98,7 @@ int TRichViewEdit::GetJumpPointItemNo(int jumpNo) const {
 }
 
 int TRichViewEdit::JumpCount() const {
-    int count = 0;
-    for (int itemNo = 0; itemNo < ItemCount(); ++itemNo) {
-        if (IsJumpItem(itemNo))
-            ++count;
-    }
-    return count;
+    return JumpsBefore(ItemCount());
 }
 
 void TRichViewEdit::ClickItem(int itemNo) {

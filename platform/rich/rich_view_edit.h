@@ -88,6 +88,9 @@ class TRichViewEdit {
     std::function<void()> OnFormat;
 
   private:
+    // How many of the items before itemNo are links.
+    int JumpsBefore(int itemNo) const;
+
     TRVStyle* style_;
     std::vector<RichItem> items_;
     bool formatted_ = false;
