@@ -72,8 +72,6 @@ class Selection final : public FindTarget {
     void SetAnchorAndActive(Story* story, std::size_t anchor, std::size_t active);
     std::size_t ActivePosition() const { return endActive_ ? end_ : start_; }
     std::size_t AnchorPosition() const { return endActive_ ? start_ : end_; }
-    void PendChange(const FontChange& change) { pending_.Merge(change); }
-    const FontChange& pending() const { return pending_; }
     void AfterInsert(Story* story, std::size_t pos, std::size_t count);
     void AfterDelete(Story* story, std::size_t start, std::size_t end, std::size_t removed);
     bool Collapsed() const { return start_ == end_; }

@@ -132,8 +132,6 @@ void Story::Rebuild() {
     text_.Assign(std::move(walkText_));
     segments_.Assign(std::move(walkSegments_));
     tailShift_ = 0;
-    walkText_ = {};
-    walkSegments_ = {};
     ReportChange(0, oldLength, text_.size());
 }
 

@@ -48,10 +48,8 @@ std::u16string TextOf(pugi::xml_node textElement) {
     return text::FromUtf8(textElement.text().get());
 }
 
-// A run beside run, behind it or before it, with its attributes and properties and nothing else.
-pugi::xml_node EmptyRunBeside(pugi::xml_node run, bool behind, const WordNames& names) {
-    pugi::xml_node newRun = behind ? run.parent().insert_child_after(run.name(), run)
-                                   : run.parent().insert_child_before(run.name(), run);
+// Gives newRun, just put beside run, the attributes and properties of run and nothing else.
+pugi::xml_node EmptyRunLike(pugi::xml_node run, pugi::xml_node newRun, const WordNames& names) {
     CopyAttributes(run, newRun);
     if (pugi::xml_node rPr = run.child(names.rPr.c_str())) {
         newRun.append_copy(rPr);
@@ -60,7 +58,11 @@ pugi::xml_node EmptyRunBeside(pugi::xml_node run, bool behind, const WordNames& 
 }
 
 pugi::xml_node EmptyRunAfter(pugi::xml_node run, const WordNames& names) {
-    return EmptyRunBeside(run, true, names);
+    return EmptyRunLike(run, run.parent().insert_child_after(run.name(), run), names);
+}
+
+pugi::xml_node EmptyRunBefore(pugi::xml_node run, const WordNames& names) {
+    return EmptyRunLike(run, run.parent().insert_child_before(run.name(), run), names);
 }
 
 bool ContentBefore(pugi::xml_node run, pugi::xml_node element, const WordNames& names) {
@@ -123,7 +125,7 @@ RunPair SplitRunInText(pugi::xml_node run, pugi::xml_node textElement, std::size
     const std::u16string_view head = std::u16string_view(value).substr(0, offset);
     const std::u16string_view tail = std::u16string_view(value).substr(offset);
     if (head.size() < tail.size() && !ContentBefore(run, textElement, names)) {
-        pugi::xml_node newRun = EmptyRunBeside(run, false, names);
+        pugi::xml_node newRun = EmptyRunBefore(run, names);
         SetTextPreserving(newRun.append_child(textElement.name()), head);
         SetTextPreserving(textElement, tail);
         return {newRun, run};

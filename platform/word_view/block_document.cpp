@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/word/document.h"
 #include "platform/word/docx_file.h"

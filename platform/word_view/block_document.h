@@ -7,8 +7,8 @@
 
 #include <QTextDocument>
 #include <cstddef>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/word/list_conversion.h"
@@ -28,7 +28,7 @@ struct BuildContext {
     bool showHiddenText;
     qreal width;  // the width the block is laid out in, in pixels at 100%
     // The list numbers of the main story by the start of their paragraph.
-    const std::unordered_map<std::size_t, word::ParagraphListNumber>& listNumbers;
+    const std::map<std::size_t, word::ParagraphListNumber>& listNumbers;
 };
 
 class BlockDocument {

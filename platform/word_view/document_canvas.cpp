@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/word/application.h"
 #include "platform/word/document.h"
@@ -176,12 +177,9 @@ void DocumentCanvas::RebuildBlocks(bool keepLayouts) {
         styles_ = std::make_unique<StyleSheet>(*shownDocument_);
     }
     listNumbers_.clear();
-    numberedStarts_.clear();
     for (word::ParagraphListNumber& number : word::ListNumbers(*shownDocument_)) {
-        numberedStarts_.push_back(number.paragraphStart);
         listNumbers_.emplace(number.paragraphStart, std::move(number));
     }
-    std::sort(numberedStarts_.begin(), numberedStarts_.end());
     std::unordered_map<const void*, std::size_t> oldByNode;
     if (keepLayouts) {
         for (std::size_t i = 0; i < old.size(); ++i) {
@@ -255,9 +253,9 @@ std::u16string DocumentCanvas::NumbersIn(const BlockSpan& span) const {
     std::u16string numbers;
     if (span.kind == BlockKind::TextBox)
         return numbers;
-    for (auto at = std::lower_bound(numberedStarts_.begin(), numberedStarts_.end(), span.start);
-         at != numberedStarts_.end() && *at < span.end; ++at) {
-        const word::ParagraphListNumber& number = listNumbers_.at(*at);
+    for (auto at = listNumbers_.lower_bound(span.start);
+         at != listNumbers_.end() && at->first < span.end; ++at) {
+        const word::ParagraphListNumber& number = at->second;
         numbers += number.text;
         numbers += number.suffix;
         numbers += u'\n';

@@ -9,9 +9,9 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -132,8 +132,7 @@ class DocumentCanvas : public QAbstractScrollArea {
     word::Application* application_;
     word::Document* shownDocument_ = nullptr;
     std::unique_ptr<StyleSheet> styles_;
-    std::unordered_map<std::size_t, word::ParagraphListNumber> listNumbers_;
-    std::vector<std::size_t> numberedStarts_;  // the keys of listNumbers_, in order
+    std::map<std::size_t, word::ParagraphListNumber> listNumbers_;  // by paragraph start
     std::vector<Block> blocks_;
     std::vector<qreal> tops_;  // tops_[i] is the top of block i; tops_.back() the total height
     bool topsStale_ = true;

@@ -61,9 +61,10 @@ void WriteReportDocument(const std::filesystem::path& path, int paragraphs, bool
     std::string body;
     if (oneParagraph) {
         body = OneParagraph(paragraphs);
-    }
-    for (int i = 0; i < paragraphs && !oneParagraph; ++i) {
-        body += rich ? RichParagraph(i) : PlainParagraph(Paragraph(i));
+    } else {
+        for (int i = 0; i < paragraphs; ++i) {
+            body += rich ? RichParagraph(i) : PlainParagraph(Paragraph(i));
+        }
     }
     ZipPackage package;
     package.Put("[Content_Types].xml",
