@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include "lookup/post_full.h"
@@ -18,9 +17,6 @@
 
 namespace zudu {
 namespace {
-
-// Far above any answer page of the engines; a server that sends more is cut off there.
-constexpr std::size_t kMaxPageBytes = std::size_t{8} << 20;
 
 std::string Lowercase(std::string_view value) {
     std::string lower(value);
@@ -65,34 +61,13 @@ std::string PageAsUtf8(const net::HttpResponse& response) {
     return text::ToUtf8(text::AnsiToWide(response.Body));
 }
 
-// Why the page could not be had, in the words of the online engines' error answers.
-class PageFailure : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-net::HttpResponse FetchOnce(const std::string& address, std::chrono::milliseconds timeLeft) {
-    net::HttpSettings settings;
-    settings.ConnectTimeout = timeLeft;
-    settings.TotalTimeout = timeLeft;
-    settings.HandleRedirects = true;  // a browser follows them
-    settings.MaxAnswerBytes = kMaxPageBytes;
-    net::HttpClient browser(settings);
-    try {
-        // Error pages are pages too: a browser shows them and they may hold the element.
-        return browser.Send("GET", address);
-    } catch (const net::HttpError& error) {
-        throw PageFailure(net::ServerFailureReason(error, kMaxPageBytes));
-    }
-}
-
-// The page, a busy answer waited out once when its Retry-After fits into the time.
+// The page, error pages included: a browser shows them and they may hold the element. Only a busy
+// service's answer is waited out once or given up on, as the online engines do.
 net::HttpResponse FetchPage(const std::string& address, std::chrono::milliseconds timeout) {
-    net::HttpResponse response = net::SendWaitingOutBusy(
-        timeout, [&](std::chrono::milliseconds timeLeft) { return FetchOnce(address, timeLeft); });
-    if (net::IsBusyStatus(response.Code))
-        throw PageFailure("翻译服务器繁忙 " + net::StatusText(response));
-    return response;
+    net::HttpSettings browser;
+    browser.HandleRedirects = true;  // a browser follows them
+    return net::CallServer(timeout, browser,
+                           [&](net::HttpClient& client) { return client.Send("GET", address); });
 }
 
 }  // namespace
@@ -106,7 +81,9 @@ void ScrapeWebResult(const std::string& address, std::u16string& text,
             net::HtmlElementTextById(PageAsUtf8(response), "result");
         if (result)
             text = text::FromUtf8(*result);
-    } catch (const PageFailure& failure) {
+    } catch (const net::ServerStillBusy& busy) {
+        text = std::u16string(kEngineErrorAnswer) + u": 翻译服务器繁忙 " + text::ErrorText(busy);
+    } catch (const net::ServerCallError& failure) {
         text = std::u16string(kEngineErrorAnswer) + u": " + text::ErrorText(failure);
     } catch (...) {
         // A page the reader cannot make sense of holds no answer.
@@ -114,10 +91,11 @@ void ScrapeWebResult(const std::string& address, std::u16string& text,
 }
 
 std::chrono::milliseconds ConfiguredScrapeTimeout() {
-    const auto configured = ini::IniFile(win::ProgramFile("config.ini"))
-                                .ReadInteger(u"TransYahoo", u"Timeout",
-                                             static_cast<std::int32_t>(kScrapeWaitBound.count()));
-    return configured > 0 ? std::chrono::milliseconds(configured) : kScrapeWaitBound;
+    const auto configured =
+        ini::IniFile(win::ProgramFile("config.ini"))
+            .ReadInteger(u"TransYahoo", u"Timeout",
+                         static_cast<std::int32_t>(net::kDefaultServerWait.count()));
+    return configured > 0 ? std::chrono::milliseconds(configured) : net::kDefaultServerWait;
 }
 
 }  // namespace zudu

@@ -6,12 +6,9 @@
 #include <chrono>
 #include <string>
 
-namespace zudu {
+#include "platform/net/busy_answer.h"
 
-// How long the page may take in all, a wait the service asks for included, when the settings
-// give no "Timeout" of the page engine: as long as the online engines wait by default, below the
-// full-text walk's ten seconds.
-inline constexpr std::chrono::milliseconds kScrapeWaitBound{8000};
+namespace zudu {
 
 // Fetches the page at `address` (8-bit text) as the online engines call their services and
 // leaves in `text` the text of its element with the id "result", empty when the page has none.
@@ -20,10 +17,11 @@ inline constexpr std::chrono::milliseconds kScrapeWaitBound{8000};
 // cut short, or a busy service (429, 5xx) still busy after the one wait its Retry-After asks for
 // within the time. Never throws.
 void ScrapeWebResult(const std::string& address, std::u16string& text,
-                     std::chrono::milliseconds timeout = kScrapeWaitBound);
+                     std::chrono::milliseconds timeout = net::kDefaultServerWait);
 
 // The "Timeout" (milliseconds) of the page engine's section "TransYahoo" of "config.ini" in the
-// program folder; kScrapeWaitBound when it is missing or not positive.
+// program folder; as long as the online engines wait by default when it is missing or not
+// positive.
 std::chrono::milliseconds ConfiguredScrapeTimeout();
 
 }  // namespace zudu

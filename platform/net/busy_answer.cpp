@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/net/retry_after.h"
 
@@ -45,6 +46,28 @@ std::string ServerFailureReason(const HttpError& error, std::size_t maxAnswerByt
     if (dynamic_cast<const HttpAnswerTooLargeError*>(&error) != nullptr)
         return "翻译服务器的回答超过 " + std::to_string(maxAnswerBytes >> 20) + " MB，已停止接收";
     return std::string("无法连接翻译服务器: ") + error.what();
+}
+
+HttpResponse CallServer(std::chrono::milliseconds timeout, const HttpSettings& settings,
+                        const std::function<HttpResponse(HttpClient&)>& send) {
+    const HttpResponse response =
+        SendWaitingOutBusy(timeout, [&](std::chrono::milliseconds timeLeft) {
+            HttpSettings bounded = settings;
+            bounded.ConnectTimeout = settings.ConnectTimeout.count() > 0
+                                         ? std::min(settings.ConnectTimeout, timeLeft)
+                                         : timeLeft;
+            bounded.TotalTimeout = timeLeft;
+            bounded.MaxAnswerBytes = kMaxServerAnswerBytes;
+            HttpClient client(std::move(bounded));
+            try {
+                return send(client);
+            } catch (const HttpError& error) {
+                throw ServerCallError(ServerFailureReason(error, kMaxServerAnswerBytes));
+            }
+        });
+    if (IsBusyStatus(response.Code))
+        throw ServerStillBusy(StatusText(response));
+    return response;
 }
 
 }  // namespace zudu::net

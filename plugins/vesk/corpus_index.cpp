@@ -47,13 +47,6 @@ constexpr std::size_t kComparedPairs = 100'000'000;
 constexpr std::size_t kTermWords = 8;
 constexpr std::size_t kTermUnits = 64;
 
-struct FolderFile {
-    fs::path Path;
-    std::string Name;
-    std::int64_t Size = 0;
-    std::int64_t Modified = 0;
-};
-
 std::string LowerExtension(const fs::path& path) {
     auto extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -67,21 +60,6 @@ bool IsMemoryFile(const fs::path& path) {
 
 bool IsCorpusFile(const fs::path& path) {
     return IsMemoryFile(path) || LowerExtension(path) == ".tbx";
-}
-
-std::vector<FolderFile> FolderFiles(const fs::path& folder) {
-    std::vector<FolderFile> files;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (!it->is_regular_file(error) || !IsCorpusFile(it->path()))
-            continue;
-        const auto modified = it->last_write_time(error).time_since_epoch().count();
-        files.push_back({it->path(), fs::relative(it->path(), folder, error).generic_string(),
-                         static_cast<std::int64_t>(it->file_size(error)),
-                         static_cast<std::int64_t>(modified)});
-    }
-    return files;
 }
 
 std::string TermKey(std::u16string_view text) {
@@ -254,34 +232,52 @@ std::vector<CorpusIndex::StoredFileState> CorpusIndex::StoredFiles() {
     return files;
 }
 
-namespace {
-
-// Whether the files of the folder are those the index was made from, as they were.
-bool SameFiles(const std::vector<FolderFile>& present,
-               const std::map<std::string, const CorpusIndex::StoredFileState*>& stored) {
-    if (stored.size() != present.size())
-        return false;
-    for (const auto& file : present) {
-        const auto found = stored.find(file.Name);
-        if (found == stored.end() || found->second->Size != file.Size ||
-            found->second->Modified != file.Modified)
-            return false;
+std::vector<CorpusIndex::FolderFile> CorpusIndex::FolderFiles(const fs::path& folder) {
+    std::vector<FolderFile> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!it->is_regular_file(error) || !IsCorpusFile(it->path()))
+            continue;
+        const auto modified = it->last_write_time(error).time_since_epoch().count();
+        files.push_back({it->path(), fs::relative(it->path(), folder, error).generic_string(),
+                         static_cast<std::int64_t>(it->file_size(error)),
+                         static_cast<std::int64_t>(modified)});
     }
-    return true;
+    return files;
 }
 
-}  // namespace
+CorpusIndex::FolderChanges CorpusIndex::ChangesIn(const fs::path& folder) {
+    auto present = FolderFiles(folder);
+    const auto stored = StoredFiles();
+    std::map<std::string, const StoredFileState*> byName;
+    for (const auto& file : stored)
+        byName[file.Name] = &file;
+    FolderChanges changes;
+    std::set<std::string> presentNames;
+    for (auto& file : present) {
+        presentNames.insert(file.Name);
+        const auto found = byName.find(file.Name);
+        if (found != byName.end() && found->second->Size == file.Size &&
+            found->second->Modified == file.Modified)
+            continue;
+        if (found != byName.end())
+            changes.Forgotten.push_back(found->second->Id);
+        changes.Changed.push_back(std::move(file));
+    }
+    for (const auto& file : stored)
+        if (!presentNames.count(file.Name))
+            changes.Forgotten.push_back(file.Id);
+    return changes;
+}
 
 bool CorpusIndex::IsEmpty() {
     return StoredFiles().empty();
 }
 
 bool CorpusIndex::IsUpToDate(const fs::path& folder) {
-    const auto stored = StoredFiles();
-    std::map<std::string, const StoredFileState*> byName;
-    for (const auto& file : stored)
-        byName[file.Name] = &file;
-    return SameFiles(FolderFiles(folder), byName);
+    const auto changes = ChangesIn(folder);
+    return changes.Forgotten.empty() && changes.Changed.empty();
 }
 
 std::int64_t CorpusIndex::SegmentCount(std::optional<std::int64_t> fileId) {
@@ -303,27 +299,7 @@ int CorpusIndex::Synchronise(const fs::path& folder, const std::atomic<bool>* st
     int read = 0;
     try {
         // Read again under the lock: another object may have done the work meanwhile.
-        const auto present = FolderFiles(folder);
-        const auto stored = StoredFiles();
-        std::map<std::string, const StoredFileState*> byName;
-        for (const auto& file : stored)
-            byName[file.Name] = &file;
-        std::vector<std::int64_t> forgotten;
-        std::vector<const FolderFile*> changed;
-        std::set<std::string> presentNames;
-        for (const auto& file : present) {
-            presentNames.insert(file.Name);
-            const auto found = byName.find(file.Name);
-            if (found != byName.end() && found->second->Size == file.Size &&
-                found->second->Modified == file.Modified)
-                continue;
-            if (found != byName.end())
-                forgotten.push_back(found->second->Id);
-            changed.push_back(&file);
-        }
-        for (const auto& file : stored)
-            if (!presentNames.count(file.Name))
-                forgotten.push_back(file.Id);
+        const auto [forgotten, changed] = ChangesIn(folder);
 
         // Taking segments out of the text index one by one costs more than putting them in: when
         // a good share of the corpus changes, the text index is made anew from the segments, so
@@ -331,18 +307,20 @@ int CorpusIndex::Synchronise(const fs::path& folder, const std::atomic<bool>* st
         std::int64_t forgottenSegments = 0;
         for (const auto fileId : forgotten)
             forgottenSegments += SegmentCount(fileId);
-        const TextIndexing indexing =
-            forgottenSegments > 0 && forgottenSegments * 4 >= SegmentCount()
-                ? TextIndexing::Rebuilt
-                : TextIndexing::PerFile;
-        if (indexing == TextIndexing::Rebuilt && forgottenSegments == SegmentCount()) {
-            // Every segment goes: emptied whole, which SQLite does at once, not row by row.
-            database_.Execute("DELETE FROM variants; DELETE FROM units;");
+        TextIndexing indexing = TextIndexing::PerFile;
+        if (forgottenSegments > 0) {
+            const std::int64_t allSegments = SegmentCount();
+            if (forgottenSegments * 4 >= allSegments)
+                indexing = TextIndexing::Rebuilt;
+            if (forgottenSegments == allSegments) {
+                // Every segment goes: emptied whole, which SQLite does at once, not row by row.
+                database_.Execute("DELETE FROM variants; DELETE FROM units;");
+            }
         }
         for (const auto fileId : forgotten)
             ForgetFile(fileId, indexing);
-        for (const FolderFile* file : changed) {
-            IndexFile(file->Path, file->Name, file->Size, file->Modified, indexing, stop);
+        for (const FolderFile& file : changed) {
+            IndexFile(file.Path, file.Name, file.Size, file.Modified, indexing, stop);
             ++read;
         }
         if (indexing == TextIndexing::Rebuilt)

@@ -82,9 +82,26 @@ class CorpusIndex {
     // How segments reach the text index: with their file, or all at once after every change.
     enum class TextIndexing { PerFile, Rebuilt };
 
+    // A corpus file of the folder as it is now; `Name` is its path within the folder.
+    struct FolderFile {
+        std::filesystem::path Path;
+        std::string Name;
+        std::int64_t Size = 0;
+        std::int64_t Modified = 0;
+    };
+    // Where the folder differs from the index: the indexed files that are gone or changed, and
+    // the files to read (new or changed).
+    struct FolderChanges {
+        std::vector<std::int64_t> Forgotten;
+        std::vector<FolderFile> Changed;
+    };
+
     void UseWriteAheadLog();
     void CreateSchema();
+    static std::vector<FolderFile> FolderFiles(const std::filesystem::path& folder);
     std::vector<StoredFileState> StoredFiles();
+    // The folder compared with the indexed files by name, size and time of change.
+    FolderChanges ChangesIn(const std::filesystem::path& folder);
     // The segments of a file, or of the whole corpus.
     std::int64_t SegmentCount(std::optional<std::int64_t> fileId = std::nullopt);
     void IndexFile(const std::filesystem::path& file, const std::string& name, std::int64_t size,

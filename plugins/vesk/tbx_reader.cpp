@@ -17,19 +17,11 @@ bool IsLanguageSection(std::string_view name) {
     return name == "langSec" || name == "langSet";
 }
 
-// A termbase is outside input, and its elements may nest far deeper than the thread's stack would
-// let a recursive walk go: every walk below keeps its own stack, in document order.
-void PushChildElements(const pugi::xml_node& node, std::vector<pugi::xml_node>& pending) {
-    for (auto child = node.last_child(); child; child = child.previous_sibling())
-        if (child.type() == pugi::node_element)
-            pending.push_back(child);
-}
-
 // A data category given directly under `node` (or in a group under it, groups nesting to any
 // depth), in either style.
 std::string Category(const pugi::xml_node& node, std::string_view category) {
     std::vector<pugi::xml_node> pending;
-    PushChildElements(node, pending);
+    PushChildren(node, pending, ChildNodes::Elements);
     while (!pending.empty()) {
         const auto child = pending.back();
         pending.pop_back();
@@ -40,7 +32,7 @@ std::string Category(const pugi::xml_node& node, std::string_view category) {
             if (!text.empty())
                 return text;
         } else if (name == "descripGrp") {
-            PushChildElements(child, pending);
+            PushChildren(child, pending, ChildNodes::Elements);
         }
     }
     return {};
@@ -76,7 +68,6 @@ void CollectTerms(const pugi::xml_node& section, const Provenance& entryAbout,
         std::size_t About;  // of the level above the node, in `abouts`
     };
     std::vector<Pending> pending;
-    std::vector<pugi::xml_node> children;
     const auto enter = [&](const pugi::xml_node& node, std::size_t inherited) {
         Provenance own;
         std::size_t about = inherited;
@@ -84,10 +75,10 @@ void CollectTerms(const pugi::xml_node& section, const Provenance& entryAbout,
             abouts.push_back(std::move(own));
             about = abouts.size() - 1;
         }
-        children.clear();
-        PushChildElements(node, children);
-        for (const auto& child : children)
-            pending.push_back({child, about});
+        // Last first, as PushChildren puts them, so that they come off in document order.
+        for (auto child = node.last_child(); child; child = child.previous_sibling())
+            if (child.type() == pugi::node_element)
+                pending.push_back({child, about});
     };
     enter(section, 0);
     while (!pending.empty()) {
@@ -125,12 +116,12 @@ TermEntry ReadEntry(const pugi::xml_node& entry) {
 
 void FindEntries(const pugi::xml_node& text, const std::function<void(const TermEntry&)>& entry) {
     std::vector<pugi::xml_node> pending;
-    PushChildElements(text, pending);
+    PushChildren(text, pending, ChildNodes::Elements);
     while (!pending.empty()) {
         const auto node = pending.back();
         pending.pop_back();
         if (!IsEntry(LocalName(node))) {
-            PushChildElements(node, pending);
+            PushChildren(node, pending, ChildNodes::Elements);
             continue;
         }
         const auto read = ReadEntry(node);

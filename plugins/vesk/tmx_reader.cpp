@@ -19,22 +19,17 @@ bool IsInlineCode(std::string_view name) {
     return false;
 }
 
-// A segment is outside input and its elements may nest far deeper than the thread's stack
-// would let a recursive walk go: the walk keeps its own stack, in document order.
+// The text of the segment, in document order, without its inline codes.
 void AppendSegmentText(const pugi::xml_node& segment, std::string& text) {
     std::vector<pugi::xml_node> pending;
-    const auto pushChildrenOf = [&pending](const pugi::xml_node& node) {
-        for (auto child = node.last_child(); child; child = child.previous_sibling())
-            pending.push_back(child);
-    };
-    pushChildrenOf(segment);
+    PushChildren(segment, pending, ChildNodes::All);
     while (!pending.empty()) {
         const auto node = pending.back();
         pending.pop_back();
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
             text += node.value();
         else if (node.type() == pugi::node_element && !IsInlineCode(LocalName(node)))
-            pushChildrenOf(node);
+            PushChildren(node, pending, ChildNodes::All);
     }
 }
 

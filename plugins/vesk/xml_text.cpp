@@ -31,6 +31,13 @@ pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName) {
     return {};
 }
 
+void PushChildren(const pugi::xml_node& node, std::vector<pugi::xml_node>& pending,
+                  ChildNodes which) {
+    for (auto child = node.last_child(); child; child = child.previous_sibling())
+        if (which == ChildNodes::All || child.type() == pugi::node_element)
+            pending.push_back(child);
+}
+
 std::string LanguageTag(const pugi::xml_node& node) {
     if (auto attribute = node.attribute("xml:lang"))
         return attribute.value();

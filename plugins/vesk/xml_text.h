@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zudu::vesk {
 
@@ -25,6 +26,15 @@ std::string_view LocalName(const pugi::xml_node& node);
 
 // The first child element of that local name.
 pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName);
+
+// Which children of a node a walk goes on to.
+enum class ChildNodes { Elements, All };
+
+// Puts the children of `node` on a walk's own stack, last first, so that they come off it in
+// document order. A corpus file is outside input, and its elements may nest far deeper than the
+// thread's stack would let a recursive walk go: the readers' walks keep their own stack.
+void PushChildren(const pugi::xml_node& node, std::vector<pugi::xml_node>& pending,
+                  ChildNodes which);
 
 // The value of the attribute "xml:lang", else "lang".
 std::string LanguageTag(const pugi::xml_node& node);

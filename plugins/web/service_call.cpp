@@ -8,34 +8,6 @@
 
 namespace zudu::plugin::web {
 
-namespace {
-
-using std::chrono::milliseconds;
-
-// Far above any translation a service sends back; a peer that sends more is cut off there.
-constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
-
-net::HttpResponse SendOnce(const ServiceSettings& settings, const ServiceRequest& request,
-                           milliseconds timeLeft) {
-    net::HttpSettings http;
-    http.UserAgent = "Lorvane";
-    http.ConnectTimeout = std::min(settings.connectTimeout, timeLeft);
-    http.TotalTimeout = timeLeft;
-    http.UseEnvironmentProxy = true;
-    http.MaxAnswerBytes = kMaxAnswerBytes;
-    http.CustomHeaders = request.headers;
-    net::HttpClient client(std::move(http));
-    try {
-        const bool hasBody = request.method != "GET";
-        return client.Send(request.method, request.url, hasBody ? &request.body : nullptr,
-                           request.contentType);
-    } catch (const net::HttpError& error) {
-        throw TranslationError(net::ServerFailureReason(error, kMaxAnswerBytes));
-    }
-}
-
-}  // namespace
-
 ServiceSettings ReadServiceSettings(const EngineSettings& settings,
                                     std::u16string_view defaultUrl) {
     ServiceSettings service;
@@ -54,12 +26,22 @@ std::string RequiredSetting(const EngineSettings& settings, std::u16string_view 
 }
 
 net::HttpResponse CallService(const ServiceSettings& settings, const ServiceRequest& request) {
-    net::HttpResponse response = net::SendWaitingOutBusy(
-        settings.timeout,
-        [&](milliseconds timeLeft) { return SendOnce(settings, request, timeLeft); });
-    if (net::IsBusyStatus(response.Code))
-        throw ServiceBusyError(StatusText(response));
-    return response;
+    net::HttpSettings http;
+    http.UserAgent = "Lorvane";
+    http.ConnectTimeout = settings.connectTimeout;
+    http.UseEnvironmentProxy = true;
+    http.CustomHeaders = request.headers;
+    try {
+        return net::CallServer(settings.timeout, http, [&](net::HttpClient& client) {
+            const bool hasBody = request.method != "GET";
+            return client.Send(request.method, request.url, hasBody ? &request.body : nullptr,
+                               request.contentType);
+        });
+    } catch (const net::ServerStillBusy& busy) {
+        throw ServiceBusyError(busy.what());
+    } catch (const net::ServerCallError& failure) {
+        throw TranslationError(failure.what());
+    }
 }
 
 std::string PercentEncoded(std::string_view value) {

@@ -19,9 +19,8 @@ namespace zudu::plugin::web {
 struct ServiceSettings {
     std::string url;
     std::chrono::milliseconds connectTimeout{4000};
-    // The whole call, a wait asked for by the service included. Below the full-text walk's
-    // 10-second wait, so the walk sees an error answer rather than nothing.
-    std::chrono::milliseconds timeout{8000};
+    // The whole call, a wait asked for by the service included.
+    std::chrono::milliseconds timeout = net::kDefaultServerWait;
 };
 
 // Keys "Url" (`defaultUrl` when missing), "ConnectTimeout" and "Timeout" (milliseconds).

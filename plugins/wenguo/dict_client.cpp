@@ -11,15 +11,13 @@
 #include <functional>
 #include <memory>
 
+#include "platform/net/busy_answer.h"
+
 namespace zudu::wenguo {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Far above the definitions of a word in every database of a server; a peer that sends more is
-// cut off there.
-constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
 
 int RemainingMs(Clock::time_point deadline) {
     const auto left =
@@ -132,9 +130,9 @@ std::string Socket::ReadLine() {
             throw DictError("connection to " + where_ + " closed");
         if (received > 0) {
             received_ += static_cast<std::size_t>(received);
-            if (received_ > kMaxAnswerBytes)
+            if (received_ > net::kMaxServerAnswerBytes)
                 throw DictError("the answer of " + where_ + " is larger than " +
-                                std::to_string(kMaxAnswerBytes >> 20) + " MB");
+                                std::to_string(net::kMaxServerAnswerBytes >> 20) + " MB");
             buffer_.append(chunk, static_cast<std::size_t>(received));
         }
     }

@@ -177,7 +177,7 @@ class ScrapeWebResultTest : public ::testing::Test {
     }
 
     std::u16string Scrape(const std::string& path,
-                          std::chrono::milliseconds bound = kScrapeWaitBound) {
+                          std::chrono::milliseconds bound = net::kDefaultServerWait) {
         std::u16string text = u"previous";
         ScrapeWebResult(server_.BaseUrl() + path, text, bound);
         return text;
