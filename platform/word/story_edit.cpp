@@ -628,18 +628,20 @@ void ApplyFontToRange(Story& story, std::size_t start, std::size_t end, const Fo
     story.dirty = true;
 }
 
+CharFormat SegmentFormat(const Segment& segment, const WordNames& names) {
+    if (segment.IsContent()) {
+        return ReadCharFormat(segment.run.child(names.rPr.c_str()), names);
+    }
+    pugi::xml_node pPr =
+        segment.paragraph ? segment.paragraph.child(names.pPr.c_str()) : pugi::xml_node();
+    return ReadCharFormat(pPr ? pPr.child(names.rPr.c_str()) : pugi::xml_node(), names);
+}
+
 std::vector<CharFormat> FormatsInRange(const Story& story, std::size_t start, std::size_t end) {
     const WordNames& names = story.names();
     std::vector<CharFormat> formats;
     const auto& segments = story.segments();
-    auto formatOf = [&](const Segment& segment) {
-        if (segment.IsContent()) {
-            return ReadCharFormat(segment.run.child(names.rPr.c_str()), names);
-        }
-        pugi::xml_node pPr =
-            segment.paragraph ? segment.paragraph.child(names.pPr.c_str()) : pugi::xml_node();
-        return ReadCharFormat(pPr ? pPr.child(names.rPr.c_str()) : pugi::xml_node(), names);
-    };
+    auto formatOf = [&](const Segment& segment) { return SegmentFormat(segment, names); };
     if (segments.empty()) {
         formats.push_back(CharFormat{});
         return formats;

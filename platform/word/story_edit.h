@@ -18,6 +18,9 @@ namespace zudu::word {
 void ApplyFontToRange(Story& story, std::size_t start, std::size_t end, const FontChange& change,
                       const BorderDefaults& borders);
 
+// The character formatting of a segment: its run's, or for a mark its paragraph mark's.
+CharFormat SegmentFormat(const Segment& segment, const WordNames& names);
+
 // The formats of the characters of [start, end); for an empty range the format that typing at
 // start would take.
 std::vector<CharFormat> FormatsInRange(const Story& story, std::size_t start, std::size_t end);

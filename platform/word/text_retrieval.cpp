@@ -5,17 +5,14 @@
 #include "platform/word/char_format.h"
 #include "platform/word/document_context.h"
 #include "platform/word/story.h"
+#include "platform/word/story_edit.h"
 
 namespace zudu::word {
 namespace {
 
 bool IsHidden(const Segment& segment, const WordNames& names) {
-    if (segment.IsContent())
-        return ReadCharFormat(segment.run.child(names.rPr.c_str()), names).hidden;
-    if (segment.kind != SegmentKind::ParagraphMark || !segment.paragraph)
-        return false;
-    const pugi::xml_node pPr = segment.paragraph.child(names.pPr.c_str());
-    return pPr && ReadCharFormat(pPr.child(names.rPr.c_str()), names).hidden;
+    const bool formatted = segment.IsContent() || segment.kind == SegmentKind::ParagraphMark;
+    return formatted && SegmentFormat(segment, names).hidden;
 }
 
 }  // namespace
