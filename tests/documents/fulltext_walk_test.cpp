@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "documents/open_document.h"
+#include "documents/range_text.h"
 #include "platform/win/message_pump.h"
 #include "tests/documents/fulltext_test_support.h"
 #include "tests/documents/support/text_box_documents.h"
@@ -585,9 +586,7 @@ TEST_F(FullTextWalkTest, PictureCopiesKeepTheSizeTheSourceShowsThemAt) {
 // so that sentence fails at every attempt; `after` follows it in the same paragraph.
 void FailTheBrokenSentence(word::Application& application) {
     win::SetMessagePump([&application] {
-        word::Range selected = application.Selection().Range();
-        selected.TextRetrievalMode().SetIncludeHiddenText(true);
-        if (selected.Text().rfind(u"Broken", 0) == 0)
+        if (TextWithHidden(application.Selection().Range()).rfind(u"Broken", 0) == 0)
             throw std::runtime_error("the Broken sentence fails");
     });
 }
