@@ -115,4 +115,8 @@ std::string LookupWindowTest::PaneText(const ui::RichViewEdit& pane) {
     return text::ToUtf8(pane.GetAllText());
 }
 
+std::u16string LookupWindowTest::DocumentText() {
+    return CurrentFile()->FWordApp->ActiveDocument().Range().Text();
+}
+
 }  // namespace zudu::testing

@@ -39,6 +39,8 @@ class LookupWindowTest : public MainWindowTest {
     void ClickLink(ui::RichViewEdit& pane, const QString& text);
 
     static std::string PaneText(const ui::RichViewEdit& pane);
+    // The open document's text, as its range gives it.
+    static std::u16string DocumentText();
 };
 
 }  // namespace zudu::testing
