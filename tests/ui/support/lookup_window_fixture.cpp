@@ -1,8 +1,5 @@
 #include "tests/ui/support/lookup_window_fixture.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <fstream>
@@ -98,17 +95,6 @@ bool LookupWindowTest::WaitForLookupEnd(int timeoutMs) {
             return worker != nullptr && worker->Terminated();
         },
         timeoutMs);
-}
-
-void LookupWindowTest::ClickLink(ui::RichViewEdit& pane, const QString& text) {
-    const QTextCursor found = pane.document()->find(text);
-    ASSERT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor inside(pane.document());
-    inside.setPosition(found.selectionStart() + 1);
-    pane.setTextCursor(inside);
-    pane.ensureCursorVisible();
-    const QPoint point = pane.cursorRect(inside).center();
-    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, point);
 }
 
 std::string LookupWindowTest::PaneText(const ui::RichViewEdit& pane) {
