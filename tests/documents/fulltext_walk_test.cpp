@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "documents/open_document.h"
+#include "documents/range_text.h"
 #include "platform/win/message_pump.h"
 #include "tests/documents/fulltext_test_support.h"
 #include "tests/documents/support/text_box_documents.h"
@@ -524,23 +525,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A paragraph whose picture's image is missing from the package, so the picture can never be
-// copied; `after` follows the picture's sentence in the same paragraph.
-std::string BrokenPictureBody(const std::string& picture, const std::string& after) {
-    return "from docx.oxml.ns import qn\n"
-           "d.add_paragraph('Fine one.')\n"
-           "p = d.add_paragraph('Broken ')\n"
-           "p.add_run().add_picture(r'" +
-           picture +
-           "')\n"
-           "p.add_run(' picture." +
-           after +
-           "')\n"
-           "for b in d.element.body.iter(qn('a:blip')):\n"
-           "    b.set(qn('r:embed'), 'rIdMissing')\n";
-}
-
+// copied; another sentence follows the picture's in the same paragraph.
 TEST_F(FullTextWalkTest, APictureThatCannotBeCopiedIsLeftOutOfTheTranslationOnly) {
-    OpenNew(BrokenPictureBody(PicturePath(), " Fine two."));
+    OpenNew(
+        "from docx.oxml.ns import qn\n"
+        "d.add_paragraph('Fine one.')\n"
+        "p = d.add_paragraph('Broken ')\n"
+        "p.add_run().add_picture(r'" +
+        PicturePath() +
+        "')\n"
+        "p.add_run(' picture. Fine two.')\n"
+        "for b in d.element.body.iter(qn('a:blip')):\n"
+        "    b.set(qn('r:embed'), 'rIdMissing')\n");
     PlaceInsertionPoint(0);
 
     ::testing::internal::CaptureStderr();
@@ -582,12 +578,10 @@ TEST_F(FullTextWalkTest, PictureCopiesKeepTheSizeTheSourceShowsThemAt) {
 }
 
 // Letting messages run fails while the walk has the sentence that starts with "Broken" selected,
-// so that sentence fails at every attempt; `after` follows it in the same paragraph.
+// so that sentence fails at every attempt.
 void FailTheBrokenSentence(word::Application& application) {
     win::SetMessagePump([&application] {
-        word::Range selected = application.Selection().Range();
-        selected.TextRetrievalMode().SetIncludeHiddenText(true);
-        if (selected.Text().rfind(u"Broken", 0) == 0)
+        if (TextWithHidden(application.Selection().Range()).rfind(u"Broken", 0) == 0)
             throw std::runtime_error("the Broken sentence fails");
     });
 }

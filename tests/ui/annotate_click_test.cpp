@@ -38,10 +38,6 @@ class AnnotateClickTest : public LookupWindowTest {
         window.ShowLookupResults(u"百度词典");
         window.ShowLookupResults(u"谷歌翻译");
     }
-
-    static std::u16string DocumentText() {
-        return CurrentFile()->FWordApp->ActiveDocument().Range().Text();
-    }
 };
 
 TEST_F(AnnotateClickTest, ASenseIsWrittenOnceAndReplacedByAnother) {

@@ -32,22 +32,6 @@ namespace fs = std::filesystem;
 constexpr char16_t kReplaceQuestion[] =
     u"程序要关闭当前文档，如需保存稿件状态，请先点击'保存'按钮\n\r您是否要继续？";
 
-bool Protected() {
-    return CurrentFile()->FWordApp->ActiveDocument().ProtectionType() != word::wdNoProtection;
-}
-
-struct LockState {
-    bool protection;
-    bool polling;
-    QString caption;
-    int menuImage;
-};
-
-LockState ReadLockState(TFrmMain& window) {
-    return {Protected(), SelectionPolling, window.btn_lock->text(),
-            window.N12->property("ImageIndex").toInt()};
-}
-
 class DocumentCommandsTest : public MainWindowTest {
   protected:
     fs::path MakeDocument(const std::string& name, const std::string& text) {
@@ -55,30 +39,16 @@ class DocumentCommandsTest : public MainWindowTest {
                                        "d.add_paragraph(" + Quoted(text) + ")\n");
     }
     static std::string Quoted(const std::string& text) { return "'''" + text + "'''"; }
-
-    void Open(const fs::path& file) {
-        AnswerNextFileDialog(QString::fromStdString(file.string()));
-        QTest::mouseClick(Window().btn_OpenFile, Qt::LeftButton);
-    }
 };
 
 TEST_F(DocumentCommandsTest, LockAndUnlockMoveTheFivePlacesTogether) {
     TFrmMain& window = Window();
-    const LockState unlocked{false, false, QStringLiteral("锁定"), 8};
-    const LockState locked{true, true, QStringLiteral("解锁"), 7};
     for (int round = 0; round < 2; ++round) {
         QTest::mouseClick(window.btn_lock, Qt::LeftButton);
-        LockState state = ReadLockState(window);
-        EXPECT_EQ(state.protection, locked.protection);
-        EXPECT_EQ(state.polling, locked.polling);
-        EXPECT_EQ(state.caption, locked.caption);
-        EXPECT_EQ(state.menuImage, locked.menuImage);
+        ExpectAgreeing(true, round == 0 ? "locked by the button" : "locked again by the button");
         window.N12->trigger();
-        state = ReadLockState(window);
-        EXPECT_EQ(state.protection, unlocked.protection);
-        EXPECT_EQ(state.polling, unlocked.polling);
-        EXPECT_EQ(state.caption, unlocked.caption);
-        EXPECT_EQ(state.menuImage, unlocked.menuImage);
+        ExpectAgreeing(false,
+                       round == 0 ? "unlocked from the menu" : "unlocked again from the menu");
     }
 }
 

@@ -35,52 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct LockPlaces {
-    bool protection;
-    bool polling;
-    QString caption;
-    int menuImage;
-    qint64 pictureKey;
-};
-
 class DocumentStateTest : public LookupWindowTest {
   protected:
-    void Open(const fs::path& file) {
-        AnswerNextFileDialog(QString::fromStdString(file.string()));
-        QTest::mouseClick(Window().btn_OpenFile, Qt::LeftButton);
-    }
-
-    // The picture the lock button is to show, read from the program folder as a user sees it:
-    // magenta is see-through.
-    qint64 ExpectedPicture(bool locked) const {
-        QPixmap picture(QString::fromStdString(
-            programFolder_->File(locked ? "Expand/lock.bmp" : "Expand/unlock.bmp").string()));
-        picture.setMask(picture.createMaskFromColor(QColor(255, 0, 255)));
-        return ImageBytes(QIcon(picture));
-    }
-    static qint64 ImageBytes(const QIcon& icon) {
-        const QImage image = icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
-        return static_cast<qint64>(qHashBits(image.constBits(), image.sizeInBytes()));
-    }
-
-    LockPlaces Places() {
-        TFrmMain& window = Window();
-        const bool protection =
-            CurrentFile()->FWordApp->ActiveDocument().ProtectionType() != word::wdNoProtection;
-        return {protection, SelectionPolling, window.btn_lock->text(),
-                window.N12->property("ImageIndex").toInt(), ImageBytes(window.btn_lock->icon())};
-    }
-
-    // All five places say the same, locked or not.
-    void ExpectAgreeing(bool locked, const char* when) {
-        const LockPlaces places = Places();
-        EXPECT_EQ(places.protection, locked) << when;
-        EXPECT_EQ(places.polling, locked) << when;
-        EXPECT_EQ(places.caption, locked ? QStringLiteral("解锁") : QStringLiteral("锁定")) << when;
-        EXPECT_EQ(places.menuImage, locked ? 7 : 8) << when;
-        EXPECT_EQ(places.pictureKey, ExpectedPicture(locked)) << when;
-    }
-
     void DrawSensesOfBank() {
         TFrmMain& window = Window();
         window.Me_Src->setPlainText(QStringLiteral("bank"));

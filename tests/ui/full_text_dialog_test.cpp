@@ -47,10 +47,6 @@ class FullTextDialogTest : public LookupWindowTest {
         EXPECT_TRUE(driven);
     }
 
-    static std::u16string DocumentText() {
-        return CurrentFile()->FWordApp->ActiveDocument().Range().Text();
-    }
-
     static void ExpectReady(TFrmProcess& dialog) {
         EXPECT_TRUE(dialog.btn_Trans->isEnabled());
         EXPECT_TRUE(dialog.cbx_Engine->isEnabled());

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "documents/range_text.h"
 #include "foundation/lab_table.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
@@ -125,9 +126,8 @@ TEST_F(LookupWindowTest, ASentenceIsAskedWithoutTheHiddenNotesItCarries) {
 
     // The answer's click finds the sentence as it was asked, and writes the translation behind it.
     ClickLink(*window.rve_e, QStringLiteral("谷歌：The bank opened early."));
-    word::Range story = CurrentFile()->FWordApp->ActiveDocument().Range();
-    story.TextRetrievalMode().SetIncludeHiddenText(true);
-    EXPECT_EQ(story.Text(), u"The bank(银行) opened early.\r谷歌：The bank opened early.\r");
+    EXPECT_EQ(TextWithHidden(CurrentFile()->FWordApp->ActiveDocument().Range()),
+              u"The bank(银行) opened early.\r谷歌：The bank opened early.\r");
 }
 
 TEST_F(LookupWindowTest, AnOlderLookupNeverWritesIntoTheNewerOne) {

@@ -38,10 +38,6 @@ class ResultLinksWindowTest : public LookupWindowTest {
         QTest::qWait(50);
     }
 
-    static std::u16string DocumentText() {
-        return CurrentFile()->FWordApp->ActiveDocument().Range().Text();
-    }
-
     static std::size_t Count(const std::string& text, const std::string& part) {
         std::size_t count = 0;
         for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))

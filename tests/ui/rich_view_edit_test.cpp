@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 
 #include "platform/rich/main_window_styles.h"
+#include "tests/ui/support/click_link.h"
 
 namespace zudu::ui {
 namespace {
@@ -80,13 +81,7 @@ TEST(RichViewEditTest, ALargePaneAnswersBelowTheFirstScreenAndIsDrawnAgainFromTh
         }
         view.Format();
         EXPECT_EQ(view.verticalScrollBar()->value(), 0);
-        const QTextCursor found = view.document()->find(QStringLiteral("译文2999号"));
-        ASSERT_FALSE(found.isNull());
-        QTextCursor inside(view.document());
-        inside.setPosition(found.selectionStart() + 1);
-        view.setTextCursor(inside);
-        view.ensureCursorVisible();
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(inside).center());
+        testing::ClickLink(view, QStringLiteral("译文2999号"));
     }
     EXPECT_EQ(tags, (std::vector<std::string>{"2999", "2999", "2999"}));
     EXPECT_EQ(view.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly).size(), 1);

@@ -21,6 +21,7 @@
 #include "platform/win/instance_mutex.h"
 #include "platform/word/application.h"
 #include "server/file_manage.h"
+#include "tests/ui/support/click_link.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "ui/main_window/current_document.h"
 #include "ui/program/program_entry.h"
@@ -141,17 +142,6 @@ class RecordingOpener : public QTextBrowser {
   private:
     std::vector<const char*> schemes_;
 };
-
-// Clicks the link whose text is `text` where the strip draws it.
-void ClickLink(QTextBrowser& view, const QString& text) {
-    const int at = view.document()->toPlainText().indexOf(text);
-    ASSERT_GE(at, 0) << text.toStdString();
-    QTextCursor cursor(view.document());
-    cursor.setPosition(at + 1);
-    const QRect place = view.cursorRect(cursor);
-    ASSERT_TRUE(view.viewport()->rect().contains(place.center())) << text.toStdString();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place.center());
-}
 
 TEST_F(MainWindowTest, TheAdvertisementOpensOnlyWebLinks) {
     programFolder_->WriteFile("Expand/ad.htm",

@@ -102,14 +102,11 @@ void TFrmWait::Timer1Timer() {
 
 void TFrmWait::Timer2Timer() {
     Timer2->stop();
-    try {
-        // Only the program's own error windows: one of another program that happens to carry
-        // the same caption is none of this transfer's business.
-        for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (window->isVisible() && window->title() == QLatin1String("Error occurred"))
-                window->close();
-    } catch (...) {
-    }
+    // Only the program's own error windows: one of another program that happens to carry the same
+    // caption is none of this transfer's business.
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible() && window->title() == QLatin1String("Error occurred"))
+            window->close();
     Timer2->start();
 }
 

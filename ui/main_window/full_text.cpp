@@ -53,16 +53,11 @@ class CloseWhileDialogIsUp : public QObject {
 
 void TFrmMain::btn_TransAllClick() {
     TFile* file = CurrentFile();
+    QIcon lockedPicture;
     try {
         if (file == nullptr || file->FKind != kWordKind || !DocumentHasText())
             return;
-    } catch (const std::exception& error) {
-        ui::ShowApplicationError(error);
-        return;
-    }
-    // The command ends locked: the picture for that is made sure of before anything changes.
-    QIcon lockedPicture;
-    try {
+        // The command ends locked: the picture for that is made sure of before anything changes.
         lockedPicture = LockButtonPicture(true);
     } catch (const std::exception& error) {
         ui::ShowApplicationError(error);

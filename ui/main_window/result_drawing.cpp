@@ -8,6 +8,7 @@
 
 #include "foundation/rich_styles.h"
 #include "foundation/text_routines.h"
+#include "lookup/post_full.h"
 #include "lookup/post_thread.h"
 #include "platform/text/code_page.h"
 #include "platform/text/error_text.h"
@@ -27,7 +28,6 @@ constexpr std::u16string_view kCorpusKind = u"企业语料";
 constexpr std::u16string_view kTooLong = u"输入查词内容过长，请确认！";
 constexpr std::u16string_view kNoPhrases = u"不支持短语查询";
 constexpr std::u16string_view kBusy = u"服务器繁忙！请稍后再试。";
-constexpr std::u16string_view kEngineErrorMark = u"翻译时发生错误";
 constexpr std::u16string_view kEngineBusyMark = u"翻译服务器繁忙";
 constexpr std::u16string_view kMissingSettingMark = u"未设置 ";
 constexpr char16_t kSenseTagSeparator = u'#';
@@ -56,14 +56,14 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
 // An answer that reports the engine's failure, whichever engine gave it: shown as the busy line,
 // never as a translation.
 bool IsEngineError(std::u16string_view translation) {
-    return Contains(translation, kEngineErrorMark) || Contains(translation, kEngineBusyMark);
+    return Contains(translation, kEngineErrorAnswer) || Contains(translation, kEngineBusyMark);
 }
 
 // An engine that cannot work without a setting answers "翻译时发生错误: 未设置 "config.ini"
 // [section] key". Telling the user to wait would not help: the line names the file, the section
 // and the key instead.
 std::optional<std::u16string> MissingSetting(std::u16string_view translation) {
-    const size_t error = translation.find(kEngineErrorMark);
+    const size_t error = translation.find(kEngineErrorAnswer);
     if (error == std::u16string_view::npos)
         return std::nullopt;
     const size_t missing = translation.find(kMissingSettingMark, error);

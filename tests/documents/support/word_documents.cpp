@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/open_document.h"
+#include "documents/range_text.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
@@ -61,9 +62,7 @@ TWordFile& WordDocumentTest::Current() {
 }
 
 std::u16string WordDocumentTest::StoryText() {
-    word::Range story = Current().FWordApp->ActiveDocument().Range();
-    story.TextRetrievalMode().SetIncludeHiddenText(true);
-    return story.Text();
+    return TextWithHidden(Current().FWordApp->ActiveDocument().Range());
 }
 
 nlohmann::json WordDocumentTest::CloseAndRead() {

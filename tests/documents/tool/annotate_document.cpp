@@ -24,6 +24,7 @@
 #include "documents/file_convs_factory.h"
 #include "documents/open_document.h"
 #include "documents/paragraph_marks_removal.h"
+#include "documents/range_text.h"
 #include "foundation/data_module.h"
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
@@ -117,23 +118,17 @@ bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-// Hidden notes are printed too, as the text the annotation wrote.
-std::u16string AllText(word::Document& document, long start, long end) {
-    word::Range range = document.Range(start, end);
-    range.TextRetrievalMode().SetIncludeHiddenText(true);
-    return range.Text();
-}
-
 // Prints the main story a piece at a time, so that a long document's text is not held twice
-// more; a piece never ends between the two halves of a surrogate pair.
+// more; a piece never ends between the two halves of a surrogate pair. Hidden notes are printed
+// too, as the text the annotation wrote.
 void PrintText(word::Document& document) {
     constexpr long kPiece = 1 << 16;
     const long end = document.Range().End();
     for (long at = 0; at < end;) {
         long to = std::min(end, at + kPiece);
-        if (to < end && IsHighSurrogate(AllText(document, to - 1, to).front()))
+        if (to < end && IsHighSurrogate(TextWithHidden(document.Range(to - 1, to)).front()))
             ++to;
-        std::cout << PrintableText(AllText(document, at, to));
+        std::cout << PrintableText(TextWithHidden(document.Range(at, to)));
         at = to;
     }
 }

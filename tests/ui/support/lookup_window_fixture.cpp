@@ -1,8 +1,5 @@
 #include "tests/ui/support/lookup_window_fixture.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <fstream>
@@ -100,19 +97,12 @@ bool LookupWindowTest::WaitForLookupEnd(int timeoutMs) {
         timeoutMs);
 }
 
-void LookupWindowTest::ClickLink(ui::RichViewEdit& pane, const QString& text) {
-    const QTextCursor found = pane.document()->find(text);
-    ASSERT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor inside(pane.document());
-    inside.setPosition(found.selectionStart() + 1);
-    pane.setTextCursor(inside);
-    pane.ensureCursorVisible();
-    const QPoint point = pane.cursorRect(inside).center();
-    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, point);
-}
-
 std::string LookupWindowTest::PaneText(const ui::RichViewEdit& pane) {
     return text::ToUtf8(pane.GetAllText());
+}
+
+std::u16string LookupWindowTest::DocumentText() {
+    return CurrentFile()->FWordApp->ActiveDocument().Range().Text();
 }
 
 }  // namespace zudu::testing

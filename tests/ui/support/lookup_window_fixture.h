@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/support/click_link.h"
 #include "tests/ui/support/main_window_fixture.h"
 
 namespace zudu::ui {
@@ -35,10 +36,10 @@ class LookupWindowTest : public MainWindowTest {
     void SelectInDocument(const std::u16string& text);
     // Waits until the look-up started last has ended.
     bool WaitForLookupEnd(int timeoutMs = 10000);
-    // Clicks the link of the pane that shows this text, where it is drawn.
-    void ClickLink(ui::RichViewEdit& pane, const QString& text);
 
     static std::string PaneText(const ui::RichViewEdit& pane);
+    // The open document's text, as its range gives it.
+    static std::u16string DocumentText();
 };
 
 }  // namespace zudu::testing

@@ -1,14 +1,20 @@
 #include "tests/ui/support/main_window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBitmap>
 #include <QFileDialog>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include "documents/file_convs_factory.h"
 #include "foundation/shared_state.h"
+#include "platform/word/application.h"
+#include "platform/word/document.h"
+#include "ui/main_window/current_document.h"
 
 namespace zudu::testing {
 
@@ -100,6 +106,42 @@ std::string MainWindowTest::DocxText(const fs::path& file) {
         "import docx, sys\n"
         "print('\\n'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs), end='')\n",
         {file.string()});
+}
+
+void MainWindowTest::Open(const fs::path& file) {
+    AnswerNextFileDialog(QString::fromStdString(file.string()));
+    QTest::mouseClick(Window().btn_OpenFile, Qt::LeftButton);
+}
+
+bool MainWindowTest::Protected() {
+    return CurrentFile()->FWordApp->ActiveDocument().ProtectionType() != word::wdNoProtection;
+}
+
+LockPlaces MainWindowTest::Places() {
+    TFrmMain& window = Window();
+    return {Protected(), SelectionPolling, window.btn_lock->text(),
+            window.N12->property("ImageIndex").toInt(), ImageBytes(window.btn_lock->icon())};
+}
+
+void MainWindowTest::ExpectAgreeing(bool locked, const char* when) {
+    const LockPlaces places = Places();
+    EXPECT_EQ(places.protection, locked) << when;
+    EXPECT_EQ(places.polling, locked) << when;
+    EXPECT_EQ(places.caption, locked ? QStringLiteral("解锁") : QStringLiteral("锁定")) << when;
+    EXPECT_EQ(places.menuImage, locked ? 7 : 8) << when;
+    EXPECT_EQ(places.pictureKey, ExpectedPicture(locked)) << when;
+}
+
+qint64 MainWindowTest::ExpectedPicture(bool locked) const {
+    QPixmap picture(QString::fromStdString(
+        programFolder_->File(locked ? "Expand/lock.bmp" : "Expand/unlock.bmp").string()));
+    picture.setMask(picture.createMaskFromColor(QColor(255, 0, 255)));
+    return ImageBytes(QIcon(picture));
+}
+
+qint64 MainWindowTest::ImageBytes(const QIcon& icon) {
+    const QImage image = icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+    return static_cast<qint64>(qHashBits(image.constBits(), image.sizeInBytes()));
 }
 
 }  // namespace zudu::testing

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 #include <filesystem>
@@ -18,6 +19,15 @@
 #include "ui/main_window/frm_main.h"
 
 namespace zudu::testing {
+
+// The five places that tell whether the document is locked.
+struct LockPlaces {
+    bool protection;
+    bool polling;
+    QString caption;
+    int menuImage;
+    qint64 pictureKey;
+};
 
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -36,6 +46,19 @@ class MainWindowTest : public ::testing::Test {
     static void SaveWidgetScreenshot(QWidget& widget, const std::string& name);
     // Python-docx's text of a saved document, paragraphs joined by "\n".
     std::string DocxText(const std::filesystem::path& file);
+
+    // Opens the file through the open button, the file dialog answering with it.
+    void Open(const std::filesystem::path& file);
+    // Whether the open Word document is protected.
+    static bool Protected();
+    // What the five places of the lock say now.
+    LockPlaces Places();
+    // All five places say the same, locked or not.
+    void ExpectAgreeing(bool locked, const char* when);
+    // The picture the lock button is to show, read from the program folder as a user sees it:
+    // magenta is see-through.
+    qint64 ExpectedPicture(bool locked) const;
+    static qint64 ImageBytes(const QIcon& icon);
 
     std::unique_ptr<TempProgramFolder> programFolder_;
     std::unique_ptr<RecordingMessageBoxes> boxes_;
