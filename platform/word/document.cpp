@@ -43,15 +43,6 @@ std::string ReadWhole(const std::filesystem::path& file) {
                     "，打开它需要 LibreOffice（程序“soffice”），但本机没有安装。");
 }
 
-constexpr long kEmuPerPixel = 9525;
-// A file's number beyond any page (1,000 inches) is not taken as a size.
-constexpr std::int64_t kLargestEmu = 1000LL * 914400;
-
-std::int64_t AttributeAsEmu(pugi::xml_node element, const char* name) {
-    const long long value = element.attribute(name).as_llong(0);
-    return value > 0 && value <= kLargestEmu ? value : 0;
-}
-
 // One paragraph per line of a text document.
 void FillWithLines(pugi::xml_node body, const WordNames& names, std::u16string_view text) {
     body.remove_children();
@@ -374,12 +365,7 @@ std::optional<ClipboardPicture> Document::PictureAt(Story& story, std::size_t po
     std::optional<ClipboardPicture> picture = docx_->PictureOf(element);
     if (picture) {
         // A copy carries the size the picture is shown at, as Word's clipboard does.
-        if (pugi::xml_node extent = FindDescendantByLocalName(element, "extent")) {
-            const std::int64_t cx = AttributeAsEmu(extent, "cx");
-            const std::int64_t cy = AttributeAsEmu(extent, "cy");
-            if (cx > 0 && cy > 0)
-                picture->shownSize = std::make_pair(cx, cy);
-        }
+        picture->shownSize = ShownExtentEmu(element);
     }
     return picture;
 }

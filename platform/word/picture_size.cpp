@@ -3,8 +3,18 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/word/xml_names.h"
+
 namespace zudu::word {
 namespace {
+
+// A file's number beyond any page (1,000 inches) is not taken as a size.
+constexpr std::int64_t kLargestEmu = 1000LL * 914400;
+
+std::int64_t AttributeAsEmu(pugi::xml_node element, const char* name) {
+    const long long value = element.attribute(name).as_llong(0);
+    return value > 0 && value <= kLargestEmu ? value : 0;
+}
 
 std::uint32_t BigEndian(std::string_view bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
@@ -61,6 +71,15 @@ std::optional<std::pair<int, int>> PicturePixelSize(std::string_view bytes) {
         return JpegSize(bytes);
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> ShownExtentEmu(pugi::xml_node element) {
+    const pugi::xml_node extent = FindDescendantByLocalName(element, "extent");
+    const std::int64_t cx = AttributeAsEmu(extent, "cx");
+    const std::int64_t cy = AttributeAsEmu(extent, "cy");
+    if (cx == 0 || cy == 0)
+        return std::nullopt;
+    return std::make_pair(cx, cy);
 }
 
 }  // namespace zudu::word

@@ -9,14 +9,13 @@
 
 #include "platform/text/utf8.h"
 #include "platform/word/docx_file.h"
+#include "platform/word/picture_size.h"
 #include "platform/word/web_page_style.h"
 #include "platform/word/word_error.h"
 #include "platform/word/zip_package.h"
 
 namespace zudu::word {
 namespace {
-
-constexpr long kEmuPerPixel = 9525;
 
 // A picture file of the page's folder; the extension keeps only letters and digits, since it
 // comes from a part name inside the document.
@@ -219,12 +218,13 @@ class WebPageWriter {
             PictureFileName(static_cast<int>(pictures_.size()) + 1, picture->mediaType);
         pictures_.emplace_back(name, std::move(picture->bytes));
         out += "<img src=\"" + EncodeUrlPath(folderName_) + "/" + name + "\" alt=\"\"";
-        pugi::xml_node extent = FindDescendantByLocalName(element, "extent");
-        long width = extent.attribute("cx").as_llong() / kEmuPerPixel;
-        long height = extent.attribute("cy").as_llong() / kEmuPerPixel;
-        if (width > 0 && height > 0) {
-            out += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                   "\"";
+        if (const auto shown = ShownExtentEmu(element)) {
+            const std::int64_t width = shown->first / kEmuPerPixel;
+            const std::int64_t height = shown->second / kEmuPerPixel;
+            if (width > 0 && height > 0) {
+                out += " width=\"" + std::to_string(width) + "\" height=\"" +
+                       std::to_string(height) + "\"";
+            }
         }
         out += ">";
     }

@@ -14,13 +14,14 @@
 
 #include "platform/word/document.h"
 #include "platform/word/docx_file.h"
+#include "platform/word/picture_size.h"
 #include "platform/word/story.h"
 #include "platform/word_view/style_sheet.h"
 
 namespace zudu::word_view {
 namespace {
 
-constexpr double kEmuPerPixel = 9525.0;
+constexpr double kEmuPerPixel = word::kEmuPerPixel;
 // Chinese text is drawn with a CJK face wherever the run's own fonts lack the characters.
 const QString kCjkFallback = QStringLiteral("Noto Sans CJK SC");
 
@@ -225,9 +226,9 @@ class Builder {
             }
         }
         QSizeF size = image.isNull() ? QSizeF(32, 32) : QSizeF(image.size());
-        if (pugi::xml_node extent = word::FindDescendantByLocalName(segment.node, "extent")) {
-            double cx = extent.attribute("cx").as_double() / kEmuPerPixel;
-            double cy = extent.attribute("cy").as_double() / kEmuPerPixel;
+        if (const auto shown = word::ShownExtentEmu(segment.node)) {
+            const double cx = static_cast<double>(shown->first) / kEmuPerPixel;
+            const double cy = static_cast<double>(shown->second) / kEmuPerPixel;
             if (cx >= 1 && cy >= 1) {
                 size = QSizeF(cx, cy);
             }
