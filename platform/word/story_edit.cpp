@@ -194,22 +194,18 @@ bool CutLongText(Story& story, std::size_t index) {
         from = cut;
     }
     cuts.push_back(utf8.size());
-    std::vector<pugi::xml_node> pieces{segment.node};
-    for (std::size_t i = 1; i < cuts.size(); ++i) {
-        pugi::xml_node piece = segment.run.insert_child_after(segment.node.name(), pieces.back());
-        SetUtf8TextPreserving(piece, utf8.substr(cuts[i - 1], cuts[i] - cuts[i - 1]));
-        pieces.push_back(piece);
-    }
-    SetUtf8TextPreserving(segment.node, utf8.substr(0, cuts.front()));
-    // From the last piece back, so that each split moves one piece only.
+    // Each piece is made in a run of its own at once (a node moved from one run into another
+    // would leave entries in the compact tree's table of far links); what followed the text goes
+    // behind the last piece.
     const WordNames& names = story.names();
     pugi::xml_node lastRun = segment.run;
-    for (std::size_t i = pieces.size() - 1; i > 0; --i) {
-        pugi::xml_node run = SplitRunBefore(segment.run, pieces[i], names);
-        if (i == pieces.size() - 1) {
-            lastRun = run;
-        }
+    for (std::size_t i = 1; i < cuts.size(); ++i) {
+        lastRun = EmptyRunAfter(lastRun, names);
+        SetUtf8TextPreserving(lastRun.append_child(segment.node.name()),
+                              utf8.substr(cuts[i - 1], cuts[i] - cuts[i - 1]));
     }
+    MoveIntoRun(lastRun, segment.node.next_sibling());
+    SetUtf8TextPreserving(segment.node, utf8.substr(0, cuts.front()));
     story.ReindexInline(span.start, span.end, segment.paragraph, segment.run, lastRun);
     return true;
 }
