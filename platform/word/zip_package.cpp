@@ -114,27 +114,52 @@ void TakeZip64Sizes(std::string_view extra, std::uint64_t& size, std::uint64_t& 
     }
 }
 
-// The entry at the archive's current position, as the central directory and the local header
-// describe it.
-std::optional<PackagePart> ReadEntry(unzFile archive, std::istream& bytes, std::uint64_t fileSize) {
-    unz_file_info64 info;
+// The central directory's record of the entry at the archive's current position, its sizes
+// taken from the zip64 extra field where that holds them.
+struct CentralEntry {
+    unz_file_info64 info{};
+    std::string name;
+    std::string extra;
+    std::string comment;
+    std::uint64_t size = 0;
+    std::uint64_t storedSize = 0;
+};
+
+std::optional<CentralEntry> ReadCentralEntry(unzFile archive) {
+    CentralEntry entry;
+    unz_file_info64& info = entry.info;
     if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         return std::nullopt;
     }
-    PackagePart part;
-    ZipEntryRecord record;
-    part.name.resize(info.size_filename);
-    record.centralExtra.resize(info.size_file_extra);
-    record.comment.resize(info.size_file_comment);
-    if (unzGetCurrentFileInfo64(archive, &info, part.name.data(), info.size_filename,
-                                record.centralExtra.data(), info.size_file_extra,
-                                record.comment.data(), info.size_file_comment) != UNZ_OK ||
-        part.name.find('\0') != std::string::npos) {
+    entry.name.resize(info.size_filename);
+    entry.extra.resize(info.size_file_extra);
+    entry.comment.resize(info.size_file_comment);
+    if (unzGetCurrentFileInfo64(archive, &info, entry.name.data(), info.size_filename,
+                                entry.extra.data(), info.size_file_extra, entry.comment.data(),
+                                info.size_file_comment) != UNZ_OK) {
         return std::nullopt;
     }
-    std::uint64_t compressedSize = info.compressed_size;
-    record.size = info.uncompressed_size;
-    TakeZip64Sizes(record.centralExtra, record.size, compressedSize);
+    entry.size = info.uncompressed_size;
+    entry.storedSize = info.compressed_size;
+    TakeZip64Sizes(entry.extra, entry.size, entry.storedSize);
+    return entry;
+}
+
+// The entry at the archive's current position, as the central directory and the local header
+// describe it.
+std::optional<PackagePart> ReadEntry(unzFile archive, std::istream& bytes, std::uint64_t fileSize) {
+    std::optional<CentralEntry> entry = ReadCentralEntry(archive);
+    if (!entry || entry->name.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    const unz_file_info64& info = entry->info;
+    PackagePart part;
+    ZipEntryRecord record;
+    part.name = std::move(entry->name);
+    record.centralExtra = std::move(entry->extra);
+    record.comment = std::move(entry->comment);
+    record.size = entry->size;
+    const std::uint64_t compressedSize = entry->storedSize;
     record.versionMadeBy = static_cast<std::uint16_t>(info.version);
     record.flags = static_cast<std::uint16_t>(info.flag);
     record.method = static_cast<std::uint16_t>(info.compression_method);
@@ -340,23 +365,13 @@ void CheckWrittenParts(const std::filesystem::path& written, const std::vector<P
     Unzipper archive{unzOpen64(written.c_str())};
     int status = archive.file ? unzGoToFirstFile(archive.file) : UNZ_BADZIPFILE;
     for (; status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
-        unz_file_info64 info;
-        std::string name;
-        std::string extra;
-        status = unzGetCurrentFileInfo64(archive.file, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-        if (status == UNZ_OK) {
-            name.resize(info.size_filename);
-            extra.resize(info.size_file_extra);
-            status = unzGetCurrentFileInfo64(archive.file, &info, name.data(), name.size(),
-                                             extra.data(), extra.size(), nullptr, 0);
-        }
-        if (status != UNZ_OK || !writtenAnew.contains(name)) {
+        const std::optional<CentralEntry> entry = ReadCentralEntry(archive.file);
+        if (!entry || !writtenAnew.contains(entry->name)) {
             continue;
         }
-        std::uint64_t size = info.uncompressed_size;
-        std::uint64_t storedSize = info.compressed_size;
-        TakeZip64Sizes(extra, size, storedSize);
-        switch (BoundBroken(size, storedSize, bounds)) {
+        const std::string& name = entry->name;
+        const std::uint64_t size = entry->size;
+        switch (BoundBroken(size, entry->storedSize, bounds)) {
             case Bound::kSize:
                 throw WordError("无法保存文件“" + shownName + "”：其部件 " + name + " 将占 " +
                                 std::to_string(size >> 20) + " MB，超过文档的上限 " +
