@@ -7,6 +7,21 @@
 #include "platform/net/retry_after.h"
 
 namespace zudu::net {
+namespace {
+
+// Why a call to a translation server failed, for an error answer.
+std::string ServerFailureReason(const HttpError& error) {
+    if (dynamic_cast<const HttpTimeoutError*>(&error) != nullptr)
+        return "翻译服务器超时未回答";
+    if (dynamic_cast<const HttpIncompleteAnswerError*>(&error) != nullptr)
+        return "翻译服务器的回答不完整: 连接在回答中途断开";
+    if (dynamic_cast<const HttpAnswerTooLargeError*>(&error) != nullptr)
+        return "翻译服务器的回答超过 " + std::to_string(kMaxServerAnswerBytes >> 20) +
+               " MB，已停止接收";
+    return std::string("无法连接翻译服务器: ") + error.what();
+}
+
+}  // namespace
 
 bool IsBusyStatus(int status) {
     return status == 429 || (status >= 500 && status <= 599);
@@ -38,16 +53,6 @@ HttpResponse SendWaitingOutBusy(
     return response;
 }
 
-std::string ServerFailureReason(const HttpError& error, std::size_t maxAnswerBytes) {
-    if (dynamic_cast<const HttpTimeoutError*>(&error) != nullptr)
-        return "翻译服务器超时未回答";
-    if (dynamic_cast<const HttpIncompleteAnswerError*>(&error) != nullptr)
-        return "翻译服务器的回答不完整: 连接在回答中途断开";
-    if (dynamic_cast<const HttpAnswerTooLargeError*>(&error) != nullptr)
-        return "翻译服务器的回答超过 " + std::to_string(maxAnswerBytes >> 20) + " MB，已停止接收";
-    return std::string("无法连接翻译服务器: ") + error.what();
-}
-
 HttpResponse CallServer(std::chrono::milliseconds timeout, const HttpSettings& settings,
                         const std::function<HttpResponse(HttpClient&)>& send) {
     const HttpResponse response =
@@ -62,7 +67,7 @@ HttpResponse CallServer(std::chrono::milliseconds timeout, const HttpSettings& s
             try {
                 return send(client);
             } catch (const HttpError& error) {
-                throw ServerCallError(ServerFailureReason(error, kMaxServerAnswerBytes));
+                throw ServerCallError(ServerFailureReason(error));
             }
         });
     if (IsBusyStatus(response.Code))

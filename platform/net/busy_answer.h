@@ -36,12 +36,8 @@ std::string StatusText(const HttpResponse& response);
 HttpResponse SendWaitingOutBusy(std::chrono::milliseconds timeout,
                                 const std::function<HttpResponse(std::chrono::milliseconds)>& send);
 
-// Why a call to a translation server failed, for an error answer; `maxAnswerBytes` is the limit
-// an answer that was too large went over.
-std::string ServerFailureReason(const HttpError& error, std::size_t maxAnswerBytes);
-
 // A call of CallServer that brought no answer to use; what() is the reason in the words of the
-// program's error answers (ServerFailureReason).
+// program's error answers ("翻译服务器超时未回答", …).
 class ServerCallError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
