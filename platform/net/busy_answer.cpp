@@ -55,21 +55,20 @@ HttpResponse SendWaitingOutBusy(
 
 HttpResponse CallServer(std::chrono::milliseconds timeout, const HttpSettings& settings,
                         const std::function<HttpResponse(HttpClient&)>& send) {
-    const HttpResponse response =
-        SendWaitingOutBusy(timeout, [&](std::chrono::milliseconds timeLeft) {
-            HttpSettings bounded = settings;
-            bounded.ConnectTimeout = settings.ConnectTimeout.count() > 0
-                                         ? std::min(settings.ConnectTimeout, timeLeft)
-                                         : timeLeft;
-            bounded.TotalTimeout = timeLeft;
-            bounded.MaxAnswerBytes = kMaxServerAnswerBytes;
-            HttpClient client(std::move(bounded));
-            try {
-                return send(client);
-            } catch (const HttpError& error) {
-                throw ServerCallError(ServerFailureReason(error));
-            }
-        });
+    HttpResponse response = SendWaitingOutBusy(timeout, [&](std::chrono::milliseconds timeLeft) {
+        HttpSettings bounded = settings;
+        bounded.ConnectTimeout = settings.ConnectTimeout.count() > 0
+                                     ? std::min(settings.ConnectTimeout, timeLeft)
+                                     : timeLeft;
+        bounded.TotalTimeout = timeLeft;
+        bounded.MaxAnswerBytes = kMaxServerAnswerBytes;
+        HttpClient client(std::move(bounded));
+        try {
+            return send(client);
+        } catch (const HttpError& error) {
+            throw ServerCallError(ServerFailureReason(error));
+        }
+    });
     if (IsBusyStatus(response.Code))
         throw ServerStillBusy(StatusText(response));
     return response;
