@@ -24,15 +24,20 @@ std::set<std::string>& OwnDisplaySuites() {
     return suites;
 }
 
-// Whether every test this run selected belongs to a suite that wants a display of its own.
-bool OnlyOwnDisplaySuitesRun() {
+std::set<std::string>& OwnDesktopSuites() {
+    static std::set<std::string> suites;
+    return suites;
+}
+
+// Whether every test this run selected belongs to one of the suites.
+bool OnlySuitesRun(const std::set<std::string>& suites) {
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
     bool any = false;
     for (int i = 0; i < unit.total_test_suite_count(); ++i) {
         const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
         if (suite.test_to_run_count() == 0)
             continue;
-        if (OwnDisplaySuites().count(suite.name()) == 0)
+        if (suites.count(suite.name()) == 0)
             return false;
         any = true;
     }
@@ -45,8 +50,15 @@ class QtEnvironment : public ::testing::Environment {
         if (std::getenv("DISPLAY") == nullptr)
             return;
         // Where no Xvfb starts, the tests stay on the shared display.
-        if (OnlyOwnDisplaySuitesRun())
+        if (OnlySuitesRun(OwnDesktopSuites())) {
+            ownDisplay_ =
+                std::make_unique<PrivateXServer>(PrivateXServer::Desktop::WithWindowManager);
+            // A desktop test that ran without its window manager would pass for the wrong reason.
+            if (!ownDisplay_->HasWindowManager())
+                ADD_FAILURE() << "openbox did not start on the test's own X server";
+        } else if (OnlySuitesRun(OwnDisplaySuites())) {
             ownDisplay_ = std::make_unique<PrivateXServer>();
+        }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         ui::ChooseFontsForProgramLanguage();
         app_ = std::make_unique<QApplication>(argc_, argv_);
@@ -76,6 +88,11 @@ class QtEnvironment : public ::testing::Environment {
 
 bool RunOnOwnDisplay(const char* suiteName) {
     OwnDisplaySuites().insert(suiteName);
+    return true;
+}
+
+bool RunOnOwnDesktop(const char* suiteName) {
+    OwnDesktopSuites().insert(suiteName);
     return true;
 }
 

@@ -11,4 +11,9 @@ namespace zudu::testing {
 // Returns true, to be kept in a namespace-scope constant of the suite's file.
 bool RunOnOwnDisplay(const char* suiteName);
 
+// Marks a suite whose windows must behave as on a translator's desktop, where a window manager
+// decides focus, stacking and placement: its tests run on an X server of their own with openbox.
+// Returns true, as RunOnOwnDisplay does.
+bool RunOnOwnDesktop(const char* suiteName);
+
 }  // namespace zudu::testing
