@@ -1,9 +1,9 @@
 // 网络中国: a machine-translation server of the user's own that speaks the LibreTranslate HTTP API.
 // Which languages it serves depends on the models installed there, so the pair is checked
 // against its "/languages" list, and a direction the list lacks is answered with an error that
-// names it; its codes for Chinese differ between versions ("zh" and "zt",
-// later "zh-Hans" and "zh-Hant"), so the code it lists is the one sent. The list and the
-// translation share one time-out: a hung server is given up after it, not after twice it.
+// names it; its codes for Chinese differ between versions ("zh" and "zt", later "zh-Hans" and
+// "zh-Hant"), so the code it lists is the one sent. The list and the translation share one
+// time-out: a hung server is given up after it, not after twice it.
 
 #include <algorithm>
 #include <chrono>
