@@ -7,6 +7,7 @@
 #include "foundation/data_module.h"
 #include "lookup/engine_library.h"
 #include "lookup/html_entities.h"
+#include "lookup/setup_notices.h"
 #include "lookup/trans_base.h"
 #include "platform/text/code_page.h"
 #include "platform/text/trim.h"
@@ -35,6 +36,10 @@ std::u16string UpToFirstNul(const std::u16string& text) {
 
 bool IsBlank(const std::u16string& text) {
     return text::TrimWhiteAndControl(text).empty();
+}
+
+bool IsErrorAnswer(const std::u16string& answer) {
+    return answer.find(kEngineErrorAnswer) != std::u16string::npos;
 }
 
 // The kept "TransVesk" dictionary object serves one call at a time: a worker that is being
@@ -74,12 +79,17 @@ void CallTranslateEngine(std::u16string name, const std::u16string& text, std::i
         scope.Write([&](const ResultLists& lists) { lists.Qiye = engine->FQiyeResults; });
         return;
     }
-    if (name == kPageAnswerLibrary && !IsBlank(answer)) {
+    // The page engine answers with an address, or with its error when it cannot name a page.
+    if (name == kPageAnswerLibrary && !IsBlank(answer) && !IsErrorAnswer(answer)) {
         if (!pageLoader)
             return;
         answer = text::AnsiToWide(pageLoader(text::WideToAnsi(answer)));
     }
     answer = DecodeHtmlEntities(answer);
+    // The reason of a failure is kept in the log whatever the panes make of it: a busy service
+    // is shown only as such there.
+    if (IsErrorAnswer(answer))
+        WriteDiagnosticLine(name + u": " + text::TrimWhiteAndControl(answer));
     if (!IsBlank(answer) && answer.find(u"&#") == std::u16string::npos) {
         scope.Write([&](const ResultLists& lists) {
             lists.WebTran.push_back(TWebTranResultRec{query, name, answer});
@@ -125,8 +135,18 @@ void CallDictionaryEngine(std::u16string name, const std::u16string& text, std::
     const std::u16string query = text::TrimWhiteAndControl(text);
     WriteDiagnosticLine(u"准备查询：" + query);
     engine->FText = query;
-    if (engine->SupportsPair(srcLcid, tarLcid))
-        engine->LookUp();
+    if (engine->SupportsPair(srcLcid, tarLcid)) {
+        try {
+            engine->LookUp();
+            ForgetNotSetUp(name);
+        } catch (const EngineError& error) {
+            if (error.Code() != ZUDU_ENGINE_NOT_SET_UP)
+                throw;
+            // Not a failure of the look-up: the dictionary gives no senses until it is set up.
+            engine->FMeanSecs.clear();
+            NoticeNotSetUp(name, error.Message());
+        }
+    }
     scope.Write([&](const ResultLists& lists) { lists.MeanSecs = engine->FMeanSecs; });
 }
 

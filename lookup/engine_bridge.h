@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "foundation/result_scope.h"
 
 namespace zudu {
+
+// The translation text that marks an engine's failure in its answer.
+inline constexpr std::u16string_view kEngineErrorAnswer = u"翻译时发生错误";
 
 // Fetches the page at an address and returns the text it holds as the answer; both 8-bit text
 // (code page 936). The look-up hands the main window's page fetch to the Yahoo step.

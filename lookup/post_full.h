@@ -20,15 +20,13 @@
 
 #include "foundation/result_scope.h"
 #include "lookup/done_event.h"
+#include "lookup/engine_bridge.h"
 #include "platform/data/sqlite_forward.h"
 
 namespace zudu {
 
 // The wait of the program's timed translation.
 inline constexpr std::chrono::milliseconds kSentenceWait{10000};
-
-// The translation text that marks an engine's failure in its answer.
-inline constexpr std::u16string_view kEngineErrorAnswer = u"翻译时发生错误";
 
 class TPost_Full {
   public:

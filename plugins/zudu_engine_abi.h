@@ -37,6 +37,10 @@ extern "C" {
 /* Result codes of the operations. Any other non-zero value is an engine-defined failure. */
 #define ZUDU_ENGINE_OK 0
 #define ZUDU_ENGINE_FAILED 1
+/* The engine lacks a setting or a server it needs (no key, no server where the settings point);
+ * the message says which, in the reader's words. The program tells the reader once and then only
+ * logs it, until the engine's message changes or the engine works again. */
+#define ZUDU_ENGINE_NOT_SET_UP 2
 
 typedef uint16_t ZuduUnit; /* one UTF-16 code unit */
 

@@ -21,10 +21,13 @@ constexpr LanguageCode kBaiduLanguages[] = {
     {Language::Portuguese, "pt"}, {Language::Arabic, "ara"},
 };
 
+constexpr std::u16string_view kDictionaryName = u"百度词典: ";
+
 class BaiduEngine final : public OnlineEngine {
   public:
     // The service gives dictionary resources only for words from English or Chinese; other
-    // directions have no senses. A failure of the service is shown in the dictionary pane.
+    // directions have no senses. A failure of the service is shown in the dictionary pane; a
+    // dictionary without its key is only not set up, which the program tells the reader once.
     void LookUp(const Request& request, const Results& results) override {
         const std::string from = CodeOf(request.SrcLcid);
         if (from != "en" && from != "zh")
@@ -33,8 +36,11 @@ class BaiduEngine final : public OnlineEngine {
             const auto answer = CallBaidu({text::ToUtf8(request.Text), from,
                                            CodeOf(request.TarLcid), /*withDictionary=*/true});
             AddBaiduSenses(answer, request.Text, results);
+        } catch (const MissingSettingError& missing) {
+            throw EngineNotSetUp(std::u16string(kDictionaryName) + text::ErrorText(missing));
         } catch (const TranslationError& error) {
-            results.AddErrorSection(request.Text, u"百度词典: " + text::ErrorText(error));
+            results.AddErrorSection(request.Text,
+                                    std::u16string(kDictionaryName) + text::ErrorText(error));
         }
     }
 

@@ -33,6 +33,9 @@ std::int32_t Guarded(ZuduEngineObject* object, const std::function<void(Engine&)
             throw EngineFailure(u"no engine object");
         operation(*Owner(object)->engine);
         return ZUDU_ENGINE_OK;
+    } catch (const EngineNotSetUp& missing) {
+        results.SetError(missing.Message());
+        return ZUDU_ENGINE_NOT_SET_UP;
     } catch (const EngineFailure& failure) {
         results.SetError(failure.Message());
     } catch (const std::exception& error) {

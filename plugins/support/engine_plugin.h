@@ -5,8 +5,9 @@
 // interface (objects, UTF-16 strings, the host's callbacks, failure codes) lives here once, so an
 // engine only says what it answers.
 //
-// An engine reports a failure by throwing: EngineFailure carries the text the program shows, any
-// other std::exception its what() (UTF-8). Nothing is thrown across the interface.
+// An engine reports a failure by throwing: EngineFailure carries the text the program shows
+// (EngineNotSetUp when a setting or server is missing), any other std::exception its what()
+// (UTF-8). Nothing is thrown across the interface.
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,12 @@ class EngineFailure : public std::runtime_error {
 
   private:
     std::u16string message_;
+};
+
+// The engine lacks a setting or server it needs; the message says which (ZUDU_ENGINE_NOT_SET_UP).
+class EngineNotSetUp : public EngineFailure {
+  public:
+    using EngineFailure::EngineFailure;
 };
 
 // The object's input fields, copied at the start of an operation.

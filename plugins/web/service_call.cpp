@@ -26,13 +26,19 @@ std::string RequiredSetting(const EngineSettings& settings, std::u16string_view 
 }
 
 net::HttpResponse CallService(const ServiceSettings& settings, const ServiceRequest& request) {
+    return CallService(settings, [&request] { return request; });
+}
+
+net::HttpResponse CallService(const ServiceSettings& settings,
+                              const std::function<ServiceRequest()>& makeRequest) {
     net::HttpSettings http;
     http.UserAgent = "Lorvane";
     http.ConnectTimeout = settings.connectTimeout;
     http.UseEnvironmentProxy = true;
-    http.CustomHeaders = request.headers;
     try {
         return net::CallServer(settings.timeout, http, [&](net::HttpClient& client) {
+            const ServiceRequest request = makeRequest();
+            client.Settings().CustomHeaders = request.headers;
             const bool hasBody = request.method != "GET";
             return client.Send(request.method, request.url, hasBody ? &request.body : nullptr,
                                request.contentType);

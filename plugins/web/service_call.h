@@ -5,6 +5,7 @@
 // variables (https_proxy, no_proxy, ...), certificates are verified.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,11 @@ struct ServiceRequest {
 // answer is waited out once when its Retry-After fits into the time left; otherwise, or when the
 // second answer is busy too, ServiceBusyError. No answer at all: TranslationError.
 net::HttpResponse CallService(const ServiceSettings& settings, const ServiceRequest& request);
+
+// The same, with each try's request made anew by `makeRequest`: a service that refuses a request
+// it has seen before (its salt and time signed) gets a fresh one after a busy answer.
+net::HttpResponse CallService(const ServiceSettings& settings,
+                              const std::function<ServiceRequest()>& makeRequest);
 
 // The answer's status line ("HTTP/1.1 429 Too Many Requests").
 using net::StatusText;

@@ -12,9 +12,9 @@ std::u16string ErrorAnswer(const TranslationError& error) {
     return answer + text::ErrorText(error);
 }
 
-TranslationError MissingSetting(std::u16string_view section, std::u16string_view key) {
-    return TranslationError("未设置 \"config.ini\" [" + text::ToUtf8(section) + "] " +
-                            text::ToUtf8(key));
+MissingSettingError MissingSetting(std::u16string_view section, std::u16string_view key) {
+    return MissingSettingError("未设置 \"config.ini\" [" + text::ToUtf8(section) + "] " +
+                               text::ToUtf8(key));
 }
 
 std::string WithoutSecret(std::string text, std::string_view secret) {

@@ -25,11 +25,17 @@ class ServiceBusyError : public TranslationError {
     using TranslationError::TranslationError;
 };
 
+// A setting the engine cannot work without is missing: nothing was sent.
+class MissingSettingError : public TranslationError {
+  public:
+    using TranslationError::TranslationError;
+};
+
 // "翻译时发生错误: " + reason; a busy service's reason starts with "翻译服务器繁忙".
 std::u16string ErrorAnswer(const TranslationError& error);
 
 // The error for a setting the engine cannot work without, raised before anything is sent.
-TranslationError MissingSetting(std::u16string_view section, std::u16string_view key);
+MissingSettingError MissingSetting(std::u16string_view section, std::u16string_view key);
 
 // `text` with every occurrence of `secret` blotted out: services sometimes echo what they were
 // sent in their error messages.

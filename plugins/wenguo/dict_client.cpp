@@ -59,13 +59,13 @@ Socket::Socket(const DictServer& server, Clock::time_point requestDeadline)
     const int code =
         getaddrinfo(server.Host.c_str(), std::to_string(server.Port).c_str(), &hints, &found);
     if (code != 0)
-        throw DictError("cannot resolve " + server.Host + ": " + gai_strerror(code));
+        throw DictUnreachable("cannot resolve " + server.Host + ": " + gai_strerror(code));
     std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
     const auto connectDeadline = std::min(Clock::now() + server.ConnectTimeout, deadline_);
     for (const addrinfo* address = found; address; address = address->ai_next)
         if (TryConnect(*address, connectDeadline))
             return;
-    throw DictError("cannot connect to " + where_);
+    throw DictUnreachable("cannot connect to " + where_);
 }
 
 bool Socket::TryConnect(const addrinfo& address, Clock::time_point deadline) {

@@ -19,6 +19,13 @@ class DictError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// No server could be reached where the settings point: the name does not resolve, or nothing
+// accepts the connection.
+class DictUnreachable : public DictError {
+  public:
+    using DictError::DictError;
+};
+
 struct DictDefinition {
     std::string Word;
     std::string Database;
@@ -34,8 +41,8 @@ struct DictServer {
 };
 
 // The definitions of `word` in `database` ("*" for every database, "!" for the first that has
-// one); none when the server finds no match. An unknown database, a refused command, a lost or
-// silent connection raise DictError.
+// one); none when the server finds no match. No server to connect to raises DictUnreachable; an
+// unknown database, a refused command, a lost or silent connection raise DictError.
 std::vector<DictDefinition> Define(const DictServer& server, const std::string& database,
                                    const std::string& word);
 

@@ -6,7 +6,8 @@
 //                           without it every database of the server is asked ("*")
 // Each definition the server sends is a section: its first line (headword and pronunciation)
 // with the database's description is the heading, its numbered items the senses (or its lines,
-// when it has no numbers). A failure is a section of its own that says what went wrong.
+// when it has no numbers). A failure is a section of its own that says what went wrong; no server
+// where the settings point means the dictionary is not set up, which the program tells once.
 
 #include <string>
 
@@ -70,6 +71,11 @@ class WenguoEngine : public plugin::Engine {
         std::vector<DictDefinition> definitions;
         try {
             definitions = Define(server, database, text::ToUtf8(word));
+        } catch (const DictUnreachable&) {
+            throw plugin::EngineNotSetUp(u"文国词典: 未找到词典服务器 " +
+                                         text::FromUtf8(server.Host) + u":" +
+                                         text::FromUtf8(std::to_string(server.Port)) +
+                                         u" (\"config.ini\" [Wenguo] host, port)");
         } catch (const DictError& error) {
             results.AddErrorSection(request.Text, u"文国词典查询失败：" + text::ErrorText(error));
             return;

@@ -1,8 +1,9 @@
 // 网络中国: a machine-translation server of the user's own that speaks the LibreTranslate HTTP API.
 // Which languages it serves depends on the models installed there, so the pair is checked
-// against its "/languages" list; its codes for Chinese differ between versions ("zh" and "zt",
-// later "zh-Hans" and "zh-Hant"), so the code it lists is the one sent. The list and the
-// translation share one time-out: a hung server is given up after it, not after twice it.
+// against its "/languages" list, and a direction the list lacks is answered with an error that
+// names it; its codes for Chinese differ between versions ("zh" and "zt", later "zh-Hans" and
+// "zh-Hant"), so the code it lists is the one sent. The list and the translation share one
+// time-out: a hung server is given up after it, not after twice it.
 
 #include <algorithm>
 #include <chrono>
@@ -48,8 +49,8 @@ std::string Endpoint(const ServiceSettings& service, std::string_view path) {
 
 class WlzgEngine final : public OnlineEngine {
   public:
-    // Without a server address, or when the server cannot be asked, the pair counts as served:
-    // the translation then gives the error that says why.
+    // Without a server address, when the server cannot be asked, or when it lacks the direction,
+    // the pair counts as served: the translation then gives the error that says why.
     bool SupportsPair(std::int32_t srcLcid, std::int32_t tarLcid) override {
         if (!OnlineEngine::SupportsPair(srcLcid, tarLcid))
             return false;
@@ -71,12 +72,15 @@ class WlzgEngine final : public OnlineEngine {
             return true;
         }
         const auto source = ServedCode(served, srcLcid, nullptr);
-        if (!source)
-            return false;
+        const auto target = source ? ServedCode(served, tarLcid, source->second) : std::nullopt;
+        if (!source || !target) {
+            // Served all the same: the translation says that the server lacks the direction,
+            // where a pair the engine does not serve at all would leave the reader with nothing.
+            unservedDirection_ = std::string(IsoCode(*LanguageOfLcid(srcLcid))) + " → " +
+                                 std::string(IsoCode(*LanguageOfLcid(tarLcid)));
+            return true;
+        }
         sourceCode_ = source->first;
-        const auto target = ServedCode(served, tarLcid, source->second);
-        if (!target)
-            return false;
         targetCode_ = target->first;
         return true;
     }
@@ -89,6 +93,8 @@ class WlzgEngine final : public OnlineEngine {
         ServiceSettings service = ReadServiceSettings(settings, u"");
         if (service.url.empty())
             throw MissingSetting(kSection, u"Url");
+        if (unservedDirection_)
+            throw TranslationError("翻译服务器没有 " + *unservedDirection_ + " 的翻译模型");
         // A deadline belongs to the call that set it, never to a later one.
         if (const auto deadline = std::exchange(deadline_, std::nullopt)) {
             const auto timeLeft =
@@ -144,6 +150,8 @@ class WlzgEngine final : public OnlineEngine {
     std::optional<Clock::time_point> deadline_;
     std::optional<std::string> sourceCode_;
     std::optional<std::string> targetCode_;
+    // Set when the server's list lacks the direction asked for ("en → ko").
+    std::optional<std::string> unservedDirection_;
 };
 
 }  // namespace

@@ -3,11 +3,12 @@
 // ("Url"), in which {text}, {from} and {to} stand for the text and the two language codes, each
 // percent-encoded. The service works between Chinese and English and between the two Chinese
 // scripts. The program's page fetch waits the section's "Timeout" and answers a failure with the
-// error text of the other online engines.
+// error text of the other online engines; so does the engine itself when it has no template.
 
 #include "platform/text/utf8.h"
 #include "plugins/web/online_engine.h"
 #include "plugins/web/service_call.h"
+#include "plugins/web/translation_error.h"
 
 namespace zudu::plugin::web {
 
@@ -30,13 +31,13 @@ void Fill(std::string& address, std::string_view placeholder, const std::string&
 
 class YahooEngine final : public OnlineEngine {
   public:
-    // Without a template there is no page to name: the answer stays empty (the program then has
-    // nothing to show and moves on at once) and a diagnostic line says what is missing.
+    // Without a template there is no page to name: the answer is the error that says which
+    // setting is missing, as the other online engines answer, and nothing is fetched.
     void Translate(const Request& request, const Results& results) override {
         std::string address =
             text::ToUtf8(EngineSettings(std::u16string(kSection)).String(u"Url", u""));
         if (address.empty()) {
-            Diagnostic(u"雅虎翻译: 未设置 \"config.ini\" [TransYahoo] Url");
+            results.SetAnswer(ErrorAnswer(MissingSetting(kSection, u"Url")));
             return;
         }
         Fill(address, "{from}", CodeOf(request.SrcLcid));

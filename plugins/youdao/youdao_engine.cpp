@@ -57,22 +57,28 @@ class YoudaoEngine final : public OnlineEngine {
         const ServiceSettings service = ReadServiceSettings(settings, kDefaultUrl);
 
         const std::string text = text::ToUtf8(request.Text);
-        const std::string salt = Uuid();
-        const std::string currentTime =
-            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count());
-        const ServiceRequest call = FormRequest(
-            service, {{"q", text},
-                      {"from", CodeOf(request.SrcLcid)},
-                      {"to", CodeOf(request.TarLcid)},
-                      {"appKey", appKey},
-                      {"salt", salt},
-                      {"sign", YoudaoSignature(appKey, text, salt, currentTime, appSecret)},
-                      {"signType", "v3"},
-                      {"curtime", currentTime}});
+        const std::string from = CodeOf(request.SrcLcid);
+        const std::string to = CodeOf(request.TarLcid);
+        // The service refuses a salt it has seen (its error 207), also after it answered busy:
+        // every try is signed anew, with a salt and time of its own.
+        const auto signedRequest = [&] {
+            const std::string salt = Uuid();
+            const std::string currentTime =
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+            return FormRequest(
+                service, {{"q", text},
+                          {"from", from},
+                          {"to", to},
+                          {"appKey", appKey},
+                          {"salt", salt},
+                          {"sign", YoudaoSignature(appKey, text, salt, currentTime, appSecret)},
+                          {"signType", "v3"},
+                          {"curtime", currentTime}});
+        };
 
-        const auto response = CallService(service, call);
+        const auto response = CallService(service, signedRequest);
         if (response.Code != 200)
             throw TranslationError(StatusText(response));
         const nlohmann::json answer = ParseJsonAnswer(response.Body);

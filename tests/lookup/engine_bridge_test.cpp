@@ -319,7 +319,7 @@ TEST_F(EngineBridgeTest, CorpusDictionaryObjectIsKeptAndEmptiedBeforeEachUse) {
 }
 
 TEST_F(EngineBridgeTest, DictionaryObjectsOtherThanTheCorpusOneAreReleasedAfterTheirCall) {
-    folder_.SetBehaviour("[TransHaici]\nsense=n.|1|m||k\n[TransWenguo]\nfail=2:down\n");
+    folder_.SetBehaviour("[TransHaici]\nsense=n.|1|m||k\n[TransWenguo]\nfail=1:down\n");
     CallDictionaryEngine(u"TransHaici", u"a", 1033, 2052);
     CallDictionaryEngine(u"TransHaici", u"b", 1033, 2052);
     EXPECT_EQ(folder_.Calls("TransHaici", "destroy").size(), 2u);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/lookup/support/engine_program_folder.h"
+#include "tests/platform/net/support/local_http_server.h"
 
 namespace zudu {
 namespace {
@@ -45,13 +46,19 @@ TEST(LookupRun, PrintsNotificationsAndResults) {
     EngineProgramFolder folder;
     folder.SetBehaviour(
         "[TransGoogle]\nanswer=&#20013;&#25991;\n[TransBaidu]\nanswer=百度\n"
+        "sense=v.|1|存入|in a bank|bkey\n"
         "[TransWenguo]\nsense=n.|1|意思;含义|more|key\n[TransVesk]\nqiye=企业语料|s|t|\n");
     const Output output = RunLookup(folder, "--session sid word");
+    // Each dictionary's senses with its notification, as the window draws them.
     const std::vector<std::string> expected{
         "notify 0 百度词典",
+        "meansec word | v. | 1",
+        "  sense 存入 | in a bank | bkey",
         "notify 0 Vesk词典",
         "notify 0 海词词典",
         "notify 0 文国词典",
+        "meansec word | n. | 1",
+        "  sense 意思;含义 | more | key",
         "notify 2 文国词典",
         "notify 1 企业语料",
         "notify 1 谷歌翻译",
@@ -60,8 +67,6 @@ TEST(LookupRun, PrintsNotificationsAndResults) {
         "notify 1 网络中国翻译",
         "notify 1 雅虎翻译",
         "notify 3 雅虎翻译",
-        "meansec word | n. | 1",
-        "  sense 意思;含义 | more | key",
         "qiye word | 企业语料 | s | t | ",
         "web TransGoogle | word | 中文",
         "web TransBaidu | word | 百度",
@@ -99,6 +104,29 @@ TEST(LookupRun, DiagnosticLinesOfAWholeLookup) {
     };
     EXPECT_EQ(output.diagnostics, expected);
     EXPECT_EQ(output.out.front(), "notify 2 百度词典");
+}
+
+// The Yahoo step waits for its page as long as the window does: the section's "Timeout".
+TEST(LookupRun, ThePageEngineWaitsAsLongAsInTheWindow) {
+    testing::Gate late;
+    testing::LocalHttpServer pages;
+    pages.Server().Get("/page", [&late](const httplib::Request&, httplib::Response& response) {
+        // Later than the window waits, sooner than the online engines' default wait.
+        late.WaitOpen(std::chrono::seconds(3));
+        response.set_content("<div id=\"result\">迟到的译文</div>", "text/html; charset=utf-8");
+    });
+    pages.Start();
+    EngineProgramFolder folder;
+    folder.SetBehaviour("[TransYahoo]\nanswer=" + pages.BaseUrl() + "/page\n");
+    folder.SetConfig(
+        "[Dict]\nbaidu=0\nqelvor=0\nhaici=0\nwenguo=0\n[Translate]\ngoogle=0\nbaidu=0\nyoudao=0\n"
+        "wlzg=0\n[TransYahoo]\nTimeout=500\n");
+    const Output output = RunLookup(folder, "word");
+    late.Open();
+    EXPECT_EQ(output.out,
+              (std::vector<std::string>{
+                  "notify 2 谷歌翻译", "notify 1 雅虎翻译", "notify 3 雅虎翻译",
+                  "web TransYahoo | word | 翻译时发生错误: 翻译服务器超时未回答", "end"}));
 }
 
 TEST(LookupRun, DirectionReachesTheEngines) {

@@ -109,15 +109,12 @@ TEST_F(OfflineLookupTest, AbsentDictionaryServerCostsOnlyItsOwnStep) {
                           std::to_string(testing::UnusedPort()) + "\n");
     SessionId = u"sid";
     Run(u"document", kEnglish, kChinese);
-    // The failed step notifies its error for the pane like any answer; the look-up goes on to
-    // its end.
+    // A dictionary without its server is not set up: its step notifies without senses (the
+    // reader is told apart from the pane, once), and the look-up goes on to its end.
     EXPECT_EQ(window_.Kinds(), (Kinds{0, 0, 0, 2, 1, 3}));
     EXPECT_EQ(window_.Labels(), (Labels{u"Vesk词典", u"海词词典", u"文国词典", u"文国词典",
                                         u"企业语料", u"企业语料"}));
-    const auto wenguo = window_.Notifications()[2].MeanSecs;
-    ASSERT_EQ(wenguo.size(), 1u);
-    EXPECT_TRUE(wenguo[0].Senses.empty());
-    EXPECT_EQ(wenguo[0].PartOfSpeech.rfind(u"文国词典查询失败：cannot connect", 0), 0u);
+    EXPECT_TRUE(window_.Notifications()[2].MeanSecs.empty());
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
 // TransWenguo against a real dictd on 127.0.0.1, with databases made by dictfmt: definitions as
 // senses (numbered items or lines), words that need quoting, every database or the one a
-// direction names, and the error shown in the pane when the server is absent, silent or lacks the
-// database.
+// direction names, the error shown in the pane when the server is silent or lacks the database,
+// and the one notice when there is no server.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "lookup/setup_notices.h"
 #include "lookup/trans_base.h"
 #include "platform/text/utf8.h"
 #include "plugins/wenguo/definition_senses.h"
 #include "tests/lookup/support/recording_window.h"
 #include "tests/plugins/support/local_dict_server.h"
 #include "tests/plugins/support/plugin_program_folder.h"
+#include "tests/support/recording_message_box.h"
 
 namespace zudu {
 namespace {
@@ -133,9 +135,29 @@ TEST_F(WenguoTest, ServerWithoutTheDatabaseIsAnError) {
     EXPECT_NE(ErrorOf(u"cat").find(u"no such database"), std::u16string::npos);
 }
 
-TEST_F(WenguoTest, AbsentServerIsAnError) {
-    UseServer("127.0.0.1", testing::UnusedPort());
-    EXPECT_NE(ErrorOf(u"cat").find(u"文国词典查询失败"), std::u16string::npos);
+// No DICT server where the settings point, as on a fresh machine: the dictionary is not set up.
+// It says so once, in Chinese and in a box, and the pane gets nothing of it; another address that
+// fails as well is told again.
+TEST_F(WenguoTest, AbsentServerIsToldOnceAndLeavesThePaneToTheAnswers) {
+    ForgetAllNotSetUp();
+    testing::RecordingMessageBoxes boxes;
+    const std::uint16_t first = testing::UnusedPort();
+    std::uint16_t second = testing::UnusedPort();
+    while (second == first)
+        second = testing::UnusedPort();
+    std::vector<std::u16string> expected;
+    for (const std::uint16_t port : {first, second}) {
+        UseServer("127.0.0.1", port);
+        expected.push_back(u"文国词典: 未找到词典服务器 127.0.0.1:" +
+                           text::FromUtf8(std::to_string(port)) +
+                           u" (\"config.ini\" [Wenguo] host, port)");
+        for (int lookUp = 0; lookUp < 2; ++lookUp)
+            EXPECT_TRUE(LookUp(u"cat").empty());
+    }
+    std::vector<std::u16string> told;
+    for (const win::MessageBoxRequest& box : boxes.Shown())
+        told.push_back(box.text);
+    EXPECT_EQ(told, expected);
 }
 
 TEST_F(WenguoTest, SilentServerIsAnErrorWithinTheTimeOut) {

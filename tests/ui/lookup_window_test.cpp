@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -236,6 +238,69 @@ TEST_F(LookupWindowTest, SwitchedOffDictionariesAndEnginesAreReported) {
         }
         WaitForLookupEnd();
     }
+}
+
+// The item of the pane that shows exactly this text, -1 when none does.
+int ItemShowing(const ui::RichViewEdit& pane, const std::u16string& text) {
+    for (int item = 0; item < pane.ItemCount(); ++item)
+        if (pane.GetItemText(item) == text)
+            return item;
+    return -1;
+}
+
+// A fresh machine: two dictionaries not set up and engines that fail. The dictionary pane starts
+// with an answer, each dictionary that is not set up is told once in a box; a refused key and a
+// missing setting are named in red, and only the busy service gets the busy line.
+TEST_F(LookupWindowTest, FailuresSayWhyAndTheFirstThingShownIsAnAnswer) {
+    const std::u16string noKey = u"百度词典: 未设置 \"config.ini\" [TransBaidu] AppId";
+    const std::u16string noServer =
+        u"文国词典: 未找到词典服务器 localhost:2628 (\"config.ini\" [Wenguo] host, port)";
+    SetBehaviour(
+        "[TransBaidu]\nfail=2:" + text::ToUtf8(noKey) +
+        "\n[TransWenguo]\nfail=2:" + text::ToUtf8(noServer) +
+        "\n[TransHaici]\nsense=n.|1|银行;河岸|[yín háng]|bank-n\n"
+        "[TransGoogle]\nanswer=翻译时发生错误: 翻译服务器繁忙 HTTP/1.1 429 Too Many Requests\n"
+        "[TransYoudao]\nanswer=翻译时发生错误: 应用ID无效 (错误码 108)\n"
+        "[TransYahoo]\nanswer=翻译时发生错误: 未设置 \"config.ini\" [TransYahoo] Url\n");
+    // The Baidu plug-in here fails its translations as well: only its dictionary is asked.
+    programFolder_->WriteFile("config.ini", "[Translate]\nbaidu=0\n");
+    TFrmMain& window = Window();
+    const auto lookUp = [&] {
+        window.Me_Src->setPlainText(QStringLiteral("bank"));
+        window.btn_searchClick();
+        ASSERT_TRUE(WaitForLookupEnd());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return PaneText(*window.rve_e).find("雅虎翻译结果") != std::string::npos; }));
+    };
+
+    std::vector<std::u16string> told;
+    for (const win::MessageBoxRequest& box : BoxesOf(lookUp))
+        told.push_back(box.text);
+    EXPECT_EQ(told, (std::vector<std::u16string>{noKey, noServer}));
+    SaveScreenshot("lookup_failures_say_why");
+    EXPECT_TRUE(BoxesOf(lookUp).empty());
+
+    const std::string dictionary = PaneText(*window.rve_t);
+    EXPECT_EQ(dictionary, "n.\r\n    1. 银行;河岸\r\n    [yín háng]") << dictionary;
+    const std::string translation = PaneText(*window.rve_e);
+    for (const char* part :
+         {"谷歌翻译结果\r\n服务器繁忙！请稍后再试。", "有道翻译结果\r\n应用ID无效 (错误码 108)",
+          "雅虎翻译结果\r\n未设置 \"config.ini\" [TransYahoo] Url"})
+        EXPECT_NE(translation.find(part), std::string::npos) << part << "\n" << translation;
+    for (const std::u16string& reason :
+         {std::u16string(u"应用ID无效 (错误码 108)"),
+          std::u16string(u"未设置 \"config.ini\" [TransYahoo] Url")}) {
+        const int item = ItemShowing(*window.rve_e, reason);
+        ASSERT_GE(item, 0) << text::ToUtf8(reason);
+        EXPECT_FALSE(window.rve_e->IsJumpItem(item));
+        const QTextCursor shown = window.rve_e->document()->find(QString::fromStdU16String(reason));
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.charFormat().foreground().color(), QColor(Qt::red));
+    }
+    EXPECT_TRUE(NowDicts.empty() ||
+                std::none_of(NowDicts.begin(), NowDicts.end(), [](const TNowDict& pair) {
+                    return pair.Tag.rfind(u"Trans", 0) == 0;
+                }));
 }
 
 TEST_F(LookupWindowTest, ClosingDuringALookupEndsCleanly) {

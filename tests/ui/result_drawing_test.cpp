@@ -143,31 +143,52 @@ TEST_F(ResultDrawingTest, CorpusHitsThenEnginesInTheirFixedOrder) {
 }
 
 TEST_F(ResultDrawingTest, EngineErrorsAreNeverLinks) {
-    // Every engine's failure gets the busy line, with or without the colon and whether the block
-    // used to test for it or not; a missing setting is named instead, since waiting would not help.
-    snapshot.WebTran = {
-        {u"bank", u"TransGoogle", u"翻译时发生错误"},
-        {u"bank", u"TransBaidu", u"翻译时发生错误: 翻译服务器繁忙 429"},
-        {u"bank", u"TransYoudao", u"翻译时发生错误: 未设置 \"config.ini\" [TransYoudao] AppKey"},
-        {u"bank", u"TransWlzg", u"翻译时发生错误: 未设置 \"config.ini\" [TransWlzg] Url"},
-        {u"bank", u"TransWorldLingo", u"翻译服务器繁忙"},
-        {u"bank", u"TransXiaMen", u"厦大银行"},
+    // Only a busy service gets the busy line, with or without the error mark; any other failure
+    // shows its reason in red, a missing setting as any other, since waiting would not help.
+    struct Case {
+        std::u16string engine;
+        std::u16string answer;
+        std::u16string heading;
+        std::u16string shown;
+        int style;
     };
-    Notify(1, u"百度翻译");
-    std::vector<std::u16string> texts;
-    for (const Item& item : Items(translation)) {
-        if (!item.Text.empty())
-            texts.push_back(item.Text);
-        EXPECT_TRUE(item.Tag.empty() || item.Text == u"厦大银行") << text::ToUtf8(item.Text);
+    const std::u16string busy = u"服务器繁忙！请稍后再试。";
+    const std::vector<Case> cases{
+        {u"TransGoogle", u"翻译时发生错误: API key not valid. Please pass a valid API key.",
+         u"谷歌翻译结果", u"API key not valid. Please pass a valid API key.", 7},
+        {u"TransYahoo", u"翻译时发生错误: 翻译服务器的回答不完整: 连接在回答中途断开",
+         u"雅虎翻译结果", u"翻译服务器的回答不完整: 连接在回答中途断开", 7},
+        {u"TransBaidu", u"翻译时发生错误: Invalid Sign (54001)", u"百度翻译结果",
+         u"Invalid Sign (54001)", 7},
+        {u"TransYoudao", u"翻译时发生错误: 应用ID无效 (错误码 108)", u"有道翻译结果",
+         u"应用ID无效 (错误码 108)", 7},
+        {u"TransWlzg", u"翻译时发生错误: 未设置 \"config.ini\" [TransWlzg] Url", u"网络中国翻译",
+         u"未设置 \"config.ini\" [TransWlzg] Url", 7},
+        {u"TransWorldLingo", u"翻译服务器繁忙", u"WorldLingo翻译", busy, 6},
+        {u"TransXiaMen", u"厦大银行", u"厦门大学翻译", u"厦大银行", Link()},
+        {u"TransGoogle", u"翻译时发生错误: 翻译服务器繁忙 HTTP/1.1 429 Too Many Requests",
+         u"谷歌翻译结果", busy, 6},
+        {u"TransBaidu", u"翻译时发生错误: 翻译服务器繁忙 Access Limit (54003)", u"百度翻译结果",
+         busy, 6},
+        // An error without a reason is named by its mark.
+        {u"TransYoudao", u"翻译时发生错误", u"有道翻译结果", u"翻译时发生错误", 7},
+        {u"TransYoudao", u" 翻译时发生错误: ", u"有道翻译结果", u"翻译时发生错误:", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text::ToUtf8(c.answer));
+        NowDicts.clear();
+        snapshot.WebTran = {{u"bank", c.engine, c.answer}};
+        Notify(1, u"百度翻译");
+        const std::vector<Item> items = Items(translation);
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[1], (Item{c.heading, 1, true, ""}));
+        const Item& shown = items.back();
+        EXPECT_EQ(shown.Text, c.shown);
+        EXPECT_EQ(shown.Style, c.style);
+        const bool isLink = c.style == Link();
+        EXPECT_EQ(!shown.Tag.empty(), isLink);
+        EXPECT_EQ(NowDicts.size(), isLink ? 1u : 0u);
     }
-    EXPECT_EQ(texts, (std::vector<std::u16string>{
-                         u"谷歌翻译结果", u"服务器繁忙！请稍后再试。", u"百度翻译结果",
-                         u"服务器繁忙！请稍后再试。", u"有道翻译结果",
-                         u"未设置 \"config.ini\" [TransYoudao] AppKey", u"网络中国翻译",
-                         u"未设置 \"config.ini\" [TransWlzg] Url", u"WorldLingo翻译",
-                         u"服务器繁忙！请稍后再试。", u"厦门大学翻译", u"厦大银行"}));
-    ASSERT_EQ(NowDicts.size(), 1u);
-    EXPECT_EQ(NowDicts[0].Text, u"厦大银行");
 }
 
 TEST_F(ResultDrawingTest, AnUnreadableDateEndsTheCorpusHitsButNotTheEngines) {

@@ -8,7 +8,7 @@
 
 #include "foundation/rich_styles.h"
 #include "foundation/text_routines.h"
-#include "lookup/post_full.h"
+#include "lookup/engine_bridge.h"
 #include "lookup/post_thread.h"
 #include "platform/text/code_page.h"
 #include "platform/text/error_text.h"
@@ -29,7 +29,6 @@ constexpr std::u16string_view kTooLong = u"输入查词内容过长，请确认�
 constexpr std::u16string_view kNoPhrases = u"不支持短语查询";
 constexpr std::u16string_view kBusy = u"服务器繁忙！请稍后再试。";
 constexpr std::u16string_view kEngineBusyMark = u"翻译服务器繁忙";
-constexpr std::u16string_view kMissingSettingMark = u"未设置 ";
 constexpr char16_t kSenseTagSeparator = u'#';
 
 struct EngineBlock {
@@ -53,23 +52,17 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
     return !part.empty() && text.find(part) != std::u16string_view::npos;
 }
 
-// An answer that reports the engine's failure, whichever engine gave it: shown as the busy line,
-// never as a translation.
-bool IsEngineError(std::u16string_view translation) {
-    return Contains(translation, kEngineErrorAnswer) || Contains(translation, kEngineBusyMark);
-}
-
-// An engine that cannot work without a setting answers "翻译时发生错误: 未设置 "config.ini"
-// [section] key". Telling the user to wait would not help: the line names the file, the section
-// and the key instead.
-std::optional<std::u16string> MissingSetting(std::u16string_view translation) {
+// Why an engine failed, when its answer reports a failure ("翻译时发生错误: " and the reason):
+// the reason, or the answer itself when it gives none.
+std::optional<std::u16string> FailureReason(std::u16string_view translation) {
     const size_t error = translation.find(kEngineErrorAnswer);
     if (error == std::u16string_view::npos)
         return std::nullopt;
-    const size_t missing = translation.find(kMissingSettingMark, error);
-    if (missing == std::u16string_view::npos)
-        return std::nullopt;
-    return text::TrimWhiteAndControl(std::u16string(translation.substr(missing)));
+    std::u16string_view reason = translation.substr(error + kEngineErrorAnswer.size());
+    while (!reason.empty() && (reason.front() == u':' || reason.front() == u' '))
+        reason.remove_prefix(1);
+    const std::u16string trimmed = text::TrimWhiteAndControl(std::u16string(reason));
+    return trimmed.empty() ? text::TrimWhiteAndControl(std::u16string(translation)) : trimmed;
 }
 
 void LogError(std::u16string_view mark, const std::exception& error) {
@@ -315,13 +308,15 @@ void ResultPaneDrawing::DrawEngineBlocks(const LookupSnapshot& snapshot) {
             WriteDiagnosticLine(std::u16string(block.DiagnosticLine));
             AddEmptyLine(rve_e);
             AddLine(rve_e, std::u16string(block.Heading), kHeadingStyle);
-            // An engine's error is never a link: a click would write it into the document.
-            if (const auto missing = MissingSetting(found->Translation)) {
-                AddLine(rve_e, *missing, kErrorStyle);
+            // An engine's failure is never a link: a click would write it into the document.
+            // Only a busy service is worth waiting for; any other failure (a wrong key, a
+            // refused request, a cut answer, a missing setting) names its reason in red.
+            if (Contains(found->Translation, kEngineBusyMark)) {
+                AddLine(rve_e, std::u16string(kBusy), kValueStyle);
                 continue;
             }
-            if (IsEngineError(found->Translation)) {
-                AddLine(rve_e, std::u16string(kBusy), kValueStyle);
+            if (const auto reason = FailureReason(found->Translation)) {
+                AddLine(rve_e, *reason, kErrorStyle);
                 continue;
             }
             if (block.Engine == u"TransGoogle") {

@@ -21,6 +21,9 @@ std::intptr_t PrintingWindow::Send(const win::WindowMessage& message) {
     });
     std::lock_guard lock(mutex_);
     out_ << "notify " << kind << ' ' << U8(label) << '\n';
+    // Each dictionary's senses replace the previous one's, as the window draws them at once.
+    if (kind == 0)
+        PrintSenses(out_);
     if (kind == 3) {
         PrintResultLists(out_);
         end_ = true;
@@ -35,7 +38,7 @@ bool PrintingWindow::WaitForEnd(std::chrono::milliseconds timeout) {
     return ended_.wait_for(lock, timeout, [this] { return end_; });
 }
 
-void PrintResultLists(std::ostream& out) {
+void PrintSenses(std::ostream& out) {
     ReadSharedResults([&] {
         for (const TMeanSec& section : MeanSecs) {
             out << "meansec " << U8(section.Query) << " | " << U8(section.PartOfSpeech) << " | "
@@ -45,6 +48,11 @@ void PrintResultLists(std::ostream& out) {
                     << U8(sense.SenseKey) << '\n';
             }
         }
+    });
+}
+
+void PrintResultLists(std::ostream& out) {
+    ReadSharedResults([&] {
         for (const TQiyeResultRec& hit : QiyeResults) {
             out << "qiye " << U8(hit.Query) << " | " << U8(hit.Kind) << " | " << U8(hit.SrcSentence)
                 << " | " << U8(hit.TarSentence) << " | " << U8(hit.TermSrc) << '\n';

@@ -1,7 +1,8 @@
 #pragma once
 
-// Prints a look-up as it goes: every notification (code and label) and, at the end, the result
-// lists, one line each, in UTF-8.
+// Prints a look-up as it goes: every notification (code and label), each dictionary's senses with
+// its notification and, at the end, the corpus hits and the engines' answers, one line each, in
+// UTF-8.
 
 #include <condition_variable>
 #include <mutex>
@@ -27,7 +28,10 @@ class PrintingWindow : public win::MessageWindow {
     bool end_ = false;
 };
 
-// The result lists as they stand.
+// The senses of the dictionary that has just notified.
+void PrintSenses(std::ostream& out);
+
+// The corpus hits and the engines' answers as they stand.
 void PrintResultLists(std::ostream& out);
 
 }  // namespace zudu::tools

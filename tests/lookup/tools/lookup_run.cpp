@@ -5,7 +5,7 @@
 //                   [--label <label>] <query>
 //
 // Without --folder the program folder is the usual one (ZUDU_PROGRAM_DIR, else this program's
-// folder). The Yahoo step reads its page as the main window does.
+// folder). The Yahoo step reads its page as the main window does, within the same "Timeout".
 
 #include <cstdlib>
 #include <iostream>
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     worker->FWindow = &window;
     worker->FPageLoader = [](const std::string& address) {
         std::u16string text;
-        ScrapeWebResult(address, text);
+        ScrapeWebResult(address, text, ConfiguredScrapeTimeout());
         return text::WideToAnsi(text);
     };
     worker->LoadSettings();

@@ -132,8 +132,10 @@ TEST_P(OnlineEngineTest, EveryDirectionItServesIsAcceptedByTheService) {
     for (const auto& [src, tar] : ProgramDirections()) {
         SCOPED_TRACE(std::to_string(src) + "->" + std::to_string(tar));
         const auto answer = Translate(u"good morning", src, tar);
-        if (!answer)
-            continue;  // a pair the engine does not serve is not sent
+        // A pair the engine does not serve is not sent; a server of the user's own that lacks
+        // the direction is not asked either, and the answer says so.
+        if (!answer || answer->find(u"的翻译模型") != std::u16string::npos)
+            continue;
         ++served;
         EXPECT_FALSE(IsErrorAnswer(answer)) << text::ToUtf8(*answer);
     }
@@ -146,7 +148,10 @@ TEST_P(OnlineEngineTest, AWrongKeyGivesTheServicesErrorWithoutTheKey) {
     const auto answer = Translate(u"apple");
     ASSERT_TRUE(IsErrorAnswer(answer)) << (answer ? text::ToUtf8(*answer) : "no answer");
     EXPECT_EQ(answer->find(text::FromUtf8(kWrongSecret)), std::u16string::npos);
+    EXPECT_FALSE(IsBusyAnswer(answer)) << text::ToUtf8(*answer);
     EXPECT_EQ(TranslateRequests(), 1u);
+    // The log keeps the reason, whatever the pane makes of it.
+    EXPECT_EQ(DiagnosticLine, text::FromUtf8(GetParam().library) + u": " + *answer);
 }
 
 TEST_P(OnlineEngineTest, AMissingKeyGivesTheErrorAtOnce) {
@@ -176,7 +181,8 @@ TEST_P(OnlineEngineTest, BusyServiceIsWaitedOutOnceWithinTheTimeout) {
         if (busy.answered) {
             EXPECT_EQ(answer, u"苹果");
         } else {
-            EXPECT_TRUE(IsBusyAnswer(answer)) << (answer ? text::ToUtf8(*answer) : "no answer");
+            ASSERT_TRUE(IsBusyAnswer(answer)) << (answer ? text::ToUtf8(*answer) : "no answer");
+            EXPECT_EQ(DiagnosticLine, text::FromUtf8(GetParam().library) + u": " + *answer);
         }
         EXPECT_EQ(service.Requests(GetParam().translatePath).size(), busy.requests);
     }

@@ -6,6 +6,7 @@
 
 #include "foundation/shared_state.h"
 #include "lookup/engine_bridge.h"
+#include "lookup/setup_notices.h"
 #include "lookup/trans_base.h"
 #include "lookup/web_result.h"
 #include "platform/text/code_page.h"
@@ -24,7 +25,11 @@ using testing::TranslateOnce;
 
 class ServiceDetailsTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::ResetLookupState(); }
+    void SetUp() override {
+        testing::ResetLookupState();
+        // As at the start of a run: no dictionary has been told to be not set up.
+        ForgetAllNotSetUp();
+    }
     void TearDown() override { testing::ResetLookupState(); }
 
     testing::OnlineProgramFolder folder_;
@@ -91,6 +96,40 @@ TEST_F(BaiduTest, DictionaryErrorsAreShownInThePaneWithoutTheSecret) {
     EXPECT_EQ(message.find("wrongSecretValue99"), std::string::npos);
 }
 
+// A fresh machine has no key: the dictionary says so once, in a box, and shows nothing in the
+// pane; it speaks again when its settings change, or when it is without them after it worked.
+TEST_F(BaiduTest, ADictionaryWithoutItsKeyIsToldOnceAndLeavesThePaneToTheAnswers) {
+    const auto told = [this] {
+        std::vector<std::u16string> texts;
+        for (const win::MessageBoxRequest& box : boxes_.Shown())
+            texts.push_back(box.text);
+        return texts;
+    };
+    const std::u16string noAppId = u"百度词典: 未设置 \"config.ini\" [TransBaidu] AppId";
+    const std::u16string noSecret = u"百度词典: 未设置 \"config.ini\" [TransBaidu] Secret";
+    folder_.SetConfig("[TransBaidu]\nUrl=" + service_.BaseUrl() + "/api/trans/vip/translate\n");
+    for (int lookUp = 0; lookUp < 3; ++lookUp) {
+        LookUp(u"apple", 1033, 2052);
+        EXPECT_TRUE(MeanSecs.empty());
+        EXPECT_EQ(DiagnosticLine, u"TransBaidu: " + noAppId);
+    }
+    EXPECT_EQ(told(), std::vector<std::u16string>{noAppId});
+
+    folder_.SetConfig("[TransBaidu]\nUrl=" + service_.BaseUrl() +
+                      "/api/trans/vip/translate\nAppId=" + testing::kBaiduAppId + "\n");
+    LookUp(u"apple", 1033, 2052);
+    LookUp(u"apple", 1033, 2052);
+    EXPECT_EQ(told(), (std::vector<std::u16string>{noAppId, noSecret}));
+
+    Configure(testing::kBaiduSecret);
+    LookUp(u"apple", 1033, 2052);
+    EXPECT_EQ(MeanSecs.size(), 1u);
+    folder_.SetConfig("[TransBaidu]\nUrl=" + service_.BaseUrl() + "/api/trans/vip/translate\n");
+    LookUp(u"apple", 1033, 2052);
+    EXPECT_EQ(told(), (std::vector<std::u16string>{noAppId, noSecret, noAppId}));
+    EXPECT_EQ(service_.Requests().size(), 1u);
+}
+
 TEST_F(BaiduTest, AccessLimitIsABusyAnswer) {
     EXPECT_TRUE(IsBusyAnswer(TranslateOnce("TransBaidu", u"busy")));
 }
@@ -107,7 +146,30 @@ TEST_F(ServiceDetailsTest, YoudaoErrorsSayWhatTheirCodeMeans) {
         folder_.SetConfig("[TransYoudao]\nUrl=" + service_.BaseUrl() + "/api\n" + account + "\n");
         const auto answer = TranslateOnce("TransYoudao", u"apple");
         EXPECT_EQ(answer, u"翻译时发生错误: " + meaning);
+        EXPECT_EQ(DiagnosticLine, u"TransYoudao: 翻译时发生错误: " + meaning);
     }
+}
+
+// The service refuses a salt it has seen (its error 207): the try after a busy answer is signed
+// anew, with a salt and a time of its own.
+TEST_F(ServiceDetailsTest, YoudaoSignsEveryTryAnew) {
+    testing::ServeYoudao(service_, testing::kYoudaoAppKey, testing::kYoudaoSecret);
+    service_.Start();
+    service_.SetMode(testing::FakeMode::BusyOnce);
+    folder_.SetConfig("[TransYoudao]\nUrl=" + service_.BaseUrl() +
+                      "/api\nAppKey=" + testing::kYoudaoAppKey +
+                      "\nAppSecret=" + testing::kYoudaoSecret + "\nTimeout=4000\n");
+    EXPECT_EQ(TranslateOnce("TransYoudao", u"apple"), u"苹果");
+    const auto tries = service_.Requests("/api");
+    ASSERT_EQ(tries.size(), 2u);
+    const auto field = [](const testing::ReceivedRequest& request, const char* name) {
+        const auto found = request.params.find(name);
+        return found == request.params.end() ? std::string() : found->second;
+    };
+    EXPECT_NE(field(tries[0], "salt"), field(tries[1], "salt"));
+    EXPECT_NE(field(tries[0], "sign"), field(tries[1], "sign"));
+    // The second try comes after the Retry-After second.
+    EXPECT_LT(std::stoll(field(tries[0], "curtime")), std::stoll(field(tries[1], "curtime")));
 }
 
 TEST_F(ServiceDetailsTest, YoudaoSignsLongTextsWithTheirShortenedInput) {
@@ -146,8 +208,11 @@ TEST_F(ServiceDetailsTest, WlzgSendsTheCodesItsServerLists) {
     EXPECT_EQ(TranslateOnce("TransWlzg", u"apple"), u"苹果");
     EXPECT_EQ(TranslateOnce("TransWlzg", u"apple", 1033, 1028), std::nullopt);  // not a direction
     EXPECT_EQ(TranslateOnce("TransWlzg", u"早", 2052, 1028), u"[zh-Hant] 早");
-    // No Korean model on this server: the pair is not served, nothing is sent.
-    EXPECT_EQ(TranslateOnce("TransWlzg", u"早", 2052, 1042), std::nullopt);
+    // No Korean model on this server: nothing is sent, and the answer says why.
+    EXPECT_EQ(TranslateOnce("TransWlzg", u"早", 2052, 1042),
+              u"翻译时发生错误: 翻译服务器没有 zh → ko 的翻译模型");
+    EXPECT_EQ(TranslateOnce("TransWlzg", u"Morgen", 1031, 2052),
+              u"翻译时发生错误: 翻译服务器没有 de → zh 的翻译模型");
     const auto sent = service_.Requests("/translate");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[0].body.find(R"("target":"zh-Hans")"), std::string::npos) << sent[0].body;
@@ -227,10 +292,20 @@ TEST_F(YahooTest, ServesChineseWithEnglishAndBetweenItsScriptsOnly) {
     EXPECT_NE(AnswerAddress(u"苹果", 2052, 1033), "");
 }
 
-TEST_F(YahooTest, WithoutATemplateThereIsNoAnswerAndNoWait) {
+TEST_F(YahooTest, WithoutATemplateTheAnswerNamesTheSettingAndNothingIsFetched) {
     folder_.SetConfig("[TransYahoo]\n");
-    EXPECT_EQ(AnswerAddress(u"apple", 1033, 2052), "");
-    EXPECT_TRUE(WebTranResults.empty());
+    const std::u16string missing = u"翻译时发生错误: 未设置 \"config.ini\" [TransYahoo] Url";
+    bool fetched = false;
+    EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052,
+                            [&fetched](const std::string&) {
+                                fetched = true;
+                                return std::string();
+                            }),
+              missing);
+    EXPECT_FALSE(fetched);
+    // The full-text walk, which has no page loader, hears it too.
+    EXPECT_EQ(TranslateOnce("TransYahoo", u"apple", 1033, 2052), missing);
+    EXPECT_TRUE(service_.Requests().empty());
     EXPECT_TRUE(boxes_.Shown().empty());
 }
 

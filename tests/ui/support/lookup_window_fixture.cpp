@@ -7,6 +7,7 @@
 
 #include "foundation/shared_state.h"
 #include "lookup/post_thread.h"
+#include "lookup/setup_notices.h"
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
 #include "platform/word/document.h"
@@ -25,6 +26,8 @@ void LookupWindowTest::SetUp() {
     InstallEngines({"TransGoogle", "TransBaidu", "TransYoudao", "TransWlzg", "TransYahoo",
                     "TransVesk", "TransHaici", "TransWenguo"});
     ReadSharedResults([] { SessionId = u"test-session"; });
+    // Each test starts as a run does: no dictionary has been told to be not set up.
+    ForgetAllNotSetUp();
 }
 
 void LookupWindowTest::TearDown() {
