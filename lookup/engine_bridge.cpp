@@ -77,7 +77,7 @@ void CallTranslateEngine(std::u16string name, const std::u16string& text, std::i
     if (name == kPageAnswerLibrary && !IsBlank(answer)) {
         if (!pageLoader)
             return;
-        answer = text::AnsiToWide(pageLoader(text::WideToAnsi(answer)));
+        answer = text::SystemCodePageToWide(pageLoader(text::WideToSystemCodePage(answer)));
     }
     answer = DecodeHtmlEntities(answer);
     if (!IsBlank(answer) && answer.find(u"&#") == std::u16string::npos) {
