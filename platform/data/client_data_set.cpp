@@ -109,8 +109,8 @@ FieldValue16 ClientDataSet::Convert(const FieldDef& def, const std::u16string& t
         case FieldType::String:
         case FieldType::Memo: {
             // What an 8-bit field keeps: the text as the system code page holds it, which on
-            // Linux (UTF-8) is every character.
-            std::u16string kept = text::SystemCodePageToWide(text::WideToSystemCodePage(text));
+            // Linux (UTF-8) is the text as it is.
+            std::u16string kept = text;
             if (def.Type == FieldType::String && kept.size() > static_cast<size_t>(def.Size))
                 kept.resize(KeptLength(kept, static_cast<size_t>(def.Size)));
             return kept;

@@ -137,6 +137,9 @@ TEST_F(FileListPaneTest, FoundDocumentsKeepEveryCharacter) {
         window.rve_f->Clear();
         CurrentQuery = beyond;
         ListJobs(beyond);
+        EXPECT_NE(fakes->ReceivedStatements().back().find("f.SrcName like \"%" + utf8 + "%\""),
+                  std::string::npos)
+            << fakes->ReceivedStatements().back();
 
         const std::u16string shown = window.rve_f->GetAllText();
         EXPECT_TRUE(shown.starts_with(u"1. " + beyond + u".doc---to " + beyond + u".docx"))
