@@ -5,7 +5,6 @@
 
 #include "documents/pdf/pdf_file.h"
 #include "documents/word/word_file.h"
-#include "platform/text/code_page.h"
 #include "platform/text/trim.h"
 
 namespace zudu {
@@ -36,9 +35,8 @@ TPdfFactory::TPdfFactory() {
 
 std::unique_ptr<TFileConvsFactory> CreateFileFactory(const std::u16string& extension) {
     try {
-        // Upper-cased through the 8-bit form, so only the letters a to z change.
-        const std::u16string upper =
-            text::AnsiToWide(text::AsciiUpperCase(text::WideToAnsi(extension)));
+        // Only the letters a to z change.
+        const std::u16string upper = text::AsciiUpperCase(extension);
         static constexpr std::array<const char16_t*, 6> kWordExtensions = {
             u".DOC", u".TXT", u".XML", u".HTML", u".HTM", u".DOCX"};
         for (const char16_t* word : kWordExtensions) {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "foundation/text_routines.h"
-#include "platform/text/code_page.h"
 #include "platform/text/trim.h"
+#include "platform/text/utf8.h"
 
 namespace zudu {
 namespace {
@@ -23,7 +23,7 @@ std::string PcreMessage(int errorCode) {
     std::u16string message;
     if (length > 0)
         message.assign(reinterpret_cast<const char16_t*>(buffer), length);
-    return text::WideToAnsi(message);
+    return text::ToUtf8(message);
 }
 
 // A compiled regular expression over UTF-16 code units.
@@ -76,28 +76,11 @@ bool IsPairAt(std::u16string_view text, size_t pos) {
     return pos + 1 < text.size() && IsHighSurrogate(text[pos]) && IsLowSurrogate(text[pos + 1]);
 }
 
-std::u16string ThroughCodePage(std::u16string_view text) {
-    return text::AnsiToWide(text::WideToAnsi(text));
-}
-
-// What the search sees of a text: the text through the 8-bit code page and back, with only the
-// letters a to z upper-cased. The code page holds a surrogate pair as one '?', which would shift
-// every later position against the text as passed; so the pair's second unit becomes a filler
-// that no search text holds, and positions in this form are positions in the text.
+// What the search sees of a text: the text with only the letters a to z upper-cased. Its trip
+// through the system code page is left out: on Linux that code page is UTF-8, which gives every
+// character back, so positions in this form are positions in the text.
 std::u16string SearchForm(std::u16string_view text) {
-    std::u16string bmpOnly(text);
-    for (size_t pos = 0; pos < bmpOnly.size(); ++pos) {
-        if (IsPairAt(bmpOnly, pos)) {
-            bmpOnly[pos] = u'?';
-            bmpOnly[pos + 1] = u'?';
-        }
-    }
-    std::u16string form = text::AsciiUpperCase(ThroughCodePage(bmpOnly));
-    for (size_t pos = 0; pos < text.size() && pos < form.size(); ++pos) {
-        if (IsPairAt(text, pos))
-            form[pos + 1] = u'\xFFFF';
-    }
-    return form;
+    return text::AsciiUpperCase(text);
 }
 
 }  // namespace
@@ -124,8 +107,6 @@ int GetHighlightStyleNo(int baseStyleNo, rich::TRVStyle& style, bool red, bool j
 
 void AddHighlightedText(const std::u16string& searchText, const std::u16string& text,
                         rich::TRichViewEdit& pane, rich::TRVStyle& style) {
-    // The search text is escaped after it has gone through the code page, so that a '?' that
-    // stands for a character the code page cannot hold is matched literally as well.
     RegExpr hits(EscapeRegExpr(SearchForm(searchText)));
     const std::u16string form = SearchForm(text);
 
@@ -146,9 +127,8 @@ void AddHighlightedText(const std::u16string& searchText, const std::u16string& 
         if (end > begin && IsPairAt(text, end - 1))
             ++end;
         if (begin > rest)
-            pane.Add(ThroughCodePage(std::u16string_view(text).substr(rest, begin - rest)),
-                     plainStyle());
-        pane.Add(ThroughCodePage(std::u16string_view(text).substr(begin, end - begin)), redStyle());
+            pane.Add(text.substr(rest, begin - rest), plainStyle());
+        pane.Add(text.substr(begin, end - begin), redStyle());
         rest = end;
     }
     if (rest < text.size())

@@ -26,9 +26,9 @@ int GetHighlightStyleNo(int baseStyleNo, rich::TRVStyle& style, bool red, bool j
 
 // Adds `text` to the pane's last paragraph with every occurrence of `searchText` in the red
 // style and the text around them in the plain style (both derived from style 0). The search is
-// literal and ignores the case of the ASCII letters only. Hits and the text before them pass
-// through the 8-bit code page, so what it cannot hold shows as '?'; the rest after the last hit
-// and a text without hits are added as they are. Throws ERegExpr for an empty search text.
+// literal and ignores the case of the ASCII letters only. Every piece is added with all its
+// characters: the system code page that hits and the text before them pass through is UTF-8 on
+// Linux. Throws ERegExpr for an empty search text.
 void AddHighlightedText(const std::u16string& searchText, const std::u16string& text,
                         rich::TRichViewEdit& pane, rich::TRVStyle& style);
 

@@ -83,7 +83,7 @@ void CallTranslateEngine(std::u16string name, const std::u16string& text, std::i
     if (name == kPageAnswerLibrary && !IsBlank(answer) && !IsErrorAnswer(answer)) {
         if (!pageLoader)
             return;
-        answer = text::AnsiToWide(pageLoader(text::WideToAnsi(answer)));
+        answer = text::SystemCodePageToWide(pageLoader(text::WideToSystemCodePage(answer)));
     }
     answer = DecodeHtmlEntities(answer);
     // The reason of a failure is kept in the log whatever the panes make of it: a busy service

@@ -60,7 +60,8 @@ bool TagNumber(const std::string& tag, int& number) {
     if (colon == std::string::npos)
         return false;
     try {
-        number = static_cast<int>(data::ParseInteger(text::AnsiToWide(tag.substr(colon + 1))));
+        number =
+            static_cast<int>(data::ParseInteger(text::SystemCodePageToWide(tag.substr(colon + 1))));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -138,7 +139,7 @@ void SearchFiles(const std::u16string& query, const std::u16string& sourceLangua
 
     if (plain || pageNumber > 0) {
         int records = 0;
-        FileManager->Query(text::WideToAnsi(head + condition), records);
+        FileManager->Query(text::WideToSystemCodePage(head + condition), records);
     }
     if (plain && pageNumber == 0) {
         const int count = FileManager->GetCount();

@@ -44,7 +44,7 @@ std::pair<int, int> PageLinkWindow(int current, int pages) {
 
 void TFileManage::Query(const std::string& sql, int& recordCount) {
     FWebXml.FSqls.clear();
-    FWebXml.FSqls.push_back(text::AnsiToWide(sql));
+    FWebXml.FSqls.push_back(text::SystemCodePageToWide(sql));
     FFileSet.Close();
     FWebXml.Execute();
     if (FWebXml.FDataSets.empty())
@@ -96,7 +96,7 @@ void TFileManage::RenderEntries(rich::TRichViewEdit& view, rich::TRVStyle& style
             AddHighlightedText(CurrentQuery, summary, view, style);
         }
         AddEmptyParagraph(view, kPlainStyle);
-        view.Add(Wide("下载原译文"), linkStyle, kDownloadLinkTag + text::WideToAnsi(id));
+        view.Add(Wide("下载原译文"), linkStyle, kDownloadLinkTag + text::WideToSystemCodePage(id));
         AddEmptyParagraph(view, kInfoStyle);
         AddEmptyParagraph(view, kInfoStyle);
     }

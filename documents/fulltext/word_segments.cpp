@@ -3,7 +3,6 @@
 #include "documents/fulltext/fulltext_text.h"
 #include "documents/range_text.h"
 #include "platform/ini/ini_file.h"
-#include "platform/text/code_page.h"
 #include "platform/win/error_box.h"
 #include "platform/win/program_folder.h"
 #include "platform/word/application.h"
@@ -89,8 +88,9 @@ void SegmentWriter::TypeOpenMark() {
 void SegmentWriter::TypeMiddleMark(const std::u16string& engineName) {
     const std::u16string mark =
         std::u16string(kMiddleMarkStart) + engineName + std::u16string(kMiddleMarkEnd);
-    // The name passes through the 8-bit code page, as the marks have always been written.
-    TypeMark(text::AnsiToWide(text::WideToAnsi(mark)), false);
+    // The mark is typed as it is: the system code page it has always passed through is UTF-8 on
+    // Linux and keeps every character of the name.
+    TypeMark(mark, false);
 }
 
 void SegmentWriter::TypeCloseMark() {

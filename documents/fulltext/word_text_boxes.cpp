@@ -322,8 +322,8 @@ bool TextBoxTranslation::ReplaceOldTail(const TRecLabInfo& record) {
     if (!FindSegmentPart(application_, kOldTailPattern, true, word::wdFindAsk))
         return false;
     SegmentWriter segments(application_);
-    const std::string tail = text::WideToAnsi(TextWithHidden(selection.Range()));
-    if (tail.find(text::WideToAnsi(translator_.Engine())) != std::string::npos) {
+    const std::string tail = text::WideToSystemCodePage(TextWithHidden(selection.Range()));
+    if (tail.find(text::WideToSystemCodePage(translator_.Engine())) != std::string::npos) {
         // Translated by this engine already: the segment stays, the insertion point goes behind
         // it.
         selection.Collapse(word::wdCollapseStart);

@@ -44,7 +44,7 @@ bool AnnotationSearch::Next() {
 }
 
 bool WholeWordForAscii(const std::u16string& text) {
-    return !HasHighBitChar(text::WideToAnsi(text));
+    return !HasHighBitChar(text::WideToSystemCodePage(text));
 }
 
 }  // namespace zudu

@@ -29,7 +29,7 @@ void TWordFile::MarkWord(const std::u16string& word, const std::u16string& note)
         const std::int32_t color = WordAnnotationColor();
         word::Selection& selection = Selection();
         selection.HomeKey(word::wdStory);
-        AnnotationSearch search(WordApp(), word, IsLatinLetters(text::WideToAnsi(word)),
+        AnnotationSearch search(WordApp(), word, IsLatinLetters(text::WideToSystemCodePage(word)),
                                 AnnotationSearch::LongText::AsTyped);
         while (search.Next()) {
             const std::u16string& match = search.Text();

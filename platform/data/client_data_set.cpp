@@ -24,6 +24,15 @@ std::string Quoted(const std::u16string& text) {
     return "'" + text::ToUtf8(text) + "'";
 }
 
+// The length of the first `size` units of the text, less one where they would end on the first
+// half of a surrogate pair: a character is kept whole or not at all.
+size_t KeptLength(std::u16string_view text, size_t size) {
+    const bool splitsPair = size > 0 && size < text.size() && text[size - 1] >= 0xD800 &&
+                            text[size - 1] <= 0xDBFF && text[size] >= 0xDC00 &&
+                            text[size] <= 0xDFFF;
+    return splitsPair ? size - 1 : size;
+}
+
 }  // namespace
 
 std::int64_t ParseInteger(const std::u16string& text) {
@@ -99,10 +108,11 @@ FieldValue16 ClientDataSet::Convert(const FieldDef& def, const std::u16string& t
             return ParseFloat(text);
         case FieldType::String:
         case FieldType::Memo: {
-            // What an 8-bit field keeps: the text as code page 936 holds it.
-            std::u16string kept = text::AnsiToWide(text::WideToAnsi(text));
+            // What an 8-bit field keeps: the text as the system code page holds it, which on
+            // Linux (UTF-8) is the text as it is.
+            std::u16string kept = text;
             if (def.Type == FieldType::String && kept.size() > static_cast<size_t>(def.Size))
-                kept.resize(def.Size);
+                kept.resize(KeptLength(kept, static_cast<size_t>(def.Size)));
             return kept;
         }
         case FieldType::WideString:

@@ -8,7 +8,8 @@
 // - Append() starts a new record at the end, SetFieldText()/SetFieldNull() fill it, Post() adds
 //   it. A value that does not fit its field (text in an integer or float field) throws
 //   DataSetError with the conversion's message; string fields keep at most their size.
-// - Texts are UTF-16; the 8-bit kinds (String, Memo) hold what code page 936 can hold.
+// - Texts are UTF-16; the 8-bit kinds (String, Memo) hold what the system code page can hold,
+//   which on Linux (UTF-8) is every character.
 
 #include <cstdint>
 #include <optional>

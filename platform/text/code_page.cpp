@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/utf16_bytes.h"
+#include "platform/text/utf8.h"
 
 namespace zudu::text {
 namespace {
@@ -105,6 +106,14 @@ std::string WideToAnsi(std::u16string_view wide) {
         inLeft -= skip;
     }
     return ansi;
+}
+
+std::u16string SystemCodePageToWide(std::string_view bytes) {
+    return DecodeUtf8(bytes);
+}
+
+std::string WideToSystemCodePage(std::u16string_view wide) {
+    return ToUtf8(wide);
 }
 
 }  // namespace zudu::text

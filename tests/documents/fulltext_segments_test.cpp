@@ -3,6 +3,7 @@
 
 #include "documents/fulltext/word_segments.h"
 #include "tests/documents/fulltext_test_support.h"
+#include "tests/support/beyond_code_page_936.h"
 
 namespace zudu::testing {
 namespace {
@@ -54,6 +55,17 @@ INSTANTIATE_TEST_SUITE_P(Names, MiddleMarkTest,
                                            // Neither four characters nor one of the two long names.
                                            MiddleMarkCase{u"必应", u"<}必应{>"},
                                            MiddleMarkCase{u"Some engine", u"<}Some engine{>"}));
+
+TEST_F(FullTextSegmentsTest, TheMarkKeepsEveryCharacterOfTheName) {
+    for (const auto& [name, beyond] : TextsBeyondCodePage936()) {
+        SCOPED_TRACE(name);
+        OpenShadedSource();
+        Segments().TypeMiddleMark(beyond);
+        const std::u16string typed = u"<}" + beyond + u"{>";
+        EXPECT_EQ(App().ActiveDocument().Range(12, 12 + static_cast<long>(typed.size())).Text(),
+                  typed);
+    }
+}
 
 TEST_F(FullTextSegmentsTest, OpenAndCloseMarksAreTypedInTheMarksFont) {
     OpenParagraphs({u"Source text."});

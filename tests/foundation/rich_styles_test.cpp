@@ -6,6 +6,7 @@
 
 #include "platform/rich/main_window_styles.h"
 #include "platform/text/utf8.h"
+#include "tests/support/beyond_code_page_936.h"
 
 namespace zudu {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(HighlightStyleTest, EveryCombinationDerivesFromStyleZero) {
     std::set<int> numbers;
     for (int flags = 0; flags < 8; ++flags) {
         const bool red = flags & 1, jump = flags & 2, underline = flags & 4;
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "red " << red << " jump " << jump << " underline " << underline);
         const int styleNo = GetHighlightStyleNo(0, rvs, red, jump, underline);
         const TextStyle& style = rvs.TextStyles[styleNo];
@@ -160,31 +161,32 @@ TEST_F(AddHighlightedTextTest, ContinuesTheCurrentParagraph) {
     EXPECT_FALSE(pane.Formatted());
 }
 
-TEST_F(AddHighlightedTextTest, HitsAndTheTextBeforeThemGoThroughTheCodePage) {
-    // Thai letters are not in code page 936.
-    EXPECT_EQ(Highlight(u"ab", u"กxabกก"),
-              (std::vector<Piece>{{u"?x", false}, {u"ab", true}, {u"กก", false}}));
-    EXPECT_EQ(Highlight(u"x", u"กxก"),
-              (std::vector<Piece>{{u"?", false}, {u"x", true}, {u"ก", false}}));
-    EXPECT_EQ(Highlight(u"zz", u"ก ab"), (std::vector<Piece>{{u"ก ab", false}}));
+TEST_F(AddHighlightedTextTest, HitsAndTheTextAroundThemKeepEveryCharacter) {
+    for (const auto& [name, beyond] : testing::TextsBeyondCodePage936()) {
+        SCOPED_TRACE(name);
+        pane.Clear();
+        EXPECT_EQ(Highlight(u"x", beyond + u"x" + beyond),
+                  (std::vector<Piece>{{beyond, false}, {u"x", true}, {beyond, false}}));
+        pane.Clear();
+        EXPECT_EQ(Highlight(beyond, u"ab " + beyond + u" ab"),
+                  (std::vector<Piece>{{u"ab ", false}, {beyond, true}, {u" ab", false}}));
+    }
 }
 
-TEST_F(AddHighlightedTextTest, CharactersOutsideTheCodePageInTheSearchTextMatchLiterally) {
-    EXPECT_EQ(Highlight(u"กb", u"aกbc"),
-              (std::vector<Piece>{{u"a", false}, {u"?b", true}, {u"c", false}}));
-    EXPECT_EQ(Highlight(u"?", u"a?b"),
-              (std::vector<Piece>{{u"a", false}, {u"?", true}, {u"b", false}}));
+TEST_F(AddHighlightedTextTest, AQuestionMarkMatchesOnlyItself) {
+    EXPECT_EQ(Highlight(u"?", u"กx\U0001F600?"),
+              (std::vector<Piece>{{u"กx\U0001F600", false}, {u"?", true}}));
+    EXPECT_EQ(Highlight(u"ก?", u"กb ก?"), (std::vector<Piece>{{u"กb ", false}, {u"ก?", true}}));
 }
 
-TEST_F(AddHighlightedTextTest, PairsOfSurrogatesKeepLaterHitsInPlace) {
-    EXPECT_EQ(Highlight(u"ab", u"\U0001F600ab"),
-              (std::vector<Piece>{{u"?", false}, {u"ab", true}}));
-    EXPECT_EQ(Highlight(u"\U0001F600", u"x\U0001F600y"),
-              (std::vector<Piece>{{u"x", false}, {u"?", true}, {u"y", false}}));
-    EXPECT_EQ(Highlight(u"?", u"x\U0001F600y"),
-              (std::vector<Piece>{{u"x", false}, {u"?", true}, {u"y", false}}));
+TEST_F(AddHighlightedTextTest, PairsOfSurrogatesStayWholeAroundHits) {
     EXPECT_EQ(Highlight(u"y", u"x\U0001F600y\U0001F600"),
-              (std::vector<Piece>{{u"x?", false}, {u"y", true}, {u"\U0001F600", false}}));
+              (std::vector<Piece>{{u"x\U0001F600", false}, {u"y", true}, {u"\U0001F600", false}}));
+    EXPECT_EQ(Highlight(u"\U0001F600", u"x\U0001F600y"),
+              (std::vector<Piece>{{u"x", false}, {u"\U0001F600", true}, {u"y", false}}));
+    // A search text that ends on the first half of a pair takes the pair whole.
+    EXPECT_EQ(Highlight(u"x\xD83D", u"x\U0001F600y"),
+              (std::vector<Piece>{{u"x\U0001F600", true}, {u"y", false}}));
 }
 
 TEST_F(AddHighlightedTextTest, EmptySearchTextIsRefusedBeforeAnythingIsAdded) {

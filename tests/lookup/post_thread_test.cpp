@@ -239,7 +239,7 @@ TEST_F(PostThreadTest, YahooStepReadsThePageOfItsAddress) {
     const PageLoader fetchWebPage = [](const std::string& address) {
         std::u16string text;
         ScrapeWebResult(address, text);
-        return text::WideToAnsi(text);
+        return text::WideToSystemCodePage(text);
     };
     auto worker = MakeWorker(u"word");
     worker->FPageLoader = fetchWebPage;

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <fstream>
 
+#include "foundation/rich_styles.h"
 #include "foundation/shared_state.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/utf8.h"
 #include "server/file_manage.h"
 #include "server/ftp_settings.h"
 #include "tests/server/support/platform_fakes.h"
+#include "tests/support/beyond_code_page_936.h"
 #include "tests/support/local_ftp_server.h"
 #include "tests/ui/support/main_window_fixture.h"
 #include "ui/dialogs/frm_ftp.h"
@@ -121,6 +123,40 @@ TEST_F(FileListPaneTest, PageLinksDrawTheirPage) {
     // The pane is part of the main window but never shown: its drawing is taken on its own.
     window.rve_f->resize(480, 520);
     SaveWidgetScreenshot(*window.rve_f, "file_list_pane");
+}
+
+// A document found by a text the code page 936 cannot hold: the search asks for the text itself,
+// and the list shows its names with every character, the hits highlighted and the rest plain.
+TEST_F(FileListPaneTest, FoundDocumentsKeepEveryCharacter) {
+    TFrmMain& window = Window();
+    const int red = GetHighlightStyleNo(0, window.rvs, true, false, false);
+    for (const auto& [name, beyond] : testing::TextsBeyondCodePage936()) {
+        SCOPED_TRACE(name);
+        const std::string utf8 = text::ToUtf8(beyond);
+        fakes->AddJob(utf8 + ".doc", "to " + utf8 + ".docx", utf8, "审阅", "2024-01-01");
+        window.rve_f->Clear();
+        CurrentQuery = beyond;
+        ListJobs(beyond);
+        EXPECT_NE(fakes->ReceivedStatements().back().find("f.SrcName like \"%" + utf8 + "%\""),
+                  std::string::npos)
+            << fakes->ReceivedStatements().back();
+
+        const std::u16string shown = window.rve_f->GetAllText();
+        EXPECT_TRUE(shown.starts_with(u"1. " + beyond + u".doc---to " + beyond + u".docx"))
+            << text::ToUtf8(shown);
+        EXPECT_NE(shown.find(U("行业：") + beyond + u" "), std::u16string::npos)
+            << text::ToUtf8(shown);
+        std::vector<std::u16string> highlighted;
+        for (int i = 0; i < window.rve_f->ItemCount(); ++i) {
+            if (window.rve_f->GetItemStyle(i) == red)
+                highlighted.push_back(window.rve_f->GetItemText(i));
+        }
+        EXPECT_EQ(highlighted, (std::vector<std::u16string>{beyond, beyond}));
+        fakes->Exec("delete from FileTable");
+    }
+    window.GroupBox3->setVisible(true);
+    window.rve_f->resize(480, 200);
+    SaveWidgetScreenshot(*window.rve_f, "file_list_beyond_code_page");
 }
 
 TEST_F(FileListPaneTest, PageLinkWaitsForTheScriptWithoutHoldingTheWindow) {

@@ -17,6 +17,8 @@
 #include "foundation/shared_state.h"
 #include "platform/text/utf8.h"
 #include "platform/word/application.h"
+#include "tests/platform/net/support/local_http_server.h"
+#include "tests/support/beyond_code_page_936.h"
 #include "tests/ui/support/lookup_window_fixture.h"
 #include "ui/main_window/current_document.h"
 #include "ui/widgets/rich_view_edit.h"
@@ -101,6 +103,60 @@ TEST_F(LookupWindowTest, ASelectedWordFillsThePanesAndClicksAnnotateTheDocument)
     EXPECT_TRUE(hiddenNote) << read.dump();
     EXPECT_TRUE(translated) << read.dump();
     EXPECT_FALSE(read["protection"].is_null());
+}
+
+// Answers with characters that code page 936 cannot hold: the result page, the corpus hits and the
+// senses are drawn with every character, and a click writes the note whole into the document and
+// LabTable.
+TEST_F(LookupWindowTest, AnswersKeepEveryCharacterFromThePanesToTheDocument) {
+    const auto& texts = TextsBeyondCodePage936();
+    LocalHttpServer pages;
+    pages.Server().Get(
+        R"(/page/(\w+))", [&texts](const httplib::Request& request, httplib::Response& response) {
+            for (const auto& [name, beyond] : texts) {
+                if (request.matches[1] == name) {
+                    response.set_content("<html><body><div id=\"result\">页面：" +
+                                             text::ToUtf8(beyond) + "</div></body></html>",
+                                         "text/html; charset=utf-8");
+                }
+            }
+        });
+    pages.Start();
+    std::vector<std::string> paragraphs;
+    for (const auto& [name, beyond] : texts)
+        paragraphs.push_back("Before " + text::ToUtf8(beyond) + " after.");
+    OpenLockedDocument(paragraphs);
+    TFrmMain& window = Window();
+
+    for (const auto& [name, beyond] : texts) {
+        SCOPED_TRACE(name);
+        const std::string utf8 = text::ToUtf8(beyond);
+        SetBehaviour("[TransYahoo]\nanswer=" + pages.BaseUrl() + "/page/" + name +
+                     "\n[TransBaidu]\nsense=n.|1|义：" + utf8 +
+                     "||key\n[TransVesk]\nqiye=企业语料|源：" + utf8 + "|译：" + utf8 + "|\n");
+        window.Me_Src->setPlainText(QString::fromStdU16String(beyond));
+        window.btn_searchClick();
+        ASSERT_TRUE(WaitForLookupEnd());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return PaneText(*window.rve_e).find("页面：" + utf8) != std::string::npos &&
+                   PaneText(*window.rve_t).find("义：" + utf8) != std::string::npos;
+        })) << PaneText(*window.rve_e)
+            << PaneText(*window.rve_t);
+        const std::string translation = PaneText(*window.rve_e);
+        EXPECT_NE(translation.find("原句:  源：" + utf8), std::string::npos) << translation;
+        EXPECT_NE(translation.find("译句:  译：" + utf8), std::string::npos) << translation;
+        if (name == std::string("Emoji"))
+            SaveScreenshot("lookup_beyond_code_page");
+
+        ClickLink(*window.rve_t, QString::fromStdU16String(u"义：" + beyond));
+        EXPECT_NE(DocumentText().find(beyond + u"(义：" + beyond + u")"), std::u16string::npos)
+            << text::ToUtf8(DocumentText());
+        EXPECT_EQ(ReadLabEntry(FindLabEntry(beyond, true), true), u"义：" + beyond);
+        ClickLink(*window.rve_e, QString::fromStdU16String(u"页面：" + beyond));
+        EXPECT_NE(DocumentText().find(u"页面：" + beyond), std::u16string::npos)
+            << text::ToUtf8(DocumentText());
+        EXPECT_EQ(ReadLabEntry(FindLabEntry(beyond, false), false), u"页面：" + beyond);
+    }
 }
 
 TEST_F(LookupWindowTest, ASentenceIsAskedWithoutTheHiddenNotesItCarries) {

@@ -89,9 +89,7 @@ TEST_F(ResultDrawingTest, CorpusHitsThenEnginesInTheirFixedOrder) {
         {u"The bank", 6, false, ""},
         {u"", 1, true, ""},
         {u"译句:  ", 9, true, ""},
-        {u"银行", link, false,
-         "\xC6\xF3\xD2\xB5\xD3\xEF\xC1\xCF"
-         "0"},
+        {u"银行", link, false, "企业语料0"},
         {u"", 1, true, ""},
         {u"匹配率: ", 9, true, ""},
         {u"95%", 6, false, ""},
@@ -107,9 +105,7 @@ TEST_F(ResultDrawingTest, CorpusHitsThenEnginesInTheirFixedOrder) {
         {u"bank", 6, false, ""},
         {u"", 1, true, ""},
         {u"术语译文:  ", 9, true, ""},
-        {u"银行业", link, false,
-         "\xC6\xF3\xD2\xB5\xD3\xEF\xC1\xCF"
-         "1"},
+        {u"银行业", link, false, "企业语料1"},
         {u"", 1, true, ""},
         {u"行业: ", 9, true, ""},
         {u"IT", 6, false, ""},
@@ -247,7 +243,7 @@ TEST_F(ResultDrawingTest, EverySenseLinkOfALookupHasATagOfItsOwn) {
             continue;
         EXPECT_TRUE(tags.insert(dictionary.GetItemTag(item)).second) << dictionary.GetItemTag(item);
         std::u16string text;
-        FindNowDict(text::AnsiToWide(dictionary.GetItemTag(item)), text);
+        FindNowDict(text::SystemCodePageToWide(dictionary.GetItemTag(item)), text);
         EXPECT_EQ(text, dictionary.GetItemText(item).substr(
                             dictionary.GetItemText(item).front() == u';' ? 1 : 0));
     }
@@ -265,14 +261,16 @@ TEST_F(ResultDrawingTest, ADictionarysErrorSectionIsShownButNotALink) {
     EXPECT_TRUE(NowDicts.empty());
 }
 
-TEST_F(ResultDrawingTest, ATagTheCodePageCannotHoldStillFindsItsText) {
+TEST_F(ResultDrawingTest, ATagKeepsEveryCharacterAndFindsItsText) {
     snapshot.Senses = {{u"bank", u"n.", 1, {{u"meaning", u"", u"", u"\U0001F600ключ"}}}};
     Notify(0, u"百度词典");
     const int item = dictionary.GetJumpPointItemNo(0);
     ASSERT_GE(item, 0);
     std::u16string text;
-    FindNowDict(text::AnsiToWide(dictionary.GetItemTag(item)), text);
+    FindNowDict(text::SystemCodePageToWide(dictionary.GetItemTag(item)), text);
     EXPECT_EQ(text, u"meaning");
+    ASSERT_EQ(NowDicts.size(), 1u);
+    EXPECT_TRUE(NowDicts[0].Tag.starts_with(u"\U0001F600ключ")) << text::ToUtf8(NowDicts[0].Tag);
 }
 
 TEST_F(ResultDrawingTest, NoResultTextsAtTheEndOfEachPhase) {

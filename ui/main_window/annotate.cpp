@@ -24,7 +24,7 @@ std::u16string ClickedText(const rich::TRichViewEdit& pane, int jumpNo) {
     std::u16string text;
     const int item = pane.GetJumpPointItemNo(jumpNo);
     if (item >= 0)
-        FindNowDict(text::AnsiToWide(pane.GetItemTag(item)), text);
+        FindNowDict(text::SystemCodePageToWide(pane.GetItemTag(item)), text);
     return text;
 }
 

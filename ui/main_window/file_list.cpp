@@ -92,7 +92,7 @@ void TFrmMain::rve_fJump(int id) {
                 SelectedFileId = number;
             if (tag.find(kPageLinkTag) != std::string::npos) {
                 const std::string shown = tag.substr(tag.find(':') + 1);
-                std::u16string page = text::AnsiToWide(shown);
+                std::u16string page = text::SystemCodePageToWide(shown);
                 const bool plain = MapPageNumber(page);
                 SearchFiles(Me_Src->toPlainText().toStdU16String(), u"", u"", page, u"f.*", plain);
                 if (FileManager == nullptr)

@@ -59,7 +59,7 @@ std::u16string QueryBoxText(const TFrmMain& window) {
 std::string FetchResultPage(const std::string& url) {
     std::u16string text;
     ScrapeWebResult(url, text, ConfiguredScrapeTimeout());
-    return text::WideToAnsi(text);
+    return text::WideToSystemCodePage(text);
 }
 
 // Starts a new query in the shared state: from now on no worker of an older query writes into

@@ -122,18 +122,17 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-// Appends the link in the link style: its tag is kept by the pane as 8-bit text, and NowDicts
-// gets the tag as the pane holds it, so that a click finds its pair even for a tag that the code
-// page cannot hold.
+// Appends the link in the link style: its tag is kept by the pane as 8-bit text in the system code
+// page, and NowDicts gets the tag as the pane holds it, so that a click finds its pair.
 class LinkWriter {
   public:
     LinkWriter(rich::TRichViewEdit& pane, rich::TRVStyle& styles) : pane_(pane), styles_(styles) {}
 
     void Add(const std::u16string& text, const std::u16string& tag, const std::u16string& value) {
-        const std::string paneTag = text::WideToAnsi(tag);
+        const std::string paneTag = text::WideToSystemCodePage(tag);
         const int linkStyle = GetHighlightStyleNo(0, styles_, false, true, false);
         pane_.Add(text, linkStyle, paneTag);
-        NowDicts.push_back(TNowDict{text::AnsiToWide(paneTag), value});
+        NowDicts.push_back(TNowDict{text::SystemCodePageToWide(paneTag), value});
     }
 
   private:
@@ -178,7 +177,7 @@ LookupSnapshot LookupSnapshot::Take() {
 
 std::u16string CorpusDate(const std::u16string& field) {
     const std::u16string date =
-        text::TrimWhiteAndControl(text::AnsiToWide(text::WideToAnsi(field)));
+        text::TrimWhiteAndControl(field);  // the system code page (UTF-8) keeps it as it is
     size_t pos = 0;
     int year = 0, month = 0, day = 0;
     const bool read = ReadNumber(date, pos, year, 4) && pos < date.size() &&

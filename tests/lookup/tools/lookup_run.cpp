@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     worker->FPageLoader = [](const std::string& address) {
         std::u16string text;
         ScrapeWebResult(address, text, ConfiguredScrapeTimeout());
-        return text::WideToAnsi(text);
+        return text::WideToSystemCodePage(text);
     };
     worker->LoadSettings();
     worker->Resume();

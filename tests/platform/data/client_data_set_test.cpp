@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/beyond_code_page_936.h"
+
 namespace zudu::data {
 namespace {
 
@@ -49,6 +51,35 @@ TEST(ClientDataSet, RecordsKeepWhatTheirFieldsHold) {
     EXPECT_EQ(set.FieldCount(), 5);  // the definitions stay
     EXPECT_EQ(copy.RecordCount(), 2);
     EXPECT_EQ(copy.AsInteger(0), -12);
+}
+
+TEST(ClientDataSet, EightBitFieldsKeepEveryCharacter) {
+    ClientDataSet set;
+    set.FieldDefs() = {{"name", FieldType::String, 255}, {"summary", FieldType::Memo, 0}};
+    set.CreateDataSet();
+    for (const auto& [name, text] : testing::TextsBeyondCodePage936()) {
+        SCOPED_TRACE(name);
+        set.Append();
+        set.SetFieldText(0, text);
+        set.SetFieldText(1, text);
+        set.Post();
+        EXPECT_EQ(set.AsString(0), text);
+        EXPECT_EQ(set.AsString(1), text);
+    }
+}
+
+TEST(ClientDataSet, AStringFieldsSizeNeverCutsACharacterInHalf) {
+    ClientDataSet set = JobsSet();  // "code" holds three units
+    set.Append();
+    set.SetFieldText(2, u"ab\U0001F600");
+    set.Post();
+    set.Append();
+    set.SetFieldText(2, u"a\U0001F600b");
+    set.Post();
+    set.First();
+    EXPECT_EQ(set.AsString(2), u"ab");
+    set.Next();
+    EXPECT_EQ(set.AsString(2), u"a\U0001F600");
 }
 
 TEST(ClientDataSet, ValuesThatDoNotFitAndMissingFieldsThrow) {

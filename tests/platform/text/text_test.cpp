@@ -7,6 +7,7 @@
 #include "platform/text/trim.h"
 #include "platform/text/utf16_bytes.h"
 #include "platform/text/utf8.h"
+#include "tests/support/beyond_code_page_936.h"
 
 namespace zudu::text {
 namespace {
@@ -72,6 +73,22 @@ TEST(CodePageTest, LongTextConvertsWhole) {
     }
     EXPECT_EQ(WideToAnsi(wide), ansi);
     EXPECT_EQ(AnsiToWide(ansi), wide);
+}
+
+TEST(SystemCodePageTest, EveryTextComesBackAsItWas) {
+    std::vector<std::u16string> texts = {u"", u"中文 ASCII", u"\u20AC\u00B7", u"a\xD800",
+                                         u"\xDC00z\xD800y"};  // lone surrogates
+    for (const auto& beyond : testing::TextsBeyondCodePage936())
+        texts.push_back(beyond.text);
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(ToUtf8(text));
+        EXPECT_EQ(SystemCodePageToWide(WideToSystemCodePage(text)), text);
+    }
+}
+
+TEST(SystemCodePageTest, IsUtf8) {
+    EXPECT_EQ(WideToSystemCodePage(u"中\U0001F600ß"), "\xE4\xB8\xAD\xF0\x9F\x98\x80\xC3\x9F");
+    EXPECT_EQ(SystemCodePageToWide("\xE4\xB8\xAD\xF0\x9F\x98\x80\xC3\x9F"), u"中\U0001F600ß");
 }
 
 TEST(Utf8Test, PerUnitEncodingGivesEachSurrogateItsOwnThreeBytes) {

@@ -55,7 +55,7 @@ class LookupThroughPluginsTest : public ::testing::Test {
         worker->FPageLoader = [](const std::string& address) {
             std::u16string page;
             ScrapeWebResult(address, page);
-            return text::WideToAnsi(page);
+            return text::WideToSystemCodePage(page);
         };
         worker->LoadSettings();
         worker->Resume();

@@ -244,7 +244,7 @@ class YahooTest : public ServiceDetailsTest {
     static std::string FetchWebPage(const std::string& address) {
         std::u16string text;
         ScrapeWebResult(address, text, ConfiguredScrapeTimeout());
-        return text::WideToAnsi(text);
+        return text::WideToSystemCodePage(text);
     }
     // The address the engine answers with, as the page loader receives it.
     std::string AnswerAddress(const std::u16string& text, std::int32_t src, std::int32_t tar) {
