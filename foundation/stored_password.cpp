@@ -118,7 +118,7 @@ bool IsEncryptedPassword(std::string_view value) {
 
 std::u16string ReadPasswordSetting(const ini::ProfileFile& file, std::u16string_view section,
                                    std::u16string_view ident, std::u16string_view defaultValue) {
-    const std::u16string stored = file.ReadString(section, ident, defaultValue);
+    std::u16string stored = file.ReadString(section, ident, defaultValue);
     const std::string ascii = text::ToUtf8(stored);
     if (!HasPasswordHexForm(ascii))
         return stored;
