@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 
 #include "foundation/string_crypt.h"
 #include "platform/text/code_page.h"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr int kKeySizeCode = 0;  // a 128-bit key
 constexpr std::size_t kLengthFieldDigits = 16;
-constexpr std::size_t kBlockDigits = 32;
+constexpr std::size_t kBlockBytes = 16;
+constexpr std::size_t kBlockDigits = 2 * kBlockBytes;
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -31,6 +33,34 @@ std::uint64_t StoredLength(std::string_view hex) {
     return length;
 }
 
+// Whole characters of the code page and no control characters: what a keyboard puts into the
+// password box, and what a few bytes decrypted under another key seldom are.
+bool IsTypedText(const std::string& text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return text::WideToAnsi(text::AnsiToWide(text)) == text;
+}
+
+// The password's bytes when this pass phrase reads the value: text, then nothing but zero bytes.
+// The check zeros make a value written now certain; one written before it has only its zero fill
+// (none when the password fills whole blocks), and its text must look typed as well.
+std::optional<std::string> ReadablePlainText(std::string_view hex) {
+    if (!HasPasswordHexForm(hex))
+        return std::nullopt;
+    const std::string plain = AesDecryptFromHex(hex, PasswordPassPhrase(), kKeySizeCode);
+    std::string password = plain.substr(0, plain.find('\0'));
+    if (password.empty() || plain.find_first_not_of('\0', password.size()) != std::string::npos)
+        return std::nullopt;
+    const bool checkZeros = plain.size() - password.size() >= kPasswordCheckZeros;
+    const bool earlierForm = password.size() == StoredLength(hex) && IsTypedText(password);
+    if (!checkZeros && !earlierForm)
+        return std::nullopt;
+    return password;
+}
+
 }  // namespace
 
 std::string PasswordPassPhrase() {
@@ -41,17 +71,34 @@ std::string PasswordPassPhrase() {
 }
 
 std::string EncryptPassword(std::u16string_view password) {
-    return AesEncryptToHex(text::WideToAnsi(password), PasswordPassPhrase(), kKeySizeCode);
+    std::string plain = text::WideToAnsi(password);
+    if (!plain.empty()) {
+        const std::size_t withCheck = plain.size() + kPasswordCheckZeros;
+        plain.resize((withCheck + kBlockBytes - 1) / kBlockBytes * kBlockBytes, '\0');
+    }
+    return AesEncryptToHex(plain, PasswordPassPhrase(), kKeySizeCode);
 }
 
 std::u16string DecryptPassword(std::string_view hex) {
-    std::string plain = AesDecryptFromHex(hex, PasswordPassPhrase(), kKeySizeCode);
-    if (const auto zero = plain.find('\0'); zero != std::string::npos)
-        plain.resize(zero);
-    return text::AnsiToWide(plain);
+    // A damaged value fails with the decryption's own error before the phrase is judged.
+    AesDecryptFromHex(hex, PasswordPassPhrase(), kKeySizeCode);
+    const std::optional<std::string> plain = ReadablePlainText(hex);
+    if (!plain)
+        throw std::runtime_error(kUnreadablePasswordMessage);
+    return text::AnsiToWide(*plain);
 }
 
-bool IsEncryptedPassword(std::string_view value) {
+std::optional<std::u16string> TryDecryptPassword(std::string_view hex) {
+    try {
+        if (const std::optional<std::string> plain = ReadablePlainText(hex))
+            return text::AnsiToWide(*plain);
+    } catch (const std::exception&) {
+        // Damaged: no password either.
+    }
+    return std::nullopt;
+}
+
+bool HasPasswordHexForm(std::string_view value) {
     if (value.size() < kLengthFieldDigits + kBlockDigits ||
         (value.size() - kLengthFieldDigits) % kBlockDigits != 0) {
         return false;
@@ -62,21 +109,26 @@ bool IsEncryptedPassword(std::string_view value) {
     }
     const std::uint64_t blockBytes = (value.size() - kLengthFieldDigits) / 2;
     const std::uint64_t length = StoredLength(value);
-    if (length == 0 || length > blockBytes || length + 16 <= blockBytes)
-        return false;
-    try {
-        const std::string plain = AesDecryptFromHex(value, PasswordPassPhrase(), kKeySizeCode);
-        return plain.find_first_not_of('\0', length) == std::string::npos;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return length != 0 && length <= blockBytes && length + kBlockBytes > blockBytes;
+}
+
+bool IsEncryptedPassword(std::string_view value) {
+    return TryDecryptPassword(value).has_value();
 }
 
 std::u16string ReadPasswordSetting(const ini::ProfileFile& file, std::u16string_view section,
                                    std::u16string_view ident, std::u16string_view defaultValue) {
-    const std::u16string stored = file.ReadString(section, ident, defaultValue);
+    std::u16string stored = file.ReadString(section, ident, defaultValue);
     const std::string ascii = text::ToUtf8(stored);
-    return IsEncryptedPassword(ascii) ? DecryptPassword(ascii) : stored;
+    if (!HasPasswordHexForm(ascii))
+        return stored;
+    return TryDecryptPassword(ascii).value_or(std::u16string());
+}
+
+bool HoldsUnreadablePassword(const ini::ProfileFile& file, std::u16string_view section,
+                             std::u16string_view ident) {
+    const std::string ascii = text::ToUtf8(file.ReadString(section, ident, u""));
+    return HasPasswordHexForm(ascii) && !TryDecryptPassword(ascii);
 }
 
 void WritePasswordSetting(ini::ProfileFile& file, std::u16string_view section,

@@ -5,10 +5,19 @@
 // phrase every earlier installation used, so the values they stored still open. An installation
 // that sets a phrase of its own makes the passwords stored before unreadable: they are typed again.
 //
+// AES in ECB mode tells no wrong key: decrypting under another phrase gives unrelated bytes and no
+// error. So the password is followed by at least kPasswordCheckZeros zero bytes (more of the zero
+// fill every reader already ends the text at), and a value that does not decrypt to text followed
+// by nothing but zeros is not read. Values written before carry only the zero fill of their last
+// block, and none when the password fills whole blocks: their text must then also be text a
+// keyboard gives, whole characters of the code page without control characters.
+//
 // Wide text becomes 8-bit text in the program's code page before encryption and is read back from
 // it after decryption.
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,25 +26,44 @@
 namespace zudu {
 
 inline constexpr char kDefaultPasswordPassPhrase[] = "Diduv 1987.6.21";
+inline constexpr std::size_t kPasswordCheckZeros = 8;
+inline constexpr char kUnreadablePasswordMessage[] =
+    "记住的密码无法用当前的密码短语读出，请重新输入密码。";
 
 std::string PasswordPassPhrase();
 
-// The AES hex form of the password (key size code 0).
+// The AES hex form (key size code 0) of the password followed by zero bytes up to whole blocks,
+// at least kPasswordCheckZeros of them; the length field counts them. An empty password gives the
+// length field alone.
 std::string EncryptPassword(std::u16string_view password);
 
-// The password the hex form holds, up to its first zero character (the zero fill of the last
-// block never reaches the caller). Throws the errors of AesDecryptFromHex for a damaged value.
+// The password the hex form holds (the zero bytes behind it never reach the caller). Throws the
+// errors of AesDecryptFromHex for a damaged value, and kUnreadablePasswordMessage for a value that
+// this installation's pass phrase does not read.
 std::u16string DecryptPassword(std::string_view hex);
 
-// True when the value is a whole AES hex form of this key: a length field that fits the blocks
-// after it, and nothing but zero bytes behind the text. A password typed by hand is practically
-// never such a value, which lets a reader take older clear values as they are.
+// The password, or nothing when the value is no hex form that this pass phrase reads.
+std::optional<std::u16string> TryDecryptPassword(std::string_view hex);
+
+// True when the value has the shape of the hex form, whatever key wrote it: hex digits only, a
+// length field that fits the blocks after it. A password typed by hand is practically never such a
+// value, which lets a reader take older clear values as they are.
+bool HasPasswordHexForm(std::string_view value);
+
+// True when the value is a whole hex form that this key reads.
 bool IsEncryptedPassword(std::string_view value);
 
 // A password setting: decrypted when it holds the hex form, else the clear value an earlier
-// version wrote; `defaultValue` when the key is missing.
+// version wrote; `defaultValue` when the key is missing. A hex form that this pass phrase does not
+// read gives an empty password: neither its digits nor what another key makes of them are a
+// password to send.
 std::u16string ReadPasswordSetting(const ini::ProfileFile& file, std::u16string_view section,
                                    std::u16string_view ident, std::u16string_view defaultValue);
+
+// True when the setting holds a hex form that this pass phrase does not read (one written under
+// another phrase): a window that shows the password empty then leaves the stored value alone.
+bool HoldsUnreadablePassword(const ini::ProfileFile& file, std::u16string_view section,
+                             std::u16string_view ident);
 
 // Writes the hex form; an empty password stays an empty value.
 void WritePasswordSetting(ini::ProfileFile& file, std::u16string_view section,

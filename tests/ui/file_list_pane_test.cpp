@@ -167,10 +167,11 @@ TEST_F(FileListPaneTest, PageLinkWaitsForTheScriptWithoutHoldingTheWindow) {
     testing::Gate release, releaseLater;
     for (const auto& [path, gate] :
          {std::pair{"/dbinterface.php", &release}, std::pair{"/later.php", &releaseLater}})
-        silent.Server().Post(path, [gate](const httplib::Request&, httplib::Response& response) {
-            gate->WaitOpen();
-            response.set_content("<rsts><err/></rsts>", "text/xml");
-        });
+        silent.Server().Post(path,
+                             [gate = gate](const httplib::Request&, httplib::Response& response) {
+                                 gate->WaitOpen();
+                                 response.set_content("<rsts><err/></rsts>", "text/xml");
+                             });
     silent.Start();
     ini::IniFile(programFolder_->File("config.ini"))
         .WriteString(u"SearchFile", u"EUrl", text::FromUtf8(silent.BaseUrl() + "/dbinterface.php"));

@@ -242,7 +242,10 @@ void TFrmConfig::FormCreate() {
     cbx_LabSrc->SetSelected(config.ReadInteger(u"LabColor", u"LabSrc", kDefaultLabSrc));
     cbx_Labtar->SetSelected(config.ReadInteger(u"LabColor", u"LabTar", kDefaultLabTar));
     userNameStored_ = config.ValueExists(u"LogIn", u"UserName");
-    passwordStored_ = config.ValueExists(u"LogIn", u"password");
+    // A password remembered under another pass phrase shows empty and stays in the file unless
+    // a new one is typed: the phrase it was written with may come back.
+    passwordStored_ = config.ValueExists(u"LogIn", u"password") &&
+                      !HoldsUnreadablePassword(config, u"LogIn", u"password");
     edt_UserName->setText(QString::fromStdU16String(config.ReadString(u"LogIn", u"UserName", u"")));
     edt_password->setText(
         QString::fromStdU16String(ReadPasswordSetting(config, u"LogIn", u"password", u"")));

@@ -202,6 +202,28 @@ TEST_F(FrmConfigTest, ALoginKeyIsWrittenWhenStoredOrTyped) {
     EXPECT_EQ(Config().ReadString(u"LogIn", u"password", u"?"), u"");
 }
 
+TEST_F(FrmConfigTest, APasswordOfAnotherPassPhraseShowsEmptyAndStaysUnlessRetyped) {
+    WriteConfig(u"[LogIn]\r\nUserName=pm\r\n");
+    {
+        ini::IniFile config = Config();
+        WritePasswordSetting(config, u"LogIn", u"password", u"0123456789abcdef");
+        config.WriteString(u"LogIn", u"PassPhrase", u"our own phrase");
+    }
+    const std::u16string stored = Config().ReadString(u"LogIn", u"password", u"");
+    auto dialog = Open();
+    EXPECT_TRUE(Find<QLineEdit>(dialog.get(), "edt_password")->text().isEmpty());
+    Save(dialog.get());
+    EXPECT_EQ(Config().ReadString(u"LogIn", u"password", u""), stored);
+    Config().DeleteKey(u"LogIn", u"PassPhrase");
+    EXPECT_EQ(ReadPasswordSetting(Config(), u"LogIn", u"password", u""), u"0123456789abcdef");
+
+    Config().WriteString(u"LogIn", u"PassPhrase", u"our own phrase");
+    auto again = Open();
+    Find<QLineEdit>(again.get(), "edt_password")->setText(QStringLiteral("typed again"));
+    Save(again.get());
+    EXPECT_EQ(ReadPasswordSetting(Config(), u"LogIn", u"password", u""), u"typed again");
+}
+
 TEST_F(FrmConfigTest, ChangesReachTheFileOnlyThroughSave) {
     const std::string before = folder_.ReadFile("config.ini");
     auto dialog = Open();

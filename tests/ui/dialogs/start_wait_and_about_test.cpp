@@ -2,12 +2,15 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBrowser>
 
+#include "help/user_guide_window.h"
 #include "platform/win/windows.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/ui/dialogs/support/x_window_type.h"
@@ -66,6 +69,25 @@ TEST(TfAbout, TheVersionLabelShowsConfigVersionAndIsEmptyWithoutIt) {
     QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("btnSure")), Qt::LeftButton);
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
+}
+
+// The guide speaks the program's language, Chinese, whatever language the desktop is set to.
+TEST(HelpProgram, TheGuideOpensOnItsChineseTabOnAnyDesktop) {
+    const QLocale desktop;
+    for (const QLocale::Language language : {QLocale::English, QLocale::German, QLocale::Chinese}) {
+        QLocale::setDefault(QLocale(language));
+        const auto window = help::MakeUserGuideWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(window->currentIndex(), 0) << QLocale::languageToString(language).toStdString();
+        EXPECT_EQ(window->tabText(window->currentIndex()), QStringLiteral("中文"));
+        const auto* page = qobject_cast<QTextBrowser*>(window->currentWidget());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->toPlainText().startsWith(QStringLiteral("Lorvane 阅读与翻译助手")));
+        if (language == QLocale::English)
+            testing::SaveScreenshot(window.get(), QStringLiteral("help_guide"));
+    }
+    QLocale::setDefault(desktop);
 }
 
 TEST(HelpProgram, TheUserGuideOpensInAWindowOfItsOwn) {

@@ -278,6 +278,40 @@ TEST_F(LoginDialogTest, ADamagedRememberedPasswordIsReportedAndTheDialogStillOpe
     EXPECT_EQ(Cfg().ReadString(u"cfg", u"up", u""), text::FromUtf8(EncryptPassword(u"pw")));
 }
 
+// The pass phrase of the program's settings changes after a password was remembered: the value
+// is no password under the new phrase, is never sent, and is kept for the phrase it was written
+// with.
+TEST_F(LoginDialogTest, APasswordRememberedUnderAnotherPassPhraseIsReportedAndNeverSent) {
+    const QString remembered = QStringLiteral("0123456789abcdef");  // whole blocks: no zero fill
+    {
+        auto dialog = Open();
+        Fill(dialog.get(), QStringLiteral("zhang"), remembered);
+        QTest::mouseClick(Find<QCheckBox>(dialog.get(), "chbMemPwd"), Qt::LeftButton);
+        Click(dialog.get(), "btnLogin");
+        ASSERT_TRUE(dialog->LoginOk());
+    }
+    const std::u16string up = Cfg().ReadString(u"cfg", u"up", u"");
+    ini::IniFile config(folder_.File("config.ini"));
+    config.WriteString(u"LogIn", u"PassPhrase", u"our own phrase");
+    const std::size_t sent = server_.Requests().size();
+    {
+        auto dialog = Open();
+        EXPECT_EQ(Messages(),
+                  std::vector<std::u16string>{text::FromUtf8(kUnreadablePasswordMessage)});
+        EXPECT_EQ(Find<QLineEdit>(dialog.get(), "edtUser")->text(), QStringLiteral("zhang"));
+        EXPECT_TRUE(Find<QLineEdit>(dialog.get(), "edtPassword")->text().isEmpty());
+        Click(dialog.get(), "btnLogin");
+        EXPECT_EQ(Messages().back(), u"用户密码不能为空，请输入用户密码！");
+        EXPECT_EQ(server_.Requests().size(), sent);
+        Click(dialog.get(), "btnCancel");
+        EXPECT_FALSE(dialog->LoginOk());
+    }
+    EXPECT_EQ(Cfg().ReadString(u"cfg", u"up", u""), up);
+    config.DeleteKey(u"LogIn", u"PassPhrase");
+    auto dialog = Open();
+    EXPECT_EQ(Find<QLineEdit>(dialog.get(), "edtPassword")->text(), remembered);
+}
+
 TEST_F(LoginDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen) {
     fs::permissions(LoginCfgPath(), fs::perms(0444));
     auto dialog = Open();
