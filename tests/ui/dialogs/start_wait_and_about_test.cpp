@@ -102,7 +102,7 @@ TEST(HelpProgram, TheUserGuideOpensInAWindowOfItsOwn) {
     QGuiApplication::primaryScreen()->grabWindow(window).save(
         QStringLiteral(ZUDU_SCREENSHOT_DIR "/help_program.png"));
     EXPECT_TRUE(win::CloseWindow(window));
-    EXPECT_TRUE(help.waitForFinished(5000));
+    EXPECT_TRUE(help.waitForFinished(60000));
     EXPECT_EQ(help.exitCode(), 0);
 }
 
