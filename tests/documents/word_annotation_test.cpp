@@ -175,18 +175,23 @@ TEST_F(WordAnnotationTest, MarkingAndRemovingAParagraphGivesItsPropertiesBack) {
         {"hidden text and a hidden mark", u"Top of Form", testing::kHiddenTopOfFormBody},
     };
     for (const Case& sourceCase : cases) {
-        SCOPED_TRACE(sourceCase.kind);
-        TWordFile& file = OpenNew(sourceCase.body);
-        const std::vector<std::string> before = ParagraphProperties(DocumentPart());
-        file.MarkParagraph(sourceCase.source, u"译文");
-        const std::u16string story = StoryText();
-        const long at = static_cast<long>(story.find(u"译文"));
-        ASSERT_NE(at, -1) << text::ToUtf8(story);
-        EXPECT_EQ(file.FWordApp->ActiveDocument().Range(at, at + 3).Font().Hidden(), 0)
-            << "the translation and its mark are shown";
-        EXPECT_TRUE(file.UnmarkParagraph(sourceCase.source, u"译文"));
-        file.Close();
-        EXPECT_EQ(ParagraphProperties(DocumentPart()), before);
+        // The document itself tells what the mark was: removing works in a later session too.
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(std::string(sourceCase.kind) + (reopened ? ", reopened" : ""));
+            TWordFile* file = &OpenNew(sourceCase.body);
+            const std::vector<std::string> before = ParagraphProperties(DocumentPart());
+            file->MarkParagraph(sourceCase.source, u"译文");
+            const std::u16string story = StoryText();
+            const long at = static_cast<long>(story.find(u"译文"));
+            ASSERT_NE(at, -1) << text::ToUtf8(story);
+            EXPECT_EQ(file->FWordApp->ActiveDocument().Range(at, at + 3).Font().Hidden(), 0)
+                << "the translation and its mark are shown";
+            if (reopened)
+                file = &Reopen();
+            EXPECT_TRUE(file->UnmarkParagraph(sourceCase.source, u"译文"));
+            file->Close();
+            EXPECT_EQ(ParagraphProperties(DocumentPart()), before);
+        }
     }
 }
 

@@ -67,6 +67,12 @@ TWordFile& WordDocumentTest::Current() {
     return *file;
 }
 
+TWordFile& WordDocumentTest::Reopen() {
+    Current().Close();
+    OpenDocument(text::FromUtf8(file_.string()), 0);
+    return Current();
+}
+
 std::u16string WordDocumentTest::StoryText() {
     return TextWithHidden(Current().FWordApp->ActiveDocument().Range());
 }

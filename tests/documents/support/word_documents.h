@@ -43,6 +43,8 @@ class WordDocumentTest : public ::testing::Test {
     // A copy of tests/data/docx/<fixture> byte for byte, opened as the current document.
     TWordFile& OpenFixtureAsWritten(const std::string& fixture);
     TWordFile& Current();
+    // Closes the document (saving it) and opens its file again as the current document.
+    TWordFile& Reopen();
     // The main story's whole text, hidden characters included.
     std::u16string StoryText();
     // Closes the document (saving it) and reads the file with python-docx.
