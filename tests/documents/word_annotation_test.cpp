@@ -205,7 +205,7 @@ TEST_F(WordAnnotationTest, ATranslationInAWordDocumentRepeatsNoParagraphId) {
     std::vector<std::string> ids = ParagraphIds(DocumentPart());
     ASSERT_EQ(ids.size(), ParagraphIds(before).size());
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an id stands twice";
+    EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end()) == ids.end()) << "an id stands twice";
     EXPECT_TRUE(file.UnmarkParagraph(u"Document text", u"文档正文"));
     file.Close();
     EXPECT_EQ(ParagraphProperties(DocumentPart()), ParagraphProperties(before));

@@ -119,7 +119,8 @@ TEST(StructureEdits, AParagraphMadeByASplitDoesNotRepeatTheIdOfTheOneItCameFrom)
     std::vector<std::string> after = ParagraphIds(PackageParts(file)["word/document.xml"]);
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
-    EXPECT_EQ(std::adjacent_find(after.begin(), after.end()), after.end()) << "an id stands twice";
+    EXPECT_TRUE(std::adjacent_find(after.begin(), after.end()) == after.end())
+        << "an id stands twice";
     // Every paragraph that was there keeps its id; the new ones have none.
     EXPECT_EQ(after, before);
     EXPECT_EQ(Application().Documents().Open(file).Range().Paragraphs().Count(),
