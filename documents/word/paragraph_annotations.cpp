@@ -82,6 +82,15 @@ long ParagraphContentLength(word::Selection& selection) {
     return static_cast<long>(length);
 }
 
+bool IsParagraphMark(word::Document& document, long position) {
+    return position >= 0 && TextWithHidden(document.Range(position, position + 1)) == u"\r";
+}
+
+bool IsHiddenParagraphMark(word::Document& document, long position) {
+    return IsParagraphMark(document, position) &&
+           document.Range(position, position + 1).Font().Hidden() == 1;
+}
+
 }  // namespace
 
 void TWordFile::MarkParagraph(const std::u16string& source, const std::u16string& translation) {
@@ -123,9 +132,13 @@ void TWordFile::InsertParagraphNote(const std::u16string& translation) {
     }
     // The new paragraph has the mark of the source's paragraph, and text typed into an empty
     // paragraph takes its mark's formatting: behind a hidden source (a form's "Top of Form") the
-    // translation would be hidden too, where no reader sees it and no removal finds it.
+    // translation would be hidden too, where no reader sees it and no removal finds it. Only a
+    // hidden mark is touched, so that other marks keep their properties as they were; the
+    // removal hides it again.
     const word::Range paragraph = selection.Paragraphs().Item(1);
-    WordApp().ActiveDocument().Range(paragraph.End() - 1, paragraph.End()).Font().SetHidden(false);
+    word::Font mark = WordApp().ActiveDocument().Range(paragraph.End() - 1, paragraph.End()).Font();
+    if (mark.Hidden() != 0)
+        mark.SetHidden(false);
     selection.TypeText(translation);
     selection.MoveLeft(word::wdCharacter, static_cast<long>(translation.size()), word::wdExtend);
     word::Font font = selection.Font();
@@ -200,11 +213,18 @@ bool TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translati
         WordApp().ActiveDocument().Range(occurrenceEnd, occurrenceEnd).Select();
         return false;
     }
-    // The whole paragraph goes, with the notes of words marked in the translation since.
+    // The whole paragraph goes, with the notes of words marked in the translation since. The
+    // backspace joins the paragraph in front to the translation's mark: the source paragraph's
+    // own mark, which the annotation showed if it was hidden. The mark in front is the copy the
+    // split made of it before that, so a hidden one there hides the joined mark again.
     const long start = selection.Range().Start();
+    const bool markInFrontHidden = IsHiddenParagraphMark(document, start - 1);
     document.Range(start, start + ParagraphContentLength(selection)).Select();
     selection.Range().Delete();
     selection.TypeBackspace();
+    if (markInFrontHidden && IsParagraphMark(document, start - 1) &&
+        !IsHiddenParagraphMark(document, start - 1))
+        document.Range(start - 1, start).Font().SetHidden(true);
     return true;
 }
 

@@ -31,6 +31,36 @@ void CopyAttributes(pugi::xml_node from, pugi::xml_node to) {
     }
 }
 
+constexpr std::string_view kWord2010Namespace =
+    "http://schemas.microsoft.com/office/word/2010/wordml";
+
+// Word's w14:paraId names one paragraph, and no other paragraph of the document may carry it.
+bool IsParagraphId(pugi::xml_node paragraph, pugi::xml_attribute attribute) {
+    const std::string_view name = attribute.name();
+    const std::string_view local = LocalName(name);
+    if (local != "paraId" || local.size() == name.size()) {
+        return false;
+    }
+    const std::string declaration =
+        "xmlns:" + std::string(name.substr(0, name.size() - local.size() - 1));
+    for (pugi::xml_node node = paragraph; node; node = node.parent()) {
+        if (pugi::xml_attribute bound = node.attribute(declaration.c_str())) {
+            return bound.value() == kWord2010Namespace;
+        }
+    }
+    return false;
+}
+
+// The attributes of a paragraph for one made out of it: everything but its identity. The new
+// paragraph goes without a w14:paraId (an optional attribute; Word gives it one when it saves).
+void CopyParagraphAttributes(pugi::xml_node from, pugi::xml_node to) {
+    for (pugi::xml_attribute attribute : from.attributes()) {
+        if (!IsParagraphId(from, attribute)) {
+            to.append_copy(attribute);
+        }
+    }
+}
+
 void SetUtf8TextPreserving(pugi::xml_node textElement, const std::string& utf8) {
     textElement.text().set(utf8.c_str());
     bool edgeSpace = !utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ' ||
@@ -724,7 +754,7 @@ std::size_t InsertParagraphMark(Story& story, std::size_t pos) {
     pugi::xml_node paragraph = at.paragraph;
     ParagraphSpan span = SpanAt(story, pos);
     pugi::xml_node first = paragraph.parent().insert_child_before(names.p.c_str(), paragraph);
-    CopyAttributes(paragraph, first);
+    CopyParagraphAttributes(paragraph, first);
     if (pugi::xml_node pPr = paragraph.child(names.pPr.c_str())) {
         pugi::xml_node copy = first.append_copy(pPr);
         // The section break belongs to the paragraph that keeps the old mark.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace {
 
 using Paragraphs = std::vector<std::string>;
 using testing::RunsOf;
+using word::testing::ParagraphIds;
+using word::testing::ParagraphProperties;
 
 class WordAnnotationTest : public testing::WordDocumentTest {};
 
@@ -137,6 +140,75 @@ TEST_F(WordAnnotationTest, AHiddenParagraphGetsATranslationTheReaderSees) {
     EXPECT_EQ(document.Range(12, 17).Font().Hidden(), 0) << "the translation and its mark";
     EXPECT_TRUE(file.UnmarkParagraph(u"Top of Form", u"表单顶端"));
     EXPECT_EQ(StoryText(), u"Top of Form\rAfter\r");
+}
+
+// A python-docx body: "Before.", the source paragraph with these paragraph properties, "After.".
+std::string SourceBetweenTwo(const std::string& source, const std::string& properties) {
+    return "from docx.oxml import parse_xml\n"
+           "d.add_paragraph('Before.')\n"
+           "p = d.add_paragraph('" +
+           source + "')\n" +
+           (properties.empty() ? std::string()
+                               : "p._p.insert(0, parse_xml('<w:pPr xmlns:w=\""
+                                 "http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+                                     properties + "</w:pPr>'))\n") +
+           "d.add_paragraph('After.')\n";
+}
+
+// The translation paragraph takes the source paragraph's mark, shown even where the source's was
+// hidden; removing the translation gives every paragraph back its properties and attributes as
+// they were, the mark's formatting included.
+TEST_F(WordAnnotationTest, MarkingAndRemovingAParagraphGivesItsPropertiesBack) {
+    struct Case {
+        const char* kind;
+        std::u16string source;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"no properties", u"Source text.", SourceBetweenTwo("Source text.", "")},
+        {"a hidden mark", u"Source text.",
+         SourceBetweenTwo("Source text.", "<w:rPr><w:vanish/></w:rPr>")},
+        {"centred with a bold hidden mark", u"Source text.",
+         SourceBetweenTwo("Source text.",
+                          "<w:jc w:val=\"center\"/><w:rPr><w:b/><w:vanish/></w:rPr>")},
+        {"a bold mark", u"Source text.", SourceBetweenTwo("Source text.", "<w:rPr><w:b/></w:rPr>")},
+        {"hidden text and a hidden mark", u"Top of Form", testing::kHiddenTopOfFormBody},
+    };
+    for (const Case& sourceCase : cases) {
+        // The document itself tells what the mark was: removing works in a later session too.
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(std::string(sourceCase.kind) + (reopened ? ", reopened" : ""));
+            TWordFile* file = &OpenNew(sourceCase.body);
+            const std::vector<std::string> before = ParagraphProperties(DocumentPart());
+            file->MarkParagraph(sourceCase.source, u"译文");
+            const std::u16string story = StoryText();
+            const long at = static_cast<long>(story.find(u"译文"));
+            ASSERT_NE(at, -1) << text::ToUtf8(story);
+            EXPECT_EQ(file->FWordApp->ActiveDocument().Range(at, at + 3).Font().Hidden(), 0)
+                << "the translation and its mark are shown";
+            if (reopened)
+                file = &Reopen();
+            EXPECT_TRUE(file->UnmarkParagraph(sourceCase.source, u"译文"));
+            file->Close();
+            EXPECT_EQ(ParagraphProperties(DocumentPart()), before);
+        }
+    }
+}
+
+// A document that Word wrote names every paragraph with a w14:paraId: with a translation in it,
+// each id still stands once, and removing the translation gives the paragraphs back.
+TEST_F(WordAnnotationTest, ATranslationInAWordDocumentRepeatsNoParagraphId) {
+    TWordFile& file = OpenFixtureAsWritten("pydocx-comments-rich-para.docx");
+    const std::string before = DocumentPart();
+    file.MarkParagraph(u"Document text", u"文档正文");
+    file.Save();
+    std::vector<std::string> ids = ParagraphIds(DocumentPart());
+    ASSERT_EQ(ids.size(), ParagraphIds(before).size());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end()) == ids.end()) << "an id stands twice";
+    EXPECT_TRUE(file.UnmarkParagraph(u"Document text", u"文档正文"));
+    file.Close();
+    EXPECT_EQ(ParagraphProperties(DocumentPart()), ParagraphProperties(before));
 }
 
 TEST_F(WordAnnotationTest, AParagraphThatOccursTwiceGetsTwoTranslationsAndLosesBoth) {

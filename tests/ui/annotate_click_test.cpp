@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -93,6 +94,74 @@ TEST_F(AnnotateClickTest, ParagraphClicksAreRefusedAfterAFullTranslationAndForSe
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"只能标记一段内容");
     EXPECT_EQ(FindLabEntry(u"bank", false), -1);
+}
+
+// Every kind of line break, whichever of the two texts holds it, refuses the paragraph click.
+TEST_F(AnnotateClickTest, AnyLineBreakInTheTranslationOrTheQueryBoxRefusesTheParagraphClick) {
+    OpenLockedDocument({"The bank is near."});
+    TFrmMain& window = Window();
+    const std::u16string before = DocumentText();
+    for (const std::u16string lineBreak :
+         {u"\r", u"\n", u"\r\n", u"\v", u"\f", u"\u0085", u"\u2028", u"\u2029"}) {
+        for (const bool inQueryBox : {false, true}) {
+            window.Me_Src->setPlainText(QStringLiteral("bank"));
+            ReadSharedResults([&] {
+                CurrentQuery = u"bank";
+                NowDicts.clear();
+                MeanSecs.clear();
+                WebTranResults = {{u"bank", u"TransGoogle", u"岸边的银行" + lineBreak + u"河边"}};
+                LookupResultArrived = true;
+            });
+            window.rve_e->Clear();
+            window.ShowLookupResults(u"谷歌翻译");
+            // QTextEdit gives every break of its text back as LF.
+            if (inQueryBox)
+                window.Me_Src->setPlainText(
+                    QString::fromStdU16String(u"bank" + lineBreak + u"river"));
+            else
+                window.Me_Src->setPlainText(QStringLiteral("bank"));
+            const auto boxes =
+                BoxesOf([&] { ClickLink(*window.rve_e, QStringLiteral("岸边的银行")); });
+            ASSERT_EQ(boxes.size(), 1u) << "break " << static_cast<int>(lineBreak[0])
+                                        << (inQueryBox ? " in the query box" : " in the answer");
+            EXPECT_EQ(boxes[0].text, u"只能标记一段内容");
+        }
+    }
+    EXPECT_EQ(FindLabEntry(u"bank", false), -1);
+    EXPECT_EQ(DocumentText(), before);
+}
+
+// The query box holds two lines when the look-up runs; cut back to one line, it names a single
+// paragraph, but the engine's answer still has both lines and no paragraph annotation is written.
+TEST_F(AnnotateClickTest, ATwoLineAnswerIsRefusedAfterTheQueryBoxIsCutToOneLine) {
+    SetBehaviour("[TransGoogle]\nanswer=谷歌：{query}\n");
+    OpenLockedDocument({"Middle text between repeats.", "After."});
+    TFrmMain& window = Window();
+    const std::u16string before = DocumentText();
+
+    window.Me_Src->clear();
+    QTest::keyClicks(window.Me_Src, "Middle text between repeats.");
+    QTest::keyClick(window.Me_Src, Qt::Key_Return);
+    QTest::keyClicks(window.Me_Src, "Second line");
+    QTest::mouseClick(window.btn_search, Qt::LeftButton);
+    ASSERT_TRUE(WaitForLookupEnd());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return PaneText(*window.rve_e).find("Second line") != std::string::npos;
+    })) << PaneText(*window.rve_e);
+
+    QTest::keyClick(window.Me_Src, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window.Me_Src, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(window.Me_Src, Qt::Key_Backspace);
+    QTest::keyClick(window.Me_Src, Qt::Key_Backspace);
+    ASSERT_EQ(window.Me_Src->toPlainText(), QStringLiteral("Middle text between repeats."));
+    SaveScreenshot("annotate_two_line_answer");
+
+    const auto boxes =
+        BoxesOf([&] { ClickLink(*window.rve_e, QStringLiteral("谷歌：Middle text")); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"只能标记一段内容");
+    EXPECT_EQ(FindLabEntry(u"Middle text between repeats.", false), -1);
+    EXPECT_EQ(DocumentText(), before);
 }
 
 TEST_F(AnnotateClickTest, AClickInAnUnlockedDocumentLeavesItUnlocked) {

@@ -93,9 +93,10 @@ void Annotate(TFrmMain& window, TFile& file, const AnnotationKind& kind,
     UpdateLabEntry(tarCi, tarEx, id);
 }
 
+// Every mandatory line break of Unicode: the query box gives its breaks as LF, the engines give
+// theirs as CR, LF or CR LF, and a text pasted from elsewhere may hold the others.
 bool HoldsLineBreak(const std::u16string& text) {
-    // The query box gives its line breaks as LF, the engines theirs as CR.
-    return text.find_first_of(u"\r\n") != std::u16string::npos;
+    return text.find_first_of(u"\r\n\v\f\u0085\u2028\u2029") != std::u16string::npos;
 }
 
 }  // namespace
@@ -118,8 +119,7 @@ void TFrmMain::rve_eJump(int jumpNo) {
         return;
     }
     const std::u16string translation = ClickedText(*rve_e, jumpNo);
-    if (translation.find(u'\r') != std::u16string::npos ||
-        HoldsLineBreak(Me_Src->toPlainText().toStdU16String())) {
+    if (HoldsLineBreak(translation) || HoldsLineBreak(Me_Src->toPlainText().toStdU16String())) {
         win::ShowMessageBox(u"只能标记一段内容", u"zudu");
         return;
     }

@@ -52,6 +52,12 @@ TWordFile& WordDocumentTest::OpenFixture(const std::string& fixture) {
                    "')\n");
 }
 
+TWordFile& WordDocumentTest::OpenFixtureAsWritten(const std::string& fixture) {
+    file_ = scratch_.CopyFixture(fixture);
+    OpenDocument(text::FromUtf8(file_.string()), 0);
+    return Current();
+}
+
 TWordFile& WordDocumentTest::Current() {
     if (CurrentDocument == nullptr)
         throw std::runtime_error("no current document");
@@ -59,6 +65,12 @@ TWordFile& WordDocumentTest::Current() {
     if (file == nullptr || file->FKind != kWordKind)
         throw std::runtime_error("the document did not open in Word mode");
     return *file;
+}
+
+TWordFile& WordDocumentTest::Reopen() {
+    Current().Close();
+    OpenDocument(text::FromUtf8(file_.string()), 0);
+    return Current();
 }
 
 std::u16string WordDocumentTest::StoryText() {
@@ -76,6 +88,10 @@ std::vector<std::string> WordDocumentTest::CloseAndReadParagraphs() {
     for (const auto& paragraph : read["paragraphs"])
         texts.push_back(paragraph["text"].get<std::string>());
     return texts;
+}
+
+std::string WordDocumentTest::DocumentPart() const {
+    return word::testing::PackageParts(file_)["word/document.xml"];
 }
 
 std::vector<nlohmann::json> RunsOf(const nlohmann::json& document, const std::string& text) {

@@ -40,13 +40,19 @@ class WordDocumentTest : public ::testing::Test {
     TWordFile& OpenParagraphs(const std::vector<std::u16string>& paragraphs);
     // A copy of tests/data/docx/<fixture>, saved by python-docx, opened as the current document.
     TWordFile& OpenFixture(const std::string& fixture);
+    // A copy of tests/data/docx/<fixture> byte for byte, opened as the current document.
+    TWordFile& OpenFixtureAsWritten(const std::string& fixture);
     TWordFile& Current();
+    // Closes the document (saving it) and opens its file again as the current document.
+    TWordFile& Reopen();
     // The main story's whole text, hidden characters included.
     std::u16string StoryText();
     // Closes the document (saving it) and reads the file with python-docx.
     nlohmann::json CloseAndRead();
     // The text of every paragraph, as python-docx reads it (hidden text included).
     std::vector<std::string> CloseAndReadParagraphs();
+    // The document's file as it is now: its document part.
+    std::string DocumentPart() const;
 
     TempProgramFolder programFolder_;
     word::testing::ScratchFolder scratch_;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/word/application.h"
 #include "tests/platform/word/support/word_fixtures.h"
 
@@ -10,6 +14,8 @@ namespace zudu::word {
 namespace {
 
 using testing::MakeDocx;
+using testing::PackageParts;
+using testing::ParagraphIds;
 using testing::RunPython;
 using testing::ScratchFolder;
 
@@ -87,6 +93,38 @@ TEST(StructureEdits, JoiningParagraphsKeepsTheSectionBreakAndTheBookmarks) {
     EXPECT_EQ(RunPython(kDescribe, {file.string()}),
               "<section>See [the linked words] here.<Start>Marked text<End>\n"
               "Second section.\n");
+}
+
+// Word names each paragraph with a w14:paraId that no other paragraph of the document has. A
+// split makes a new paragraph (the text in front of the new mark): it must not carry the id of
+// the one it was cut from, however the mark came in.
+TEST(StructureEdits, AParagraphMadeByASplitDoesNotRepeatTheIdOfTheOneItCameFrom) {
+    ScratchFolder folder;
+    std::filesystem::path file = folder.CopyFixture("pydocx-comments-rich-para.docx");
+    std::vector<std::string> before = ParagraphIds(PackageParts(file)["word/document.xml"]);
+    ASSERT_FALSE(before.empty());
+    Application word;
+    Document& document = word.Documents().Open(file);
+    const auto at = [&](std::u16string_view text) {
+        return static_cast<long>(document.Range().Text().find(text));
+    };
+    // In the middle of a paragraph, at its end, in an empty one, and typed paragraphs.
+    document.Range(at(u"text worthy"), at(u"text worthy")).InsertParagraph();
+    document.Range(at(u"Document text") + 13, at(u"Document text") + 13).InsertParagraph();
+    document.Range(at(u"\r\r") + 1, at(u"\r\r") + 1).InsertParagraph();
+    document.Range(at(u"Other"), at(u"Other")).Select();
+    word.Selection().TypeText(u"One\rTwo\r\nThree\n");
+    document.Save();
+
+    std::vector<std::string> after = ParagraphIds(PackageParts(file)["word/document.xml"]);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_TRUE(std::adjacent_find(after.begin(), after.end()) == after.end())
+        << "an id stands twice";
+    // Every paragraph that was there keeps its id; the new ones have none.
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Application().Documents().Open(file).Range().Paragraphs().Count(),
+              static_cast<long>(before.size()) + 6);
 }
 
 }  // namespace

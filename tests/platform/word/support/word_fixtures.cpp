@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <pugixml.hpp>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "platform/word/zip_package.h"
@@ -148,6 +150,33 @@ std::string ReadBytes(const std::filesystem::path& file) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+std::vector<std::string> ParagraphIds(const std::string& documentPart) {
+    static const std::regex id("w14:paraId=\"([^\"]*)\"");
+    std::vector<std::string> ids;
+    for (auto match = std::sregex_iterator(documentPart.begin(), documentPart.end(), id);
+         match != std::sregex_iterator(); ++match)
+        ids.push_back((*match)[1]);
+    return ids;
+}
+
+std::vector<std::string> ParagraphProperties(const std::string& documentPart) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_buffer(documentPart.data(), documentPart.size(),
+                                     pugi::parse_default | pugi::parse_ws_pcdata));
+    std::vector<std::string> paragraphs;
+    for (const pugi::xpath_node& found : document.select_nodes("//w:p")) {
+        const pugi::xml_node paragraph = found.node();
+        std::string properties = "<w:p";
+        for (const pugi::xml_attribute attribute : paragraph.attributes())
+            properties += std::string(" ") + attribute.name() + "=\"" + attribute.value() + "\"";
+        properties += ">";
+        std::ostringstream pPr;
+        paragraph.child("w:pPr").print(pPr, "", pugi::format_raw);
+        paragraphs.push_back(properties + pPr.str());
+    }
+    return paragraphs;
 }
 
 }  // namespace zudu::word::testing

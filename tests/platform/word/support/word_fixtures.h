@@ -48,4 +48,11 @@ std::map<std::string, std::string> PackageParts(const std::filesystem::path& doc
 
 std::string ReadBytes(const std::filesystem::path& file);
 
+// The w14:paraId values of a document part, in document order.
+std::vector<std::string> ParagraphIds(const std::string& documentPart);
+
+// What each w:p of a document part (in document order) holds besides its content: its
+// attributes and its w:pPr as XML, "<w:p a="1"><w:pPr>...</w:pPr>".
+std::vector<std::string> ParagraphProperties(const std::string& documentPart);
+
 }  // namespace zudu::word::testing
