@@ -1,5 +1,6 @@
 #include "plugins/haici/english_key.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zudu::haici {
@@ -30,6 +31,13 @@ std::string EnglishKey(std::string_view text) {
     if (words.rfind("to ", 0) == 0)
         words.erase(0, 3);
     return words;
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
 }
 
 }  // namespace zudu::haici

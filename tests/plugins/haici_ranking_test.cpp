@@ -1,6 +1,8 @@
-// The order of TransHaici's English-to-Chinese answers over the full dictionary: everyday
-// English words and their inflected and British forms, each with the translations a bilingual
-// dictionary would put first. Most must come first, nearly all among the first three.
+// The order of TransHaici's answers over the full dictionary, both ways. English to Chinese:
+// everyday English words and their inflected and British forms, each with the translations a
+// bilingual dictionary would put first; most must come first, nearly all among the first three.
+// Chinese to English: everyday words and single characters, each with the meanings a bilingual
+// dictionary would open with; nearly all must be the first sense, the one a click writes.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include "lookup/trans_base.h"
 #include "platform/text/utf8.h"
+#include "plugins/haici/english_key.h"
 #include "tests/lookup/support/recording_window.h"
 #include "tests/plugins/support/plugin_program_folder.h"
 
@@ -127,12 +130,207 @@ const std::vector<EverydayWord>& EverydayWords() {
     return words;
 }
 
+struct EverydayChineseWord {
+    const char16_t* Chinese;
+    // The English words the first meaning may open with, as the English index keys them.
+    std::vector<std::string> Expected;
+};
+
+const std::vector<EverydayChineseWord>& EverydayChineseWords() {
+    static const std::vector<EverydayChineseWord> words = {
+        {u"还", {"still", "yet", "also"}},
+        {u"高", {"high", "tall"}},
+        {u"年", {"year"}},
+        {u"国", {"country", "nation", "state"}},
+        {u"水", {"water"}},
+        {u"火", {"fire"}},
+        {u"山", {"mountain", "hill"}},
+        {u"金", {"gold", "metal", "money"}},
+        {u"白", {"white"}},
+        {u"黄", {"yellow"}},
+        {u"马", {"horse"}},
+        {u"方", {"square", "direction", "side", "method", "place"}},
+        {u"周", {"week", "weekly", "circle", "circumference", "cycle"}},
+        {u"都", {"all", "both"}},
+        {u"张", {"open up", "spread", "open", "sheet", "stretch"}},
+        {u"过", {"cross", "go over", "pass", "pass time", "experienced action marker"}},
+        {u"和", {"and", "together with", "with"}},
+        {u"说", {"speak", "talk", "say"}},
+        {u"要", {"want", "need", "will"}},
+        {u"打", {"hit", "beat", "strike"}},
+        {u"报告", {"report"}},
+        {u"的", {"of", "possessive particle", "'s"}},
+        {u"了",
+         {"completed action marker", "finish",
+          "modal particle indicating change of state, situation now"}},
+        {u"是", {"be", "is", "yes"}},
+        {u"不", {"not", "no"}},
+        {u"我", {"i", "me"}},
+        {u"你", {"you"}},
+        {u"他", {"he", "him"}},
+        {u"她", {"she", "her"}},
+        {u"们",
+         {"plural marker for pronouns, and nouns referring to individuals", "plural marker"}},
+        {u"在", {"at", "in", "be at", "exist", "be located", "be in"}},
+        {u"有", {"have", "there is", "exist", "there are"}},
+        {u"这", {"this"}},
+        {u"上", {"on", "on top", "up", "above", "upon", "go up", "previous", "upper"}},
+        {u"下", {"down", "below", "under", "go down", "next", "lower", "downwards"}},
+        {u"大", {"big", "large", "great"}},
+        {u"小", {"small", "little", "tiny"}},
+        {u"人", {"person", "people", "man", "human"}},
+        {u"天", {"day", "sky", "heaven"}},
+        {u"地", {"earth", "ground", "land", "field"}},
+        {u"日", {"sun", "day", "date"}},
+        {u"月", {"moon", "month"}},
+        {u"手", {"hand"}},
+        {u"口", {"mouth"}},
+        {u"心", {"heart", "mind"}},
+        {u"门", {"door", "gate", "opening"}},
+        {u"车", {"car", "vehicle"}},
+        {u"家", {"home", "family", "house", "household"}},
+        {u"学", {"learn", "study"}},
+        {u"来", {"come"}},
+        {u"去", {"go", "leave"}},
+        {u"出", {"go out", "come out", "exit"}},
+        {u"到", {"arrive", "reach", "to", "until"}},
+        {u"看", {"see", "look", "look at", "watch"}},
+        {u"听", {"listen", "hear"}},
+        {u"吃", {"eat"}},
+        {u"喝", {"drink"}},
+        {u"走", {"walk", "go", "leave"}},
+        {u"跑", {"run"}},
+        {u"坐", {"sit"}},
+        {u"想", {"think", "want", "miss", "wish", "would like"}},
+        {u"知道", {"know"}},
+        {u"好", {"good", "well"}},
+        {u"多", {"many", "much", "a lot of", "more"}},
+        {u"少", {"few", "little", "less"}},
+        {u"长", {"long"}},
+        {u"重", {"heavy", "serious"}},
+        {u"得", {"obtain", "get", "gain", "must", "have to"}},
+        {u"会", {"can", "be able to", "be possible", "will", "meeting"}},
+        {u"能", {"can", "be able to", "may", "ability"}},
+        {u"对", {"right", "correct", "towards", "to", "at", "for", "couple", "pair"}},
+        {u"开", {"open", "start", "turn on", "drive", "operate"}},
+        {u"关", {"close", "shut", "turn off"}},
+        {u"发", {"send out", "send", "issue", "emit", "develop"}},
+        {u"干", {"do", "work", "dry"}},
+        {u"面", {"face", "side", "surface", "noodles", "flour"}},
+        {u"后", {"back", "behind", "after", "later", "rear", "afterwards"}},
+        {u"里", {"inside", "in", "interior", "lining"}},
+        {u"台", {"platform", "stage", "station", "desk", "table", "terrace"}},
+        {u"电话", {"telephone", "phone", "phone call", "telephone call"}},
+        {u"电脑", {"computer"}},
+        {u"工作", {"work", "job"}},
+        {u"问题", {"question", "problem", "issue"}},
+        {u"时间", {"time"}},
+        {u"学生", {"student"}},
+        {u"老师", {"teacher"}},
+        {u"朋友", {"friend"}},
+        {u"东西", {"thing", "stuff"}},
+        {u"地方", {"place", "area", "space"}},
+        {u"意思", {"meaning", "idea", "opinion"}},
+        {u"中国", {"china"}},
+        {u"银行", {"bank"}},
+        {u"喜欢", {"like", "be fond of"}},
+        {u"觉得", {"think", "feel"}},
+        {u"已经", {"already"}},
+        {u"因为", {"because", "owing to", "on account of"}},
+        {u"所以", {"therefore", "so", "as a result"}},
+        {u"但是", {"but", "however"}},
+        {u"如果", {"if", "in case"}},
+        {u"现在", {"now", "at present", "at the moment"}},
+        {u"今天", {"today"}},
+        {u"明天", {"tomorrow"}},
+        {u"孩子", {"child", "children"}},
+        {u"女人", {"woman"}},
+        {u"男人", {"man"}},
+        {u"水果", {"fruit"}},
+        {u"飞机", {"airplane", "aeroplane", "plane", "aircraft"}},
+        {u"学校", {"school"}},
+        {u"医生", {"doctor"}},
+        {u"身体", {"body", "health"}},
+        {u"眼睛", {"eye"}},
+        {u"头", {"head"}},
+        {u"快", {"fast", "quick", "rapid", "quickly", "soon"}},
+        {u"慢", {"slow"}},
+        {u"新", {"new"}},
+        {u"旧", {"old", "worn"}},
+        {u"冷", {"cold"}},
+        {u"热", {"hot", "heat"}},
+        {u"钱", {"money", "coin"}},
+        {u"书", {"book"}},
+        {u"字", {"character", "word", "letter"}},
+        {u"路", {"road", "path", "way"}},
+        {u"花", {"flower", "spend", "blossom"}},
+        {u"鸟", {"bird"}},
+        {u"鱼", {"fish"}},
+        {u"猫", {"cat"}},
+        {u"狗", {"dog"}},
+        {u"米", {"rice", "meter"}},
+        {u"茶", {"tea"}},
+        {u"饭", {"food", "meal", "cooked rice"}},
+        {u"参加", {"participate", "take part", "join", "attend"}},
+        {u"帮助", {"help", "assist", "aid"}},
+        {u"开始", {"begin", "start", "beginning"}},
+        {u"结束", {"end", "finish", "conclude", "termination"}},
+        {u"了解", {"understand", "know", "find out"}},
+        {u"发展", {"develop", "development", "growth"}},
+        {u"经济", {"economy", "economic"}},
+        {u"社会", {"society"}},
+        {u"政府", {"government"}},
+        {u"公司", {"company", "firm", "corporation"}},
+        {u"文化", {"culture"}},
+        {u"历史", {"history"}},
+        {u"便宜", {"cheap", "inexpensive"}},
+        {u"还是", {"or", "still", "nevertheless", "had better"}},
+        {u"只", {"only", "merely", "just"}},
+        {u"着", {"aspect particle indicating action in progress or ongoing state", "touch"}},
+        {u"为", {"for", "because of", "to", "as", "act as", "be", "do"}},
+        {u"给", {"give", "for", "to", "grant"}},
+        {u"让", {"let", "allow", "make", "permit", "yield"}},
+        {u"把", {"hold", "grasp", "handle"}},
+        {u"被", {"quilt", "by", "passive marker"}},
+        {u"从", {"from", "follow", "through"}},
+    };
+    return words;
+}
+
+// What a meaning opens with, as a reader sees it: "to speak; to talk" is "speak", "the body" is
+// "body", "(completed action marker)" is "completed action marker".
+std::string OpeningWords(const std::u16string& meaning) {
+    const auto utf8 = text::ToUtf8(meaning);
+    const auto firstPiece = utf8.substr(0, utf8.find(';'));
+    auto key = haici::EnglishKey(firstPiece);
+    if (key.empty()) {
+        std::ranges::remove_copy_if(haici::LowerCase(firstPiece), std::back_inserter(key),
+                                    [](char c) { return c == '(' || c == ')'; });
+    }
+    for (const std::string_view article : {"a ", "an ", "the "}) {
+        if (key.starts_with(article))
+            return key.substr(article.size());
+    }
+    return key;
+}
+
+// "structural particle" stands for "structural particle: used after a verb ...".
+bool OpensWith(const std::string& opening, const std::string& expected) {
+    return opening == expected ||
+           (opening.starts_with(expected) &&
+            std::string_view(" :,").find(opening[expected.size()]) != std::string_view::npos);
+}
+
 class HaiciRankingTest : public ::testing::Test {
   protected:
     void TearDown() override { testing::ResetLookupState(); }
 
     std::vector<std::u16string> Answers(const std::u16string& english) {
         return testing::SenseTexts(testing::LookUpWith(u"TransHaici", english, kEnglish, kChinese));
+    }
+
+    PMeanSecArr Meanings(const std::u16string& chinese) {
+        return testing::LookUpWith(u"TransHaici", chinese, kChinese, kEnglish);
     }
 
     testing::PluginProgramFolder folder_;
@@ -186,6 +384,44 @@ TEST_F(HaiciRankingTest, SurnamesVariantsAndLiteraryWordsComeAfterTheEverydayWor
     const auto shore = std::ranges::find(bank, u"岸");
     ASSERT_NE(shore, bank.end());
     EXPECT_LT(std::ranges::find(bank, u"银行"), shore);
+}
+
+TEST_F(HaiciRankingTest, EverydayMeaningOfAChineseWordIsTheFirstSense) {
+    std::size_t first = 0;
+    std::string others;
+    for (const auto& word : EverydayChineseWords()) {
+        const auto senses = testing::SenseTexts(Meanings(word.Chinese));
+        const auto opening = senses.empty() ? std::string() : OpeningWords(senses.front());
+        if (std::ranges::any_of(word.Expected, [&](const std::string& expected) {
+                return OpensWith(opening, expected);
+            }))
+            ++first;
+        else
+            others += " " + text::ToUtf8(word.Chinese) + " \"" + opening + "\"";
+    }
+    const auto total = EverydayChineseWords().size();
+    RecordProperty("chinese_first", static_cast<int>(first));
+    EXPECT_GE(first * 100, total * 90) << first << " of " << total << " first; others:" << others;
+}
+
+TEST_F(HaiciRankingTest, SurnameVariantLoanwordAndBoundFormReadingsComeAfterTheEverydayOne) {
+    // Each of these characters has a surname, a variant, a loanword or a bound-form reading
+    // listed before its everyday one.
+    for (const std::u16string word :
+         {u"还", u"高", u"年", u"国", u"水", u"马", u"张", u"和", u"要", u"打", u"说", u"后"}) {
+        const auto answer = Meanings(word);
+        ASSERT_GE(answer.size(), 2u) << text::ToUtf8(word);
+        const auto heading = text::ToUtf8(answer.front().PartOfSpeech);
+        const auto bracket = heading.find("] ");
+        const auto reading = bracket == std::string::npos ? heading.substr(heading.find(' ') + 1)
+                                                          : heading.substr(bracket + 2);
+        EXPECT_FALSE(std::isupper(static_cast<unsigned char>(reading.front())))
+            << heading << ": a proper name's reading first";
+        const auto sense = text::ToUtf8(answer.front().Senses.front().SenseText);
+        for (const std::string_view mark : {"surname", "variant of", "old variant of", "(loanword)",
+                                            "(bound form)", "Taiwan pr."})
+            EXPECT_FALSE(sense.starts_with(mark)) << heading << ": " << sense;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // JSON: "all" holds the entries [traditional, simplified, pinyin, meaning or meanings, variant
 // indices, classifier indices], "classifierLookup" the classifiers [traditional, simplified,
 // pinyin]. The English index is ranked here, once, with the Chinese word frequencies and the
-// English word forms (see sense_rank.h and english_forms.h), so that a look-up only reads it. The
+// English word forms (see sense_rank.h and english_forms.h), and each headword's readings and
+// meanings are put in their everyday order (reading_order.h), so that a look-up only reads. The
 // file is written beside the target and renamed into place, so a build that stops
 // half-way never leaves a half dictionary.
 
@@ -21,8 +22,10 @@
 #include <vector>
 
 #include "plugins/haici/builder/english_forms.h"
+#include "plugins/haici/builder/reading_order.h"
 #include "plugins/haici/builder/sense_rank.h"
 #include "plugins/haici/builder/word_frequencies.h"
+#include "plugins/haici/builder/wordnet_index.h"
 #include "plugins/haici/english_key.h"
 #include "plugins/haici/pinyin_marks.h"
 #include "plugins/support/sqlite_database.h"
@@ -128,6 +131,15 @@ void Build(const fs::path& package, const fs::path& frequencyList, const fs::pat
     const auto& entries = data.at("all");
     const auto& classifierLookup = data.at("classifierLookup");
 
+    std::vector<zudu::haici::SourceEntry> sources;
+    sources.reserve(entries.size());
+    for (const auto& entry : entries) {
+        sources.push_back({entry.at(0).get<std::string>(), entry.at(1).get<std::string>(),
+                           entry.at(2).get<std::string>(), Meanings(entry.at(3))});
+    }
+    const auto ordered =
+        zudu::haici::OrderReadings(sources, frequencies, zudu::haici::ReadWordNetWords(wordnet));
+
     const fs::path partial = target.string() + ".partial";
     fs::remove(partial);
     {
@@ -138,7 +150,7 @@ void Build(const fs::path& package, const fs::path& frequencyList, const fs::pat
             CREATE TABLE about (name TEXT PRIMARY KEY, value TEXT NOT NULL);
             CREATE TABLE entries (id INTEGER PRIMARY KEY, traditional TEXT NOT NULL,
                 simplified TEXT NOT NULL, pinyin TEXT NOT NULL, meanings TEXT NOT NULL,
-                classifiers TEXT NOT NULL);
+                classifiers TEXT NOT NULL, reading_rank INTEGER NOT NULL);
             CREATE TABLE english (key TEXT NOT NULL, entry_id INTEGER NOT NULL,
                 rank INTEGER NOT NULL);
             CREATE TABLE english_forms (form TEXT NOT NULL, key TEXT NOT NULL,
@@ -151,32 +163,31 @@ void Build(const fs::path& package, const fs::path& frequencyList, const fs::pat
             .Run();
         about.Bind(1, "entries").Bind(2, std::to_string(entries.size())).Run();
 
-        SqliteStatement insertEntry(database,
-                                    "INSERT INTO entries (id, traditional, simplified, pinyin, "
-                                    "meanings, classifiers) VALUES (?, ?, ?, ?, ?, ?)");
+        SqliteStatement insertEntry(
+            database,
+            "INSERT INTO entries (id, traditional, simplified, pinyin, meanings, classifiers, "
+            "reading_rank) VALUES (?, ?, ?, ?, ?, ?, ?)");
         SqliteStatement insertEnglish(database,
                                       "INSERT INTO english (key, entry_id, rank) VALUES (?, ?, ?)");
         std::unordered_set<std::string> keys;
-        std::int64_t id = 0;
-        for (const auto& entry : entries) {
-            ++id;
-            const auto meanings = Meanings(entry.at(3));
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const auto id = static_cast<std::int64_t>(i) + 1;
+            const auto& source = sources[i];
             std::string joined;
-            for (const auto& meaning : meanings)
+            for (const auto& meaning : ordered[i].Meanings)
                 joined += (joined.empty() ? "" : "\n") + meaning;
-            const auto traditional = entry.at(0).get<std::string>();
-            const auto simplified = entry.at(1).get<std::string>();
-            const auto pinyin = entry.at(2).get<std::string>();
             insertEntry.Bind(1, id)
-                .Bind(2, traditional)
-                .Bind(3, simplified)
-                .Bind(4, zudu::haici::PinyinWithToneMarks(pinyin))
+                .Bind(2, source.Traditional)
+                .Bind(3, source.Simplified)
+                .Bind(4, zudu::haici::PinyinWithToneMarks(source.Pinyin))
                 .Bind(5, joined)
-                .Bind(6, Classifiers(entry.at(5), classifierLookup))
+                .Bind(6, Classifiers(entries[i].at(5), classifierLookup))
+                .Bind(7, ordered[i].ReadingRank)
                 .Run();
             IndexEnglish(insertEnglish, id,
-                         {simplified, pinyin, UseOf(frequencies, simplified, traditional)},
-                         meanings, keys);
+                         {source.Simplified, source.Pinyin,
+                          UseOf(frequencies, source.Simplified, source.Traditional)},
+                         source.Meanings, keys);
         }
         SqliteStatement insertForm(database, "INSERT INTO english_forms (form, key) VALUES (?, ?)");
         IndexForms(insertForm, forms, keys);

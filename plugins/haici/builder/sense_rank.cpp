@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "plugins/haici/english_key.h"
+
 namespace zudu::haici {
 
 namespace {
@@ -20,13 +22,6 @@ constexpr std::int64_t kVariantOrSurname = 800;
 constexpr std::int64_t kProperName = 600;
 constexpr std::int64_t kSingleCharacter = 100;
 constexpr std::int64_t kGrammaticalWord = 300;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 bool HasRegisterMark(const std::string& meaning) {
     static constexpr std::string_view marks[] = {
@@ -50,7 +45,7 @@ std::size_t CharacterCount(std::string_view utf8) {
 }  // namespace
 
 std::int64_t SenseRank(const HeadwordFacts& headword, const GlossPlace& place) {
-    const auto meaning = Lower(place.Meaning);
+    const auto meaning = LowerCase(place.Meaning);
     auto score = std::llround(100.0 * std::log1p(static_cast<double>(headword.Use.Count)));
     if (place.PieceCount == 1)
         score += kWholeMeaning;
