@@ -1,6 +1,7 @@
 // The order of TransHaici's answers over the full dictionary, both ways. English to Chinese:
 // everyday English words and their inflected and British forms, each with the translations a
-// bilingual dictionary would put first; most must come first, nearly all among the first three.
+// bilingual dictionary would put first; most must come first, nearly all among the first three
+// (the figures are in the plug-in's README).
 // Chinese to English: everyday words and single characters, each with the meanings a bilingual
 // dictionary would open with; nearly all must be the first sense, the one a click writes.
 
@@ -50,7 +51,7 @@ const std::vector<EverydayWord>& EverydayWords() {
         {u"children", {u"孩子", u"儿童", u"小孩", u"子女", u"孩子们", u"小孩子", u"儿女"}},
         {u"book", {u"书", u"书籍", u"本", u"预订", u"订", u"书本"}},
         {u"water", {u"水"}},
-        {u"house", {u"房子", u"房屋", u"住宅", u"家", u"屋", u"众议院"}},
+        {u"house", {u"房子", u"房屋", u"住宅", u"家", u"屋"}},
         {u"car", {u"汽车", u"车", u"小汽车", u"轿车", u"车辆"}},
         {u"eat", {u"吃", u"吃饭", u"进食"}},
         {u"drink", {u"喝", u"饮料", u"饮", u"喝酒"}},
@@ -83,7 +84,7 @@ const std::vector<EverydayWord>& EverydayWords() {
         {u"buy", {u"买", u"购买", u"采购"}},
         {u"sell", {u"卖", u"出售", u"销售"}},
         {u"open", {u"开", u"打开", u"开放", u"公开", u"开启"}},
-        {u"close", {u"关", u"关闭", u"近", u"接近", u"亲密", u"关上", u"闭", u"合", u"密切"}},
+        {u"close", {u"关", u"关闭", u"近", u"接近", u"亲密", u"关上", u"闭", u"合"}},
         {u"light", {u"光", u"灯", u"轻", u"光线", u"点燃", u"亮", u"明亮", u"点", u"轻的"}},
         {u"right", {u"右", u"对", u"正确", u"权利", u"权", u"右边", u"正当"}},
         {u"left", {u"左", u"左边", u"剩下", u"剩余", u"离开", u"走了", u"左侧"}},
@@ -92,7 +93,7 @@ const std::vector<EverydayWord>& EverydayWords() {
         {u"help", {u"帮助", u"帮忙", u"救命", u"帮", u"援助"}},
         {u"play",
          {u"玩", u"玩耍", u"演奏", u"播放", u"戏剧", u"打", u"踢", u"扮演", u"剧", u"玩儿"}},
-        {u"teacher", {u"老师", u"教师", u"先生", u"导师"}},
+        {u"teacher", {u"老师", u"教师"}},
         {u"doctor", {u"医生", u"大夫", u"博士", u"医师"}},
         {u"computer", {u"电脑", u"计算机"}},
         {u"letter", {u"信", u"字母", u"信件", u"函", u"书信"}},
@@ -101,7 +102,7 @@ const std::vector<EverydayWord>& EverydayWords() {
         {u"tree", {u"树", u"树木"}},
         {u"sun", {u"太阳", u"日", u"阳光"}},
         {u"river", {u"河", u"江", u"河流", u"川"}},
-        {u"mice", {u"老鼠", u"鼠", u"小鼠", u"鼠标"}},
+        {u"mice", {u"老鼠", u"鼠", u"鼠标"}},
         {u"better", {u"更好", u"较好", u"好", u"较", u"更"}},
         {u"bought", {u"买", u"购买", u"买了"}},
         {u"cities", {u"城市"}},
@@ -116,16 +117,56 @@ const std::vector<EverydayWord>& EverydayWords() {
         {u"order",
          {u"命令", u"订单", u"顺序", u"次序", u"秩序", u"订购", u"点", u"令", u"定购", u"指令"}},
         {u"train", {u"火车", u"列车", u"训练", u"培训"}},
-        {u"watch", {u"看", u"手表", u"观看", u"表", u"注视", u"看守", u"留心", u"观察"}},
+        {u"watch", {u"看", u"手表", u"观看", u"表", u"注视", u"看守", u"观察"}},
         {u"spring", {u"春天", u"春", u"弹簧", u"泉", u"春季", u"泉水"}},
         {u"kind", {u"种类", u"善良", u"种", u"类", u"和蔼", u"仁慈", u"亲切", u"好心"}},
         {u"state",
          {u"国家", u"状态", u"州", u"陈述", u"说明", u"声明", u"状况", u"国", u"邦", u"表明"}},
         {u"centre", {u"中心", u"中央", u"中间"}},
-        {u"favourite",
-         {u"最喜欢", u"喜爱", u"最爱", u"心爱", u"喜欢", u"偏爱", u"宠儿", u"宠物", u"所爱"}},
+        {u"favourite", {u"最喜欢", u"喜爱", u"最爱", u"心爱", u"喜欢", u"偏爱", u"宠儿", u"所爱"}},
         {u"stopped", {u"停", u"停止", u"停下", u"阻止", u"停住", u"中止", u"停顿"}},
         {u"making", {u"做", u"制造", u"使", u"制作", u"作", u"造成", u"搞"}},
+        {u"set",
+         {u"设置", u"套", u"组", u"放", u"集合", u"设定", u"一套", u"安排", u"摆", u"放置",
+          u"布置"}},
+        {u"check", {u"检查", u"核对", u"支票", u"查", u"核查", u"检验", u"查看", u"查对"}},
+        {u"store", {u"商店", u"店", u"储存", u"存储", u"存", u"储藏", u"仓库", u"贮存", u"储备"}},
+        {u"court", {u"法院", u"法庭", u"宫廷", u"球场", u"庭院", u"院子"}},
+        {u"road", {u"路", u"道路", u"公路", u"马路"}},
+        {u"saw", {u"看见", u"看到", u"见到", u"锯", u"锯子", u"看"}},
+        {u"gave", {u"给", u"给予", u"提供", u"送"}},
+        {u"charge",
+         {u"收费", u"充电", u"负责", u"指控", u"控告", u"冲锋", u"费用", u"要价", u"装填", u"电荷",
+          u"主管", u"掌管", u"索价"}},
+        {u"time", {u"时间", u"次", u"时候", u"时"}},
+        {u"people", {u"人", u"人们", u"人民", u"民族"}},
+        {u"way", {u"方法", u"路", u"道路", u"方式", u"办法", u"途径"}},
+        {u"give", {u"给", u"给予", u"提供", u"送"}},
+        {u"take", {u"拿", u"取", u"带", u"拿走", u"采取", u"花", u"乘", u"需要", u"接受"}},
+        {u"make", {u"做", u"制造", u"使", u"制作", u"作", u"造成", u"搞"}},
+        {u"see", {u"看", u"看见", u"看到", u"见到"}},
+        {u"know", {u"知道", u"认识", u"了解", u"懂"}},
+        {u"find", {u"找到", u"发现", u"找", u"发觉"}},
+        {u"think", {u"想", u"认为", u"思考", u"觉得", u"以为"}},
+        {u"hand", {u"手"}},
+        {u"eye", {u"眼睛", u"眼", u"目"}},
+        {u"head", {u"头", u"头部", u"首脑", u"领导", u"首"}},
+        {u"face", {u"脸", u"面", u"面孔", u"面对", u"面部"}},
+        {u"name", {u"名字", u"名称", u"姓名", u"名", u"命名"}},
+        {u"word", {u"词", u"单词", u"字", u"话", u"词语"}},
+        {u"life", {u"生活", u"生命", u"人生", u"一生"}},
+        {u"world", {u"世界", u"天下"}},
+        {u"mother", {u"母亲", u"妈妈", u"妈", u"母"}},
+        {u"father", {u"父亲", u"爸爸", u"爸", u"父"}},
+        {u"boy", {u"男孩", u"男孩子", u"少年", u"男生", u"小伙子"}},
+        {u"girl", {u"女孩", u"女孩子", u"姑娘", u"少女", u"女生"}},
+        {u"paper", {u"纸", u"纸张", u"论文", u"报纸", u"文件"}},
+        {u"picture", {u"图片", u"照片", u"画", u"图画", u"图像", u"相片"}},
+        {u"number", {u"数字", u"号码", u"数", u"数量", u"号"}},
+        {u"hour", {u"小时", u"钟头"}},
+        {u"week", {u"星期", u"周", u"礼拜"}},
+        {u"game", {u"游戏", u"比赛", u"运动会"}},
+        {u"phone", {u"电话", u"手机"}},
     };
     return words;
 }
@@ -339,6 +380,8 @@ class HaiciRankingTest : public ::testing::Test {
 TEST_F(HaiciRankingTest, EverydayTranslationsComeFirst) {
     std::size_t first = 0;
     std::size_t amongThree = 0;
+    std::string others;
+    std::string notAmongThree;
     for (const auto& word : EverydayWords()) {
         const auto answers = Answers(word.English);
         const auto expected = [&](const std::u16string& answer) {
@@ -347,18 +390,20 @@ TEST_F(HaiciRankingTest, EverydayTranslationsComeFirst) {
         const auto three = answers.begin() + std::min<std::ptrdiff_t>(3, std::ssize(answers));
         if (!answers.empty() && expected(answers.front()))
             ++first;
+        else
+            others += " " + text::ToUtf8(word.English) + " " +
+                      (answers.empty() ? std::string("-") : text::ToUtf8(answers.front()));
         if (std::any_of(answers.begin(), three, expected))
             ++amongThree;
         else
-            ADD_FAILURE() << text::ToUtf8(word.English) << ": no expected translation among "
-                          << (answers.empty() ? std::string("no answer")
-                                              : text::ToUtf8(answers.front()) + "...");
+            notAmongThree += " " + text::ToUtf8(word.English);
     }
     const auto total = EverydayWords().size();
     RecordProperty("first", static_cast<int>(first));
     RecordProperty("among_three", static_cast<int>(amongThree));
-    EXPECT_GE(first * 100, total * 70) << first << " of " << total << " first";
-    EXPECT_GE(amongThree * 100, total * 90) << amongThree << " of " << total << " among three";
+    EXPECT_GE(first * 100, total * 85) << first << " of " << total << " first; others:" << others;
+    EXPECT_GE(amongThree * 100, total * 90)
+        << amongThree << " of " << total << " among three; others:" << notAmongThree;
 }
 
 TEST_F(HaiciRankingTest, InflectedAndBritishFormsFindTheirBaseWord) {
@@ -369,6 +414,17 @@ TEST_F(HaiciRankingTest, InflectedAndBritishFormsFindTheirBaseWord) {
         const auto answers = Answers(form);
         ASSERT_FALSE(answers.empty()) << text::ToUtf8(form);
         EXPECT_EQ(answers.front(), expected) << text::ToUtf8(form);
+    }
+}
+
+TEST_F(HaiciRankingTest, ShortPhrasesAnswerTheirHeadWord) {
+    // "to charge a fee", "to be in charge of", "electric charge", "a man; a male".
+    const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+        {u"charge", u"收费"}, {u"charge", u"负责"}, {u"charge", u"电荷"}, {u"man", u"男人"}};
+    for (const auto& [english, chinese] : cases) {
+        const auto answers = Answers(english);
+        EXPECT_NE(std::ranges::find(answers, chinese), answers.end())
+            << text::ToUtf8(english) << " lacks " << text::ToUtf8(chinese);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "plugins/haici/builder/meaning_labels.h"
+#include "plugins/haici/builder/part_of_speech.h"
 #include "plugins/haici/english_key.h"
 
 namespace zudu::haici {
@@ -22,97 +23,12 @@ constexpr std::int64_t kMarkedReading = 1'000'000;
 // The part of speech of a reading is judged by its first meanings.
 constexpr std::size_t kMeaningsTelling = 3;
 
-enum class PartOfSpeech {
-    Unknown,
-    Verb,
-    Particle,
-    Adverb,
-    Adjective,
-    Noun,
-    FunctionWord,
-    Classifier
-};
-
-// jieba's tags: v verbs, u... particles, y modal and e interjection words, d adverbs, a
-// adjectives, n nouns, t time words, s places, p prepositions, c conjunctions, r pronouns, q
-// classifiers. Names (nr, ns) and numerals tell nothing of a reading.
-PartOfSpeech PartOfSpeechOfTag(const std::string& tag) {
-    if (tag.empty())
-        return PartOfSpeech::Unknown;
-    if (tag.starts_with('v'))
-        return PartOfSpeech::Verb;
-    if (tag.starts_with('u') || tag == "y" || tag == "e")
-        return PartOfSpeech::Particle;
-    if (tag == "d" || tag == "dg")
-        return PartOfSpeech::Adverb;
-    if (tag.starts_with('a'))
-        return PartOfSpeech::Adjective;
-    if (tag == "n" || tag == "ng" || tag == "nz" || tag == "t" || tag == "s")
-        return PartOfSpeech::Noun;
-    if (tag == "p" || tag == "c" || tag == "r")
-        return PartOfSpeech::FunctionWord;
-    if (tag == "q")
-        return PartOfSpeech::Classifier;
-    return PartOfSpeech::Unknown;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The pieces of a meaning: "to close; to shut" has two.
-std::vector<std::string_view> Pieces(std::string_view meaning) {
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0; start <= meaning.size();) {
-        auto end = meaning.find(';', start);
-        if (end == std::string_view::npos)
-            end = meaning.size();
-        pieces.push_back(Trimmed(meaning.substr(start, end - start)));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-bool PieceIs(PartOfSpeech part, std::string_view piece, const WordNetWords& english) {
-    const auto lower = LowerCase(piece);
-    const bool verb = lower.starts_with("to ");
-    const bool particle =
-        lower.find("particle") != std::string::npos || lower.find("marker") != std::string::npos;
-    const auto key = EnglishKey(piece);
-    switch (part) {
-        case PartOfSpeech::Verb:
-            return verb;
-        case PartOfSpeech::Particle:
-            return particle;
-        case PartOfSpeech::Classifier:
-            return lower.starts_with("classifier");
-        case PartOfSpeech::Adverb:
-            return !verb && english.Adverbs.contains(key);
-        case PartOfSpeech::Adjective:
-            return !verb && english.Adjectives.contains(key);
-        case PartOfSpeech::Noun:
-            return !verb && english.Nouns.contains(key);
-        case PartOfSpeech::FunctionWord:  // "and", "of", "because of": not in WordNet
-            return !key.empty() && !english.Holds(key);
-        case PartOfSpeech::Unknown:
-            return false;
-    }
-    return false;
-}
-
 bool ReadingIs(PartOfSpeech part, const std::vector<std::string>& meanings,
                const WordNetWords& english) {
     const auto telling = std::min(meanings.size(), kMeaningsTelling);
-    return std::any_of(meanings.begin(), meanings.begin() + static_cast<std::ptrdiff_t>(telling),
-                       [&](const std::string& meaning) {
-                           return std::ranges::any_of(Pieces(meaning), [&](auto piece) {
-                               return PieceIs(part, piece, english);
-                           });
-                       });
+    return std::any_of(
+        meanings.begin(), meanings.begin() + static_cast<std::ptrdiff_t>(telling),
+        [&](const std::string& meaning) { return MeaningIs(part, meaning, english); });
 }
 
 std::vector<std::string_view> Characters(std::string_view utf8) {
@@ -231,7 +147,7 @@ void LeadWithTheRepeatedWord(std::vector<std::string>& meanings) {
     std::vector<std::set<std::string>> keys;
     for (const auto& meaning : meanings) {
         auto& own = keys.emplace_back();
-        for (const auto piece : Pieces(meaning)) {
+        for (const auto piece : MeaningPieces(meaning)) {
             if (auto key = EnglishKey(piece); !key.empty())
                 own.insert(std::move(key));
         }

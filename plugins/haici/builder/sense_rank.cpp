@@ -22,6 +22,7 @@ constexpr std::int64_t kVariantOrSurname = 800;
 constexpr std::int64_t kProperName = 600;
 constexpr std::int64_t kSingleCharacter = 100;
 constexpr std::int64_t kGrammaticalWord = 300;
+constexpr std::int64_t kPhraseHead = 300;
 
 bool HasRegisterMark(const std::string& meaning) {
     static constexpr std::string_view marks[] = {
@@ -47,7 +48,9 @@ std::size_t CharacterCount(std::string_view utf8) {
 std::int64_t SenseRank(const HeadwordFacts& headword, const GlossPlace& place) {
     const auto meaning = LowerCase(place.Meaning);
     auto score = std::llround(100.0 * std::log1p(static_cast<double>(headword.Use.Count)));
-    if (place.PieceCount == 1)
+    // CC-CEDICT writes the synonyms of one meaning either as meanings of their own ("store /
+    // shop") or as pieces of one ("store; shop"): the first piece leads as a whole meaning does.
+    if (place.PieceCount == 1 || place.PieceIndex == 0)
         score += kWholeMeaning;
     score -= kPerPiece * static_cast<std::int64_t>(std::min<std::size_t>(place.PieceIndex, 4));
     score -= kPerMeaning * static_cast<std::int64_t>(std::min<std::size_t>(place.MeaningIndex, 6));
@@ -68,6 +71,8 @@ std::int64_t SenseRank(const HeadwordFacts& headword, const GlossPlace& place) {
         score -= kSingleCharacter;
     if (place.MeaningIndex > 0 && headword.Use.Grammatical)
         score -= kGrammaticalWord;
+    if (place.UnderPhraseHead)
+        score -= kPhraseHead;
     return -score;
 }
 
