@@ -39,10 +39,17 @@ bool IsBoundForm(std::string_view meaning) {
 }
 
 bool IsExplanation(std::string_view meaning) {
+    // Notes in parentheses ("(after a verb) a bit") are not the meaning's own words.
     std::size_t words = 0;
+    int depth = 0;
     bool inWord = false;
     for (const char c : meaning) {
-        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (c == '(' || c == ')') {
+            depth = std::max(0, depth + (c == '(' ? 1 : -1));
+            inWord = false;
+            continue;
+        }
+        const bool blank = depth > 0 || std::isspace(static_cast<unsigned char>(c)) != 0;
         if (!blank && !inWord)
             ++words;
         inWord = !blank;

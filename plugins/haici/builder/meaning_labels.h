@@ -16,7 +16,7 @@ bool IsMarkedMeaning(std::string_view meaning);
 bool IsBoundForm(std::string_view meaning);
 
 // A long description of use ("a semantically light, transitive verb that ...") rather than a
-// translation.
+// translation: more than 15 words outside its parentheses.
 bool IsExplanation(std::string_view meaning);
 
 }  // namespace zudu::haici

@@ -37,8 +37,8 @@ struct OrderedEntry {
 // Proper names (surnames) and readings whose every meaning is marked or bound come last.
 //
 // Within an entry, marked meanings (variants, surnames, literary...) go last and explanations
-// after translations; the meaning holding the English word the entry repeats most ("report" in
-// "to inform / to report / report / speech") comes first.
+// after translations; the second meaning leads when it holds an English word the entry repeats
+// and the first none ("report" in "to inform / to report / report / speech").
 std::vector<OrderedEntry> OrderReadings(const std::vector<SourceEntry>& entries,
                                         const WordFrequencies& frequencies,
                                         const WordNetWords& english);
