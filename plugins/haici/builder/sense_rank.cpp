@@ -38,6 +38,17 @@ bool IsVariantOrSurname(const std::string& meaning) {
            meaning.find("abbr. for") != std::string::npos;
 }
 
+// "to play (a bowed instrument)" narrows the English word; "rat; mouse (CL:隻|只[zhi1])" only
+// names the word's classifiers.
+bool IsQualified(std::string_view piece) {
+    for (auto open = piece.find('('); open != std::string_view::npos;
+         open = piece.find('(', open + 1)) {
+        if (piece.substr(open + 1, 3) != "CL:")
+            return true;
+    }
+    return false;
+}
+
 std::size_t CharacterCount(std::string_view utf8) {
     return static_cast<std::size_t>(std::ranges::count_if(
         utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -58,7 +69,7 @@ std::int64_t SenseRank(const HeadwordFacts& headword, const GlossPlace& place) {
         score -= kMarked;
     if (meaning.find("(bound form)") != std::string::npos)
         score -= kBoundForm;
-    if (place.Piece.find('(') != std::string_view::npos)
+    if (IsQualified(place.Piece))
         score -= kQualifiedPiece;
     if (IsVariantOrSurname(meaning))
         score -= kVariantOrSurname;
