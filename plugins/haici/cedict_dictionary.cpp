@@ -29,9 +29,10 @@ std::vector<std::u16string> SplitLines(const std::u16string& text) {
 
 CedictDictionary::CedictDictionary(const std::filesystem::path& file)
     : database_(file, plugin::SqliteDatabase::Mode::ReadOnly),
+      // The everyday reading first, as ranked when the file was built.
       byHeadword_(database_, std::string("SELECT ") + kColumns +
                                  " FROM entries e WHERE e.simplified = ?1 OR e.traditional = ?1"
-                                 " ORDER BY e.id"),
+                                 " ORDER BY e.reading_rank, e.id"),
       // The word as written, and the base words of an inflected or British form ("took" ->
       // "take", "colours" -> "color"), whose answers rank a step lower than the word's own.
       byEnglish_(database_, std::string("SELECT ") + kColumns +

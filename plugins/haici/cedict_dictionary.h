@@ -14,6 +14,9 @@
 
 namespace zudu::haici {
 
+// English words of many meanings ("light", "to put") would fill the pane; the best come first.
+constexpr std::size_t kMostEnglishAnswers = 30;
+
 struct CedictEntry {
     std::u16string Traditional;
     std::u16string Simplified;

@@ -1,10 +1,14 @@
 #include "plugins/haici/english_key.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zudu::haici {
 
-std::string EnglishKey(std::string_view text) {
+namespace {
+
+// Lower case, without parenthesised notes, blanks collapsed.
+std::string Words(std::string_view text) {
     std::string words;
     int depth = 0;
     bool pendingBlank = false;
@@ -27,9 +31,27 @@ std::string EnglishKey(std::string_view text) {
             words += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
     }
-    if (words.rfind("to ", 0) == 0)
+    return words;
+}
+
+}  // namespace
+
+std::string EnglishKey(std::string_view text) {
+    auto words = Words(text);
+    if (words.starts_with("to "))
         words.erase(0, 3);
     return words;
+}
+
+bool IsVerbGloss(std::string_view text) {
+    return Words(text).starts_with("to ");
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
 }
 
 }  // namespace zudu::haici

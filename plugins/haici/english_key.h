@@ -12,4 +12,10 @@ namespace zudu::haici {
 // blanks collapsed. Empty when nothing is left.
 std::string EnglishKey(std::string_view text);
 
+// "to eat", "(fig.) to recharge": a verb, as CC-CEDICT writes them.
+bool IsVerbGloss(std::string_view text);
+
+// ASCII letters lower case, everything else as it is: how CC-CEDICT's labels are compared.
+std::string LowerCase(std::string_view text);
+
 }  // namespace zudu::haici

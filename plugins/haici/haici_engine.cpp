@@ -19,8 +19,6 @@ constexpr std::int32_t kChinese = 2052;
 constexpr std::int32_t kEnglish = 1033;
 // Link tags of the senses start with this key.
 constexpr std::u16string_view kSenseKey = u"haici";
-// English words of many meanings ("light", "to put") would fill the pane; the best come first.
-constexpr std::size_t kEnglishAnswerLimit = 30;
 
 std::u16string Heading(const CedictEntry& entry) {
     std::u16string heading = entry.Simplified;
@@ -78,7 +76,7 @@ class HaiciEngine : public plugin::Engine {
 
     static void EnglishToChinese(const std::u16string& query, const std::u16string& word,
                                  const plugin::Results& results) {
-        const auto entries = Dictionary().ByEnglish(word, kEnglishAnswerLimit);
+        const auto entries = Dictionary().ByEnglish(word, kMostEnglishAnswers);
         if (entries.empty())
             return;
         results.AddMeanSection(query, word, static_cast<std::int32_t>(entries.size()));

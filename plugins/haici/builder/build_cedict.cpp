@@ -4,12 +4,14 @@
 // JSON: "all" holds the entries [traditional, simplified, pinyin, meaning or meanings, variant
 // indices, classifier indices], "classifierLookup" the classifiers [traditional, simplified,
 // pinyin]. The English index is ranked here, once, with the Chinese word frequencies and the
-// English word forms (see sense_rank.h and english_forms.h), so that a look-up only reads it. The
+// English word forms (see sense_rank.h and english_forms.h), and each headword's readings and
+// meanings are put in their everyday order (reading_order.h), so that a look-up only reads. The
 // file is written beside the target and renamed into place, so a build that stops
 // half-way never leaves a half dictionary.
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,12 +19,18 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "plugins/haici/builder/english_forms.h"
+#include "plugins/haici/builder/part_of_speech.h"
+#include "plugins/haici/builder/phrase_head.h"
+#include "plugins/haici/builder/reading_order.h"
 #include "plugins/haici/builder/sense_rank.h"
 #include "plugins/haici/builder/word_frequencies.h"
+#include "plugins/haici/builder/wordnet_index.h"
+#include "plugins/haici/cedict_dictionary.h"
 #include "plugins/haici/english_key.h"
 #include "plugins/haici/pinyin_marks.h"
 #include "plugins/support/sqlite_database.h"
@@ -73,30 +81,56 @@ std::string Classifiers(const nlohmann::json& indices, const nlohmann::json& loo
     return text;
 }
 
+// The best rank of each entry under each English word it answers as a phrase's head word.
+using HeadWordAnswers =
+    std::unordered_map<std::string, std::unordered_map<std::int64_t, std::int64_t>>;
+
 // Every piece of every meaning ("to eat; to consume" gives "eat" and "consume"), with its rank
-// among the answers to that English word; the keys go into `keys`.
+// among the answers to that English word; the keys go into `keys`. The head word of a short
+// phrase ("charge" of "to charge a fee") goes into `headWords`.
 void IndexEnglish(SqliteStatement& insert, std::int64_t entryId,
                   const zudu::haici::HeadwordFacts& headword,
-                  const std::vector<std::string>& meanings, std::unordered_set<std::string>& keys) {
+                  const std::vector<std::string>& meanings, std::unordered_set<std::string>& keys,
+                  HeadWordAnswers& headWords) {
     for (std::size_t meaningIndex = 0; meaningIndex < meanings.size(); ++meaningIndex) {
         const std::string_view meaning = meanings[meaningIndex];
-        std::vector<std::string_view> pieces;
-        for (std::size_t start = 0; start <= meaning.size();) {
-            auto end = meaning.find(';', start);
-            if (end == std::string_view::npos)
-                end = meaning.size();
-            pieces.push_back(meaning.substr(start, end - start));
-            start = end + 1;
-        }
+        const auto pieces = zudu::haici::MeaningPieces(meaning);
         for (std::size_t pieceIndex = 0; pieceIndex < pieces.size(); ++pieceIndex) {
             const auto key = zudu::haici::EnglishKey(pieces[pieceIndex]);
             if (key.empty() || key.size() > 80)
                 continue;
-            const auto rank = zudu::haici::SenseRank(
-                headword, {meaning, meaningIndex, pieceIndex, pieces.size(), pieces[pieceIndex]});
-            insert.Bind(1, key).Bind(2, entryId).Bind(3, rank).Run();
+            zudu::haici::GlossPlace place{meaning, meaningIndex, pieceIndex, pieces.size(),
+                                          pieces[pieceIndex]};
+            insert.Bind(1, key)
+                .Bind(2, entryId)
+                .Bind(3, zudu::haici::SenseRank(headword, place))
+                .Run();
             keys.insert(key);
+            if (const auto head = zudu::haici::PhraseHead(pieces[pieceIndex]);
+                !head.empty() && head != key) {
+                place.UnderPhraseHead = true;
+                const auto rank = zudu::haici::SenseRank(headword, place);
+                auto [best, added] = headWords[head].try_emplace(entryId, rank);
+                if (!added)
+                    best->second = std::min(best->second, rank);
+            }
         }
+    }
+}
+
+// Only the best answers of a head word can be shown ("take" heads hundreds of phrases): the
+// rest would only slow its look-ups down.
+void IndexHeadWords(SqliteStatement& insert, const HeadWordAnswers& headWords,
+                    std::unordered_set<std::string>& keys) {
+    for (const auto& [head, answers] : headWords) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> ranked;  // rank, entry
+        for (const auto& [entryId, rank] : answers)
+            ranked.emplace_back(rank, entryId);
+        const auto kept = std::min(ranked.size(), zudu::haici::kMostEnglishAnswers);
+        std::ranges::partial_sort(ranked, ranked.begin() + static_cast<std::ptrdiff_t>(kept));
+        for (std::size_t i = 0; i < kept; ++i)
+            insert.Bind(1, head).Bind(2, ranked[i].second).Bind(3, ranked[i].first).Run();
+        keys.insert(head);
     }
 }
 
@@ -128,6 +162,15 @@ void Build(const fs::path& package, const fs::path& frequencyList, const fs::pat
     const auto& entries = data.at("all");
     const auto& classifierLookup = data.at("classifierLookup");
 
+    std::vector<zudu::haici::SourceEntry> sources;
+    sources.reserve(entries.size());
+    for (const auto& entry : entries) {
+        sources.push_back({entry.at(0).get<std::string>(), entry.at(1).get<std::string>(),
+                           entry.at(2).get<std::string>(), Meanings(entry.at(3))});
+    }
+    const auto english = zudu::haici::ReadWordNetWords(wordnet);
+    const auto ordered = zudu::haici::OrderReadings(sources, frequencies, english);
+
     const fs::path partial = target.string() + ".partial";
     fs::remove(partial);
     {
@@ -138,7 +181,7 @@ void Build(const fs::path& package, const fs::path& frequencyList, const fs::pat
             CREATE TABLE about (name TEXT PRIMARY KEY, value TEXT NOT NULL);
             CREATE TABLE entries (id INTEGER PRIMARY KEY, traditional TEXT NOT NULL,
                 simplified TEXT NOT NULL, pinyin TEXT NOT NULL, meanings TEXT NOT NULL,
-                classifiers TEXT NOT NULL);
+                classifiers TEXT NOT NULL, reading_rank INTEGER NOT NULL);
             CREATE TABLE english (key TEXT NOT NULL, entry_id INTEGER NOT NULL,
                 rank INTEGER NOT NULL);
             CREATE TABLE english_forms (form TEXT NOT NULL, key TEXT NOT NULL,
@@ -151,33 +194,34 @@ void Build(const fs::path& package, const fs::path& frequencyList, const fs::pat
             .Run();
         about.Bind(1, "entries").Bind(2, std::to_string(entries.size())).Run();
 
-        SqliteStatement insertEntry(database,
-                                    "INSERT INTO entries (id, traditional, simplified, pinyin, "
-                                    "meanings, classifiers) VALUES (?, ?, ?, ?, ?, ?)");
+        SqliteStatement insertEntry(
+            database,
+            "INSERT INTO entries (id, traditional, simplified, pinyin, meanings, classifiers, "
+            "reading_rank) VALUES (?, ?, ?, ?, ?, ?, ?)");
         SqliteStatement insertEnglish(database,
                                       "INSERT INTO english (key, entry_id, rank) VALUES (?, ?, ?)");
         std::unordered_set<std::string> keys;
-        std::int64_t id = 0;
-        for (const auto& entry : entries) {
-            ++id;
-            const auto meanings = Meanings(entry.at(3));
+        HeadWordAnswers headWords;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const auto id = static_cast<std::int64_t>(i) + 1;
+            const auto& source = sources[i];
             std::string joined;
-            for (const auto& meaning : meanings)
+            for (const auto& meaning : ordered[i].Meanings)
                 joined += (joined.empty() ? "" : "\n") + meaning;
-            const auto traditional = entry.at(0).get<std::string>();
-            const auto simplified = entry.at(1).get<std::string>();
-            const auto pinyin = entry.at(2).get<std::string>();
             insertEntry.Bind(1, id)
-                .Bind(2, traditional)
-                .Bind(3, simplified)
-                .Bind(4, zudu::haici::PinyinWithToneMarks(pinyin))
+                .Bind(2, source.Traditional)
+                .Bind(3, source.Simplified)
+                .Bind(4, zudu::haici::PinyinWithToneMarks(source.Pinyin))
                 .Bind(5, joined)
-                .Bind(6, Classifiers(entry.at(5), classifierLookup))
+                .Bind(6, Classifiers(entries[i].at(5), classifierLookup))
+                .Bind(7, ordered[i].ReadingRank)
                 .Run();
             IndexEnglish(insertEnglish, id,
-                         {simplified, pinyin, UseOf(frequencies, simplified, traditional)},
-                         meanings, keys);
+                         {source.Simplified, source.Pinyin,
+                          UseOf(frequencies, source.Simplified, source.Traditional)},
+                         source.Meanings, keys, headWords);
         }
+        IndexHeadWords(insertEnglish, headWords, keys);
         SqliteStatement insertForm(database, "INSERT INTO english_forms (form, key) VALUES (?, ?)");
         IndexForms(insertForm, forms, keys);
         database.Execute(R"(

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/haici/builder/wordnet_index.h"
+
 namespace zudu::haici {
 
 namespace {
@@ -42,16 +44,12 @@ std::ifstream Open(const fs::path& file) {
     return in;
 }
 
+// The single words of an index file: the inflection rules apply to words, not phrases.
 Lemmas ReadIndex(const fs::path& file) {
-    auto in = Open(file);
     Lemmas lemmas;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.starts_with(' '))  // the licence at the top
-            continue;
-        auto word = line.substr(0, line.find(' '));
-        if (IsSingleWord(word))
-            lemmas.insert(std::move(word));
+    for (const auto& lemma : ReadWordNetIndex(file)) {
+        if (lemma.find(' ') == std::string::npos)
+            lemmas.insert(lemma);
     }
     return lemmas;
 }

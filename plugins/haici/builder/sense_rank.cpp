@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "plugins/haici/english_key.h"
+
 namespace zudu::haici {
 
 namespace {
@@ -20,13 +22,7 @@ constexpr std::int64_t kVariantOrSurname = 800;
 constexpr std::int64_t kProperName = 600;
 constexpr std::int64_t kSingleCharacter = 100;
 constexpr std::int64_t kGrammaticalWord = 300;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
+constexpr std::int64_t kPhraseHead = 300;
 
 bool HasRegisterMark(const std::string& meaning) {
     static constexpr std::string_view marks[] = {
@@ -42,6 +38,17 @@ bool IsVariantOrSurname(const std::string& meaning) {
            meaning.find("abbr. for") != std::string::npos;
 }
 
+// "to play (a bowed instrument)" narrows the English word; "rat; mouse (CL:隻|只[zhi1])" only
+// names the word's classifiers.
+bool IsQualified(std::string_view piece) {
+    for (auto open = piece.find('('); open != std::string_view::npos;
+         open = piece.find('(', open + 1)) {
+        if (piece.substr(open + 1, 3) != "CL:")
+            return true;
+    }
+    return false;
+}
+
 std::size_t CharacterCount(std::string_view utf8) {
     return static_cast<std::size_t>(std::ranges::count_if(
         utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -50,9 +57,11 @@ std::size_t CharacterCount(std::string_view utf8) {
 }  // namespace
 
 std::int64_t SenseRank(const HeadwordFacts& headword, const GlossPlace& place) {
-    const auto meaning = Lower(place.Meaning);
+    const auto meaning = LowerCase(place.Meaning);
     auto score = std::llround(100.0 * std::log1p(static_cast<double>(headword.Use.Count)));
-    if (place.PieceCount == 1)
+    // CC-CEDICT writes the synonyms of one meaning either as meanings of their own ("store /
+    // shop") or as pieces of one ("store; shop"): the first piece leads as a whole meaning does.
+    if (place.PieceCount == 1 || place.PieceIndex == 0)
         score += kWholeMeaning;
     score -= kPerPiece * static_cast<std::int64_t>(std::min<std::size_t>(place.PieceIndex, 4));
     score -= kPerMeaning * static_cast<std::int64_t>(std::min<std::size_t>(place.MeaningIndex, 6));
@@ -60,7 +69,7 @@ std::int64_t SenseRank(const HeadwordFacts& headword, const GlossPlace& place) {
         score -= kMarked;
     if (meaning.find("(bound form)") != std::string::npos)
         score -= kBoundForm;
-    if (place.Piece.find('(') != std::string_view::npos)
+    if (IsQualified(place.Piece))
         score -= kQualifiedPiece;
     if (IsVariantOrSurname(meaning))
         score -= kVariantOrSurname;
@@ -73,6 +82,8 @@ std::int64_t SenseRank(const HeadwordFacts& headword, const GlossPlace& place) {
         score -= kSingleCharacter;
     if (place.MeaningIndex > 0 && headword.Use.Grammatical)
         score -= kGrammaticalWord;
+    if (place.UnderPhraseHead)
+        score -= kPhraseHead;
     return -score;
 }
 

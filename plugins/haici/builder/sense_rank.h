@@ -19,6 +19,8 @@ struct GlossPlace {
     std::size_t PieceIndex = 0;
     std::size_t PieceCount = 1;
     std::string_view Piece;
+    // Indexed under the head word of the piece ("charge" for "to charge a fee"), not the piece.
+    bool UnderPhraseHead = false;
 };
 
 struct HeadwordFacts {
@@ -27,8 +29,9 @@ struct HeadwordFacts {
     WordUse Use;
 };
 
-// Lower ranks come first. Frequent words, whole-meaning matches and main meanings rise; marked
-// ones (literary, archaic, dialect, variants, surnames, names, bound forms) sink.
+// Lower ranks come first. Frequent words, whole-meaning and first-piece matches and main meanings
+// rise; marked ones (literary, archaic, dialect, variants, surnames, names, bound forms) and
+// matches of a phrase's head word sink.
 std::int64_t SenseRank(const HeadwordFacts& headword, const GlossPlace& place);
 
 }  // namespace zudu::haici

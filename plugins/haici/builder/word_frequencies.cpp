@@ -34,7 +34,7 @@ WordFrequencies ReadWordFrequencies(const std::filesystem::path& file) {
         fields >> tag;
         auto& use = frequencies[word];
         if (count >= use.Count)
-            use = WordUse{count, IsGrammaticalTag(tag)};
+            use = WordUse{count, IsGrammaticalTag(tag), tag};
     }
     return frequencies;
 }

@@ -16,6 +16,8 @@ struct WordUse {
     // Mostly written as a grammatical word (preposition, adverb, pronoun, particle...): its count
     // says little about its other meanings ("于" is "at" far more often than "to take").
     bool Grammatical = false;
+    // jieba's part-of-speech tag ("v", "n", "d", "uj"...), empty when the list gives none.
+    std::string Tag;
 };
 
 using WordFrequencies = std::unordered_map<std::string, WordUse>;
