@@ -7,7 +7,9 @@ set -uo pipefail
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -maxclients 512" \
+# -noreset: an X server resets when its last client leaves and refuses connections meanwhile, so
+# a test that starts in the gap between two others would fail to reach it.
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -maxclients 512 -noreset" \
   ctest --output-on-failure --repeat until-pass:2 "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 

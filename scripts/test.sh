@@ -7,7 +7,6 @@ build="${ZUDU_BUILD_DIR:-$root/build}"
 bash "$root/scripts/install-packages.sh"
 bash "$root/scripts/build.sh" -DZUDU_BUILD_TESTS=ON
 cd "$build"
-# The window tests share one X server; on a loaded machine a test now and then fails to reach
-# it, so a failed test gets one more try (a test that fails twice fails the run); the run ends
-# with the list of tests that needed it.
+# The window tests share one X server. A failed test gets one more try (a test that fails twice
+# fails the run); the run ends with the list of tests that needed it, each a fault to mend.
 bash "$root/scripts/run-ctest.sh" --parallel "$(nproc)" --timeout 600
