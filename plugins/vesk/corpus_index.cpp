@@ -414,9 +414,13 @@ std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
             if (!holds && (longer - shorter) * 100 > longer * (100 - std::max(0, minimumRate)))
                 continue;
             comparedPairs += segment.size() * folded.size();
-            match.Rate = MatchRate(folded, segment);
-            if (match.Rate >= minimumRate || holds)
-                matches.push_back(std::move(match));
+            // A segment that holds the query is shown whatever its rate.
+            const auto rate = holds ? std::optional<int>(MatchRate(folded, segment))
+                                    : MatchRateOfAtLeast(folded, segment, minimumRate);
+            if (!rate)
+                continue;
+            match.Rate = *rate;
+            matches.push_back(std::move(match));
         }
         pair.Reset();
     }

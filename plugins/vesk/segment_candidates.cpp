@@ -74,6 +74,13 @@ std::vector<QueryTrigram> Trigrams(const std::vector<std::u16string>& points) {
     return spread;
 }
 
+std::size_t Units(const std::vector<std::u16string>& points) {
+    std::size_t units = 0;
+    for (const auto& point : points)
+        units += point.size();
+    return units;
+}
+
 std::string Phrase(const std::u16string& text) {
     std::string quoted = "\"";
     for (char c : text::ToUtf8(text))
@@ -139,6 +146,7 @@ class TrigramSearch {
                          "SELECT rowid FROM variants_fts WHERE variants_fts MATCH ?1"
                          " ORDER BY rowid DESC LIMIT ?2"),
           largestId_(std::max<std::int64_t>(1, LargestSegmentId(database))),
+          queryUnits_(Units(points)),
           trigrams_(Trigrams(points)),
           pool_(database, srcLang) {}
 
@@ -232,11 +240,14 @@ class TrigramSearch {
     }
 
     // The gathered segments, ranked by all the query's trigrams they hold, rare and common;
-    // `first` before the others.
+    // `first` before the others. Of segments that hold the same (in a long text of common words
+    // every segment may hold every trigram), the one nearer the query's length first: it may be
+    // closer, and the others' match rates are bounded by the difference.
     std::vector<std::int64_t> Ranked(const std::set<std::int64_t>& first) const {
         struct Scored {
             bool First;
             double Score;
+            std::size_t LengthDifference;
             std::int64_t Id;
         };
         std::vector<Scored> scored;
@@ -246,12 +257,19 @@ class TrigramSearch {
             for (const auto& trigram : trigrams_)
                 if (segment.find(trigram.Text) != std::u16string::npos)
                     score += trigram.Weight;
-            scored.push_back({first.count(id) > 0, score, id});
+            const auto lengthDifference = segment.size() > queryUnits_
+                                              ? segment.size() - queryUnits_
+                                              : queryUnits_ - segment.size();
+            scored.push_back({first.count(id) > 0, score, lengthDifference, id});
         }
         std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
             if (a.First != b.First)
                 return a.First;
-            return a.Score != b.Score ? a.Score > b.Score : a.Id < b.Id;
+            if (a.Score != b.Score)
+                return a.Score > b.Score;
+            return a.LengthDifference != b.LengthDifference
+                       ? a.LengthDifference < b.LengthDifference
+                       : a.Id < b.Id;
         });
         std::vector<std::int64_t> chosen;
         chosen.reserve(std::min(scored.size(), kCandidates + first.size()));
@@ -297,6 +315,7 @@ class TrigramSearch {
     SqliteStatement match_;
     SqliteStatement matchFromLast_;
     std::int64_t largestId_;
+    std::size_t queryUnits_;
     std::vector<QueryTrigram> trigrams_;
     std::unordered_map<std::int64_t, double> listedScore_;
     std::vector<const QueryTrigram*> shared_;
