@@ -14,6 +14,7 @@
 #include "platform/text/utf8.h"
 #include "plugins/support/plugin_folder.h"
 #include "plugins/vesk/match_rate.h"
+#include "plugins/vesk/segment_candidates.h"
 #include "plugins/vesk/tbx_reader.h"
 #include "plugins/vesk/text_fold.h"
 #include "plugins/vesk/tmx_reader.h"
@@ -29,15 +30,6 @@ namespace {
 // Raised whenever the tables below change; an index of another version is rebuilt.
 constexpr int kSchemaVersion = 2;
 
-// Candidate segments are those that hold one of the query's pieces whole; a piece found in more
-// segments than kPieceLimit says too little to count. The candidates that hold the most pieces
-// are compared with the query in full.
-constexpr std::size_t kPieces = 6;
-constexpr std::size_t kPieceLimit = 300;
-constexpr std::size_t kCandidates = 300;
-// A piece of a long query is looked for by its first characters only: they say as much about a
-// segment, and a phrase of hundreds of trigrams would cost the index dearly.
-constexpr std::size_t kPieceLength = 32;
 // The match rate costs the product of the two lengths: candidates are compared best-ranked
 // first until this many character pairs have been compared, so that a query of thousands of
 // characters against long segments ends in a fraction of a second; sentences of ordinary length
@@ -64,42 +56,6 @@ bool IsCorpusFile(const fs::path& path) {
 
 std::string TermKey(std::u16string_view text) {
     return text::ToUtf8(Folded(text));
-}
-
-// The code points of a text, each as its UTF-16 units.
-std::vector<std::u16string> CodePoints(const std::u16string& text) {
-    std::vector<std::u16string> points;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF;
-        points.push_back(text.substr(i, pair ? 2 : 1));
-        if (pair)
-            ++i;
-    }
-    return points;
-}
-
-// The query cut into about kPieces pieces of at least three code points (the shortest text the
-// trigram index can find), in UTF-8.
-std::vector<std::string> Pieces(const std::u16string& folded) {
-    const auto points = CodePoints(folded);
-    const std::size_t size = std::max<std::size_t>(3, (points.size() + kPieces - 1) / kPieces);
-    std::vector<std::string> pieces;
-    for (std::size_t start = 0; start < points.size(); start += size) {
-        const std::size_t from = std::min(start, points.size() - 3);
-        std::u16string piece;
-        for (std::size_t i = from; i < std::min({points.size(), start + size, from + kPieceLength});
-             ++i)
-            piece += points[i];
-        pieces.push_back(text::ToUtf8(piece));
-    }
-    return pieces;
-}
-
-std::string Phrase(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 // The start and end of every word of the query: runs of letters and digits, and each CJK
@@ -428,60 +384,6 @@ void CorpusIndex::IndexFile(const fs::path& file, const std::string& name, std::
     }
 }
 
-std::vector<std::int64_t> CorpusIndex::Candidates(const std::u16string& folded, bool concordance) {
-    const auto points = CodePoints(folded).size();
-    std::vector<std::int64_t> chosen;
-    if (points < 3) {
-        // Too short for the trigram index (one or two characters): segments that hold it.
-        SqliteStatement holding(database_,
-                                "SELECT id FROM variants WHERE holds_folded(text, ?1) LIMIT ?2");
-        holding.Bind(1, text::ToUtf8(folded)).Bind(2, static_cast<std::int64_t>(kCandidates));
-        while (holding.Step())
-            chosen.push_back(holding.Integer(0));
-        return chosen;
-    }
-    SqliteStatement match(database_,
-                          "SELECT rowid FROM variants_fts WHERE variants_fts MATCH ?1 LIMIT ?2");
-    std::map<std::int64_t, std::size_t> score;
-    // Segments that hold the whole query first (a phrase of many common trigrams is slow to
-    // find, so only for short texts; a long text found whole holds every piece anyway), then
-    // those holding the most pieces.
-    const auto pieces = Pieces(folded);
-    if (concordance) {
-        match.Bind(1, Phrase(text::ToUtf8(folded))).Bind(2, static_cast<std::int64_t>(kCandidates));
-        while (match.Step())
-            score[match.Integer(0)] = pieces.size() + 1;
-        match.Reset();
-    }
-    for (const auto& piece : pieces) {
-        std::vector<std::int64_t> found;
-        match.Bind(1, Phrase(piece)).Bind(2, static_cast<std::int64_t>(kPieceLimit + 1));
-        while (match.Step())
-            found.push_back(match.Integer(0));
-        match.Reset();
-        if (found.size() <= kPieceLimit)
-            for (auto rowid : found)
-                ++score[rowid];
-    }
-    if (score.empty()) {
-        // Every piece is common: the segments that hold them all.
-        std::string all;
-        for (const auto& piece : pieces)
-            all += (all.empty() ? "" : " AND ") + Phrase(piece);
-        match.Bind(1, all).Bind(2, static_cast<std::int64_t>(kCandidates));
-        while (match.Step())
-            score[match.Integer(0)] = 1;
-    }
-    std::vector<std::pair<std::size_t, std::int64_t>> ranked;
-    ranked.reserve(score.size());
-    for (const auto& [rowid, count] : score)
-        ranked.emplace_back(count, rowid);
-    std::sort(ranked.begin(), ranked.end(), std::greater<>());
-    for (std::size_t i = 0; i < ranked.size() && i < kCandidates; ++i)
-        chosen.push_back(ranked[i].second);
-    return chosen;
-}
-
 std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
                                                   const std::string& srcLang,
                                                   const std::string& tarLang, std::size_t limit,
@@ -496,7 +398,7 @@ std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
                          " ORDER BY t.id");
     std::vector<SentenceMatch> matches;
     std::size_t comparedPairs = 0;
-    for (const auto candidate : Candidates(folded, concordance)) {
+    for (const auto candidate : SegmentCandidates(database_, folded, srcLang, concordance)) {
         if (comparedPairs >= kComparedPairs)
             break;
         pair.Bind(1, candidate).Bind(2, srcLang).Bind(3, tarLang);
@@ -512,9 +414,13 @@ std::vector<SentenceMatch> CorpusIndex::Sentences(const std::u16string& query,
             if (!holds && (longer - shorter) * 100 > longer * (100 - std::max(0, minimumRate)))
                 continue;
             comparedPairs += segment.size() * folded.size();
-            match.Rate = MatchRate(folded, segment);
-            if (match.Rate >= minimumRate || holds)
-                matches.push_back(std::move(match));
+            // A segment that holds the query is shown whatever its rate.
+            const auto rate = holds ? std::optional<int>(MatchRate(folded, segment))
+                                    : MatchRateOfAtLeast(folded, segment, minimumRate);
+            if (!rate)
+                continue;
+            match.Rate = *rate;
+            matches.push_back(std::move(match));
         }
         pair.Reset();
     }

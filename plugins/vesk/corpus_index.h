@@ -107,9 +107,6 @@ class CorpusIndex {
     void IndexFile(const std::filesystem::path& file, const std::string& name, std::int64_t size,
                    std::int64_t modified, TextIndexing indexing, const std::atomic<bool>* stop);
     void ForgetFile(std::int64_t fileId, TextIndexing indexing);
-    // The segments most like the folded query, best first (any language); with `concordance`
-    // those that hold it whole come first.
-    std::vector<std::int64_t> Candidates(const std::u16string& folded, bool concordance);
     std::unique_ptr<plugin::SqliteStatement> TermsByKeyStatement();
     std::vector<TermMatch> TermsByKey(plugin::SqliteStatement& select, std::u16string_view key,
                                       const std::string& srcLang, const std::string& tarLang);

@@ -18,6 +18,7 @@
 #include "plugins/support/plugin_folder.h"
 #include "plugins/vesk/corpus_index.h"
 #include "plugins/vesk/corpus_language.h"
+#include "plugins/vesk/corpus_location.h"
 #include "plugins/vesk/index_updater.h"
 
 namespace zudu::vesk {
@@ -43,7 +44,7 @@ class VeskEngine : public plugin::Engine {
         const plugin::EngineSettings settings(u"Vesk");
         if (text::TrimWhiteAndControl(request.Text).empty())
             return;
-        auto index = OpenIndex(settings);
+        auto index = OpenIndex();
         const auto src = CorpusLanguageOfLcid(request.SrcLcid);
         const auto tar = CorpusLanguageOfLcid(request.TarLcid);
         const auto limit = static_cast<std::size_t>(std::max(1, settings.Integer(u"maxhits", 10)));
@@ -76,10 +77,9 @@ class VeskEngine : public plugin::Engine {
     }
 
     void LookUp(const plugin::Request& request, const plugin::Results& results) override {
-        const plugin::EngineSettings settings(u"Vesk");
         if (text::TrimWhiteAndControl(request.Text).empty())
             return;
-        auto index = OpenIndex(settings);
+        auto index = OpenIndex();
         const auto terms = index->TermsEqual(text::TrimWhiteAndControl(request.Text),
                                              CorpusLanguageOfLcid(request.SrcLcid),
                                              CorpusLanguageOfLcid(request.TarLcid));
@@ -104,10 +104,10 @@ class VeskEngine : public plugin::Engine {
   private:
     // Objects of several threads (a look-up and the full-text walk) open the index at once and
     // search side by side; one updater of the library's brings it up to date.
-    static std::unique_ptr<CorpusIndex> OpenIndex(const plugin::EngineSettings& settings) {
+    static std::unique_ptr<CorpusIndex> OpenIndex() {
         static IndexUpdater updater;
-        return updater.Open(settings.Path(u"index", u"vesk-corpus.sqlite"),
-                            settings.Path(u"folder", u"corpus"));
+        const auto location = CorpusLocationIn(plugin::PluginFolder());
+        return updater.Open(location.IndexFile, location.Folder);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/utf8.h"
 #include "plugins/vesk/corpus_language.h"
 #include "plugins/vesk/match_rate.h"
 #include "plugins/vesk/tbx_reader.h"
@@ -155,6 +156,38 @@ TEST(MatchRateTest, ShareOfCharactersThatStay) {
     EXPECT_EQ(MatchRate(u"打开文档", u"打开文件"), 75);
     EXPECT_EQ(MatchRate(u"abc", u""), 0);
     EXPECT_EQ(ReadableDate("20020312T163530Z"), "2002-03-12 16:35:30");
+}
+
+// The rate with a lowest rate to reach is the full rate whenever that reaches it, and nothing
+// otherwise: texts of every length relation, edits at both ends, and rates at the boundary.
+TEST(MatchRateTest, RateOfAtLeastAgreesWithTheFullRate) {
+    const std::u16string base = u"turn off the power before you open the cover (item 123).";
+    const std::vector<std::u16string> others{
+        base,
+        u"turn off the power before you open the cover (item 124).",
+        u"turn off the power before you open the cover.",
+        u"urn off the power before you open the cover (item 123)",
+        u"the power before you open the lid",
+        u"open the cover",
+        u"x",
+        u"",
+        u"打开文档前请关闭电源（第123项）。",
+        base + base,
+    };
+    for (const auto& other : others)
+        for (const auto& [a, b] : {std::pair{base, other}, std::pair{other, base}})
+            for (int lowest = -5; lowest <= 101; ++lowest) {
+                const int full = MatchRate(a, b);
+                const auto bounded = MatchRateOfAtLeast(a, b, lowest);
+                SCOPED_TRACE(::testing::Message() << text::ToUtf8(a) << " / " << text::ToUtf8(b)
+                                                  << " at least " << lowest);
+                if (full >= lowest) {
+                    ASSERT_TRUE(bounded.has_value());
+                    EXPECT_EQ(*bounded, full);
+                } else {
+                    EXPECT_FALSE(bounded.has_value());
+                }
+            }
 }
 
 }  // namespace

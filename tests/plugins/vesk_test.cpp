@@ -360,6 +360,58 @@ TEST_F(VeskTest, LargeGeneratedMemoryFindsItsSegments) {
     EXPECT_EQ(reverse[0].TarSentence, u"Maintenance step 777 checks pump 1 before the shift.");
 }
 
+struct AlikeMemoryCase {
+    testing::NumberedMemory memory;
+    std::u16string query;
+    std::vector<int> bestNumbers;  // the numbers of the best hits, in any order
+    std::u16string bestRate;
+    std::u16string nextRate;  // the rate of the hits after them
+};
+
+// Every segment shares most of its text with the others and with the query. The segments
+// closest to the query still win, best first, whether the query's own number is in the memory
+// or not, and when it has none.
+TEST_F(VeskTest, ClosestOfManyAlikeSegmentsWinBestFirst) {
+    const testing::NumberedMemory items{"Turn off the power before you open the cover (item #).",
+                                        400, 0, 1, 3};
+    const testing::NumberedMemory references{
+        "I received the parcel you sent this morning (ref. #).", 3000, 1000003, 10, 7};
+    const std::vector<AlikeMemoryCase> cases{
+        // One digit from four items (x99), two from many more.
+        {items,
+         u"Turn off the power before you open the cover (item 999).",
+         {99, 199, 299, 399},
+         u"98%",
+         u"96%"},
+        // No number at all: every item is as close as the others.
+        {items, u"Turn off the power before you open the cover.", {}, u"80%", u"80%"},
+        // One digit from a single reference of thousands, two from some more.
+        {references,
+         u"I received the parcel you sent this morning (ref. 1012347).",
+         {1012343},
+         u"98%",
+         u"96%"},
+    };
+    for (const auto& memoryCase : cases) {
+        SCOPED_TRACE(text::ToUtf8(memoryCase.query));
+        testing::ResetLookupState();
+        testing::PluginProgramFolder folder;
+        memoryCase.memory.WriteTo(folder.CorpusFolder() / "alike.tmx");
+
+        const auto hits = CorpusHits(memoryCase.query, kEnglish, kChinese);
+        EXPECT_EQ(hits.size(), 10u);
+        Texts best;
+        for (const int number : memoryCase.bestNumbers)
+            best.push_back(text::FromUtf8(memoryCase.memory.Segment(number)));
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            SCOPED_TRACE(text::ToUtf8(hits[i].SrcSentence));
+            EXPECT_EQ(Holds(best, hits[i].SrcSentence), i < best.size());
+            EXPECT_EQ(hits[i].MatchRate,
+                      i < best.size() || best.empty() ? memoryCase.bestRate : memoryCase.nextRate);
+        }
+    }
+}
+
 TEST_F(VeskTest, EngineObjectsInSeveralThreadsShareOneIndex) {
     folder_.InstallSampleCorpus();
     std::u16string name = u"TransVesk";

@@ -5,7 +5,9 @@
 //                   [--label <label>] <query>
 //
 // Without --folder the program folder is the usual one (ZUDU_PROGRAM_DIR, else this program's
-// folder). The Yahoo step reads its page as the main window does, within the same "Timeout".
+// folder). The Yahoo step reads its page as the main window does, within the same "Timeout". A
+// corpus index that its folder has moved on from is brought up to date before the look-up (see
+// corpus_refresh.h).
 
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +20,8 @@
 #include "lookup/web_result.h"
 #include "platform/text/code_page.h"
 #include "platform/text/utf8.h"
+#include "platform/win/program_folder.h"
+#include "tests/lookup/tools/corpus_refresh.h"
 #include "tests/lookup/tools/lookup_printer.h"
 
 namespace {
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
     if (!haveQuery)
         return Usage();
 
+    tools::BringCorpusIndexUpToDate(win::ProgramFolder());
     std::int32_t src = 1033, tar = 2052;
     GetLanguagePairLcids(direction, src, tar);
     BeginResultGeneration();

@@ -4,13 +4,16 @@
 //   - TransVesk: indexing a memory of 200,000 units (both languages searched, so 400,000
 //     segments), and one corpus search over it; a query of 5,000 characters against 300 segments
 //     as long; indexing a termbase whose one language section holds 25,000 or 50,000 terms;
-//     indexing the large memory again once it has changed, and a look-up meanwhile.
+//     indexing the large memory again once it has changed, and a look-up meanwhile; look-ups
+//     in memories of 400 and 100,000 numbered items and of 200,000 references, alike but for
+//     their numbers.
 // Run by hand: build/benchmarks/offline_engines_benchmark
 // [--memory-units=N] (another size of the memory; the tests' smoke run takes a small one).
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +202,74 @@ void BM_VeskSearchLargeMemory(benchmark::State& state) {
         static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_VeskSearchLargeMemory)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Look-ups in a memory of alike segments, each timed: the 95th percentile of their times, and
+// the rate of the best hit. A query without a hit fails the run.
+void TimeAlikeQueries(benchmark::State& state, const ZuduEngineClass* engineClass,
+                      const std::vector<std::u16string>& queries) {
+    std::vector<double> milliseconds;
+    std::size_t hits = 0;
+    double bestRate = 100;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& query = queries[i++ % queries.size()];
+        const auto start = std::chrono::steady_clock::now();
+        const auto answer = Translate(engineClass, query, kEnglish, kChinese);
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (answer.empty()) {
+            state.SkipWithError(("no hit for " + text::ToUtf8(query)).c_str());
+            return;
+        }
+        hits += answer.size();
+        bestRate = std::min(bestRate, std::stod(text::ToUtf8(answer[0].MatchRate)));
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["p95 ms"] = milliseconds[milliseconds.size() * 95 / 100];
+    state.counters["hits per query"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["lowest best rate"] = bestRate;
+}
+
+// Arg: the units of a memory of numbered items (at most --memory-units). The queries are one
+// digit from an item, and without a number (equally close to every item).
+void BM_VeskAlikeItems(benchmark::State& state) {
+    testing::PluginProgramFolder folder;
+    const int units = std::min(static_cast<int>(state.range(0)), largeMemoryUnits);
+    const int digits = static_cast<int>(std::to_string(units - 1).size());
+    const testing::NumberedMemory items{"Turn off the power before you open the cover (item #).",
+                                        units, 0, 1, digits};
+    items.WriteTo(folder.CorpusFolder() / "items.tmx");
+    const auto* engineClass = LoadClass(folder.File("TransVesk.so"));
+    Translate(engineClass, u"pump", kEnglish, kChinese);  // the index is made once
+    // Numbers of one more digit, starting with 1: each is one digit from an item.
+    auto oneMore = items;
+    oneMore.pattern = "Turn off the power before you open the cover (item 1#).";
+    std::vector<std::u16string> queries{u"Turn off the power before you open the cover."};
+    for (const int item : {units - 1, units / 3, units / 7, 0})
+        queries.push_back(text::FromUtf8(oneMore.Segment(item)));
+    TimeAlikeQueries(state, engineClass, queries);
+    state.SetLabel(std::to_string(units) + " units");
+}
+BENCHMARK(BM_VeskAlikeItems)->Arg(400)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// References of seven digits that end in 3 (--memory-units of them, 200,000 for a full run):
+// each query is one digit from a single reference.
+void BM_VeskAlikeReferences(benchmark::State& state) {
+    testing::PluginProgramFolder folder;
+    const testing::NumberedMemory references{
+        "I received the parcel you sent this morning (ref. #).", largeMemoryUnits, 3, 10, 7};
+    references.WriteTo(folder.CorpusFolder() / "references.tmx");
+    const auto* engineClass = LoadClass(folder.File("TransVesk.so"));
+    Translate(engineClass, u"pump", kEnglish, kChinese);  // the index is made once
+    std::vector<std::u16string> queries;
+    for (const int unit : {largeMemoryUnits - 1, largeMemoryUnits / 3, largeMemoryUnits / 7, 0})
+        queries.push_back(text::FromUtf8(references.Segment(3 + unit * 10 + 4)));  // 7, not 3
+    TimeAlikeQueries(state, engineClass, queries);
+    state.SetLabel(std::to_string(largeMemoryUnits) + " units");
+}
+BENCHMARK(BM_VeskAlikeReferences)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // Sentences of `words` words drawn from a small vocabulary by a fixed rule, each its own.
 std::string LongSentence(int number, int words) {

@@ -49,4 +49,21 @@ void WriteEnglishChineseTmx(const std::filesystem::path& file,
         out << static_cast<char>(unit & 0xFF) << static_cast<char>(unit >> 8);
 }
 
+std::string NumberedMemory::Segment(int number) const {
+    auto written = std::to_string(number);
+    if (written.size() < static_cast<std::size_t>(digits))
+        written.insert(0, static_cast<std::size_t>(digits) - written.size(), '0');
+    const auto mark = pattern.find('#');
+    return pattern.substr(0, mark) + written + pattern.substr(mark + 1);
+}
+
+void NumberedMemory::WriteTo(const std::filesystem::path& file) const {
+    std::vector<std::pair<std::string, std::string>> segments;
+    segments.reserve(static_cast<std::size_t>(units));
+    for (int i = 0; i < units; ++i)
+        segments.emplace_back(Segment(first + i * step),
+                              "第" + std::to_string(first + i * step) + "项。");
+    WriteEnglishChineseTmx(file, segments);
+}
+
 }  // namespace zudu::testing
