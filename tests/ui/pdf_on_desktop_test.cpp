@@ -1,11 +1,18 @@
 // A PDF document on a desktop with a window manager, as a translator reads one: a drag over the
-// text in the embedded viewer starts a look-up, and a PDF opened over another is shown.
+// text in the embedded viewer starts a look-up, a PDF opened over another is shown, and the open
+// dialog leaves nothing of itself over the document.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <fstream>
@@ -21,6 +28,7 @@
 
 // Xlib's macros (Bool, Status) clash with Qt's headers, so it comes last.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include "tests/capture/support/x_test_peers.h"
 
@@ -162,6 +170,57 @@ TEST_F(PdfOnDesktopTest, ADragOverTheTextInTheViewerStartsALookUp) {
                QApplication::focusWidget() == window.Me_Src;
     }));
     EXPECT_EQ(win::ForegroundWindow(), static_cast<win::WindowHandle>(window.winId()));
+}
+
+TEST_F(PdfOnDesktopTest, TheCompletionListGoesWithTheOpenDialog) {
+    TFrmMain& window = Window();
+    const fs::path pdf = MakePdf("typed.pdf", {"A typed path"});
+    // The user types the path into the dialog's name box on the keyboard, the completion list
+    // opening under it, and presses Enter.
+    bool listShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* nameBox = dialog != nullptr
+                            ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                            : nullptr;
+        if (nameBox == nullptr || nameBox->completer() == nullptr ||
+            !QTest::qWaitForWindowActive(dialog)) {
+            ADD_FAILURE() << "no open dialog in front with a name box and its completion";
+            if (dialog != nullptr)
+                dialog->reject();
+            return;
+        }
+        KeyboardHand keyboard;
+        keyboard.Type(pdf.string());
+        const QString typed = QString::fromStdString(pdf.filename().string());
+        listShown = QTest::qWaitFor([&] {
+            return nameBox->text().endsWith(typed) && nameBox->completer()->popup()->isVisible();
+        });
+        // A path the dialog does not find makes it say so in a box of its own, which would hold
+        // the test: the box is answered and the failure told.
+        QTimer boxWatch;
+        QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the dialog said: " << box->text().toStdString() << " for "
+                              << nameBox->text().toStdString();
+                box->reject();
+            }
+        });
+        boxWatch.start(100);
+        keyboard.Tap(XK_Return);
+        if (!QTest::qWaitFor([&] { return !dialog->isVisible(); })) {
+            ADD_FAILURE() << "Enter did not open the typed path " << nameBox->text().toStdString();
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(window.btn_OpenFile, Qt::LeftButton);
+    EXPECT_TRUE(listShown) << "the completion list never opened";
+    ExpectViewerShown("the typed PDF");
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(widget->isVisible() && widget->windowType() == Qt::Popup)
+            << widget->metaObject()->className() << " stays over the document";
+    }
+    SaveScreenshot("main_window_pdf_after_typed_path");
 }
 
 }  // namespace
