@@ -8,6 +8,7 @@
 
 #include "platform/win/pdf_viewer_name.h"
 #include "viewer/command_line.h"
+#include "viewer/focus_when_embedded.h"
 #include "viewer/viewer_window.h"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     // Qt takes the class of its windows' WM_CLASS from the application name.
     QApplication::setApplicationName(QString::fromLatin1(zudu::win::kPdfViewerWindowClass));
 
+    zudu::viewer::FocusWhenEmbedded focusWhenEmbedded;
     zudu::viewer::ViewerWindow window(documentPath);
     window.show();
     return application.exec();

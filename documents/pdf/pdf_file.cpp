@@ -25,7 +25,8 @@ void TPdfFile::Open() {
     const std::string path = text::ToUtf8(FFilePath + FFileName);
     // The viewer's whole command line is the quoted path. It is one argument that no shell sees,
     // so nothing in the name can run anything.
-    win::StartProgram(win::ProgramFile(win::kPdfViewerProgramName), {"\"" + path + "\""});
+    win::StartProgram(win::ProgramFile(win::kPdfViewerProgramName), {"\"" + path + "\""},
+                      win::ChildLifetime::EndsWithCaller);
     std::this_thread::sleep_for(kViewerStartPause);
     FWindowCaption = PdfViewerCaption(FFileName);
     FViewerWnd = win::WaitForWindowByCaption(text::ToUtf8(FWindowCaption), win::kWindowAppearBound);

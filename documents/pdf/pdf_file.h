@@ -1,9 +1,10 @@
 #pragma once
 
 // The PDF back-end: the file is shown by the viewer program of the program folder, a process of
-// its own whose top-level window the main window finds by its caption and embeds. Every operation
-// but Open, Close and Show keeps the empty default, so a PDF document is never protected,
-// annotated, saved or translated.
+// its own whose top-level window the main window finds by its caption and embeds. The viewer ends
+// with the program however the program ends, a kill included: a viewer left behind would show a
+// document nobody reads, outside any window. Every operation but Open, Close and Show keeps the
+// empty default, so a PDF document is never protected, annotated, saved or translated.
 
 #include <chrono>
 #include <string>

@@ -1,8 +1,10 @@
 #include "platform/win/start_program.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <thread>
@@ -12,37 +14,40 @@ extern char** environ;
 namespace zudu::win {
 namespace {
 
-// Spawn attributes that give the child a clean start: no signal blocked or ignored because the
-// caller happened to have it so, and a process group of its own, so that a Ctrl+C meant for the
-// caller in a terminal does not end the program it started.
-class CleanStartAttributes {
-  public:
-    CleanStartAttributes() {
-        ok_ = posix_spawnattr_init(&attributes_) == 0;
-        if (!ok_)
-            return;
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t all;
-        sigfillset(&all);
-        ok_ =
-            posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
-            posix_spawnattr_setsigdefault(&attributes_, &all) == 0 &&
-            posix_spawnattr_setpgroup(&attributes_, 0) == 0 &&
-            posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                                       POSIX_SPAWN_SETPGROUP) == 0;
-    }
-    ~CleanStartAttributes() { posix_spawnattr_destroy(&attributes_); }
-    CleanStartAttributes(const CleanStartAttributes&) = delete;
-    CleanStartAttributes& operator=(const CleanStartAttributes&) = delete;
-
-    bool Ok() const { return ok_; }
-    const posix_spawnattr_t* Get() const { return &attributes_; }
-
-  private:
-    posix_spawnattr_t attributes_{};
-    bool ok_ = false;
+// What the child needs between fork and exec, made before the fork: the caller has threads, and
+// in the child of such a process only async-signal-safe calls are allowed until the exec.
+struct ChildStart {
+    const char* program = nullptr;
+    char* const* argv = nullptr;
+    ChildLifetime lifetime = ChildLifetime::OnItsOwn;
+    pid_t caller = 0;
+    struct sigaction defaultAction {};
+    sigset_t noSignals{};
+    // The write end of a close-on-exec pipe: a successful exec closes it unwritten, a failed one
+    // writes its errno into it.
+    int failureReport = -1;
 };
+
+[[noreturn]] void BecomeTheProgram(const ChildStart& start) {
+    if (start.lifetime == ChildLifetime::EndsWithCaller) {
+        // The caller may have ended before the request took effect; the child is then an orphan
+        // and ends at once.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != start.caller)
+            _exit(127);
+    }
+    // A process group of its own, so that a Ctrl+C meant for the caller in a terminal does not
+    // reach the program it started.
+    setpgid(0, 0);
+    // Every disposition back to its default (SIGKILL and SIGSTOP refuse, which is fine), then no
+    // signal blocked.
+    for (int signal = 1; signal < NSIG; ++signal)
+        sigaction(signal, &start.defaultAction, nullptr);
+    sigprocmask(SIG_SETMASK, &start.noSignals, nullptr);
+    execve(start.program, start.argv, environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(start.failureReport, &error, sizeof error);
+    _exit(127);
+}
 
 // The caller never waits for the child, yet someone must collect its exit status or it stays a
 // zombie for as long as the caller runs. A detached thread does that and nothing else.
@@ -53,26 +58,53 @@ void ReapWhenItEnds(pid_t child) {
     }).detach();
 }
 
+// Whether the child reported a failed exec; waits until it has either exec'd or given up.
+bool ExecFailed(int failureReport) {
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = read(failureReport, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got > 0;
+}
+
 }  // namespace
 
-pid_t StartProgram(const std::filesystem::path& program,
-                   const std::vector<std::string>& arguments) {
-    CleanStartAttributes attributes;
-    if (!attributes.Ok())
-        return 0;
-
+pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   ChildLifetime lifetime) {
     std::string programPath = program.string();
+    std::vector<std::string> argumentCopies(arguments);
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(programPath.data());
-    std::vector<std::string> argumentCopies(arguments);
     for (std::string& argument : argumentCopies)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    pid_t child = 0;
-    if (posix_spawn(&child, programPath.c_str(), nullptr, attributes.Get(), argv.data(), environ) !=
-        0) {
+    ChildStart start;
+    start.program = programPath.c_str();
+    start.argv = argv.data();
+    start.lifetime = lifetime;
+    start.caller = getpid();
+    start.defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&start.defaultAction.sa_mask);
+    sigemptyset(&start.noSignals);
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return 0;
+    start.failureReport = report[1];
+    const pid_t child = fork();
+    if (child == 0)
+        BecomeTheProgram(start);
+    close(report[1]);
+    const bool failed = child < 0 || ExecFailed(report[0]);
+    close(report[0]);
+    if (child < 0)
+        return 0;
+    if (failed) {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
         return 0;
     }
     ReapWhenItEnds(child);

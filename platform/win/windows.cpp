@@ -100,6 +100,33 @@ void Withdraw(const XConnection& x, xcb_window_t window) {
                    reinterpret_cast<const char*>(&event));
 }
 
+// Waits until `done` holds for the window's attributes, at most until `deadline`. False when the
+// window is gone or the deadline passed.
+template <typename Condition>
+bool WaitForWindowState(const XConnection& x, WindowHandle window, Clock::time_point deadline,
+                        Condition done) {
+    for (;;) {
+        const auto attributes = ReadAttributes(x, window);
+        if (!attributes)
+            return false;
+        if (done(*attributes))
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kClosePollInterval);
+    }
+}
+
+// Whether a window manager still counts the window as one of its own: it sits in a frame, or
+// carries a WM_STATE other than Withdrawn (0), which managers take away as they let go.
+bool HeldByWindowManager(const XConnection& x, xcb_window_t window) {
+    auto tree = TakeReply(xcb_query_tree_reply(x.Get(), xcb_query_tree(x.Get(), window), nullptr));
+    if (!tree || tree->parent != x.Root())
+        return true;
+    const auto state = x.ReadProperty(window, x.Intern("WM_STATE"));
+    return state && state->format == 32 && !state->items.empty() && state->items.front() != 0;
+}
+
 }  // namespace
 
 WindowHandle FindWindowByCaption(std::string_view captionUtf8) {
@@ -204,6 +231,22 @@ bool RemoveWindowDecorations(WindowHandle window) {
                         motifHints, motifHints, 32, 5, hints);
     xcb_flush(x.Get());
     return true;
+}
+
+bool TakeFromWindowManager(WindowHandle window, std::chrono::milliseconds bound) {
+    const XConnection& x = XConnection::OfThisThread();
+    const auto deadline = Clock::now() + bound;
+    const auto id = static_cast<xcb_window_t>(window);
+    if (!WaitForWindowState(x, window, deadline, [](const xcb_get_window_attributes_reply_t& a) {
+            return a.map_state == XCB_MAP_STATE_VIEWABLE;
+        })) {
+        return false;
+    }
+    Withdraw(x, id);
+    xcb_flush(x.Get());
+    return WaitForWindowState(x, window, deadline, [&](const xcb_get_window_attributes_reply_t& a) {
+        return a.map_state == XCB_MAP_STATE_UNMAPPED && !HeldByWindowManager(x, id);
+    });
 }
 
 bool SetWindowParent(WindowHandle window, WindowHandle parent) {

@@ -55,6 +55,15 @@ bool CloseWindow(WindowHandle window, std::chrono::milliseconds bound = kWindowC
 // Takes away the window's caption bar and system menu (the window manager's decorations).
 bool RemoveWindowDecorations(WindowHandle window);
 
+// Readies another program's window for embedding by a toolkit: waits until its program has shown
+// it, then withdraws it and waits until a window manager has let go of it, so that it is an
+// unmapped child of the root window that no manager handles. A manager that still held the window
+// when it is taken out of its frame would hide it as it lets go, whenever that happens to come,
+// and a window still waiting to be shown would be taken back into a frame. False when the window
+// is gone, or `bound` passed first.
+bool TakeFromWindowManager(WindowHandle window,
+                           std::chrono::milliseconds bound = kWindowAppearBound);
+
 // The role of SetParent: makes `parent` the window's parent (0: the root window, that is a
 // top-level window again) and shows it there at 0, 0.
 bool SetWindowParent(WindowHandle window, WindowHandle parent);

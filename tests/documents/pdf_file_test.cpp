@@ -4,9 +4,18 @@
 
 #include "documents/pdf/pdf_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +32,10 @@
 #include "tests/platform/word/support/word_fixtures.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/viewer/support/tiny_pdf.h"
+
+// Xlib's macros (Bool, Status, None) clash with other headers, so it comes last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace zudu {
 namespace {
@@ -60,6 +73,94 @@ class PdfFileTest : public ::testing::Test {
     testing::CurrentDocumentScope current_;
 };
 
+// The open-pdf program of the build showing a document in the viewer, until the test ends it.
+class ProgramShowingAPdf {
+  public:
+    explicit ProgramShowingAPdf(const fs::path& pdf) {
+        int input[2];
+        int output[2];
+        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        std::string program = (fs::path(ZUDU_TEST_BINARY_DIR) / "open-pdf").string();
+        std::string document = pdf.string();
+        char* argv[] = {program.data(), document.data(), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        input_ = input[1];
+        output_ = fdopen(output[0], "r");
+    }
+    ~ProgramShowingAPdf() {
+        if (pid_ > 0)
+            End(SIGKILL);
+        if (output_ != nullptr)
+            fclose(output_);
+        if (input_ >= 0)
+            close(input_);
+    }
+    ProgramShowingAPdf(const ProgramShowingAPdf&) = delete;
+    ProgramShowingAPdf& operator=(const ProgramShowingAPdf&) = delete;
+
+    // The viewer window's id once the document is open; 0 when the program said none.
+    win::WindowHandle ViewerWindow() {
+        unsigned long window = 0;
+        if (output_ == nullptr || fscanf(output_, "%lu", &window) != 1)
+            return 0;
+        return window;
+    }
+
+    void End(int signal) {
+        kill(pid_, signal);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    FILE* output_ = nullptr;
+};
+
+// The process that owns the window, as its toolkit writes it into _NET_WM_PID; 0 when unknown.
+pid_t ProcessOfWindow(win::WindowHandle window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &count, &left, &data) == Success &&
+        data != nullptr && format == 32 && count == 1) {
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr)
+        XFree(data);
+    XCloseDisplay(display);
+    return pid;
+}
+
+// Whether the process ends within the bound: a pidfd turns readable as it ends.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds bound) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0)
+        return errno == ESRCH;  // already gone
+    pollfd ended{pidfd, POLLIN, 0};
+    const int ready = poll(&ended, 1, static_cast<int>(bound.count()));
+    close(pidfd);
+    return ready == 1;
+}
+
 TEST(PdfViewerCaptionTest, NamesTheFileTwice) {
     EXPECT_EQ(PdfViewerCaption(u"a.pdf"), u"a.pdf - Foxit Reader 1.3 - [a.pdf]");
     EXPECT_EQ(PdfViewerCaption(u"年报.pdf"), u"年报.pdf - Foxit Reader 1.3 - [年报.pdf]");
@@ -86,6 +187,26 @@ TEST_F(PdfFileTest, OpensTheFileFindsItsWindowAndClosesIt) {
 
     file.Close();
     EXPECT_FALSE(win::WindowExists(file.FViewerWnd));
+}
+
+TEST_F(PdfFileTest, TheViewerEndsWithTheProgramHoweverTheProgramEnds) {
+    InstallViewer();
+    struct Ending {
+        int signal;
+        const char* name;
+    };
+    for (const Ending ending : {Ending{SIGTERM, "ended.pdf"}, Ending{SIGKILL, "killed.pdf"}}) {
+        ProgramShowingAPdf program(MakePdf(ending.name));
+        const win::WindowHandle window = program.ViewerWindow();
+        ASSERT_NE(window, 0u) << ending.name;
+        const pid_t viewer = ProcessOfWindow(window);
+        ASSERT_GT(viewer, 0) << ending.name;
+        program.End(ending.signal);
+        const bool ended = EndsWithin(viewer, std::chrono::seconds(20));
+        EXPECT_TRUE(ended) << "the viewer of " << ending.name << " outlived its program";
+        if (!ended)
+            kill(viewer, SIGKILL);
+    }
 }
 
 TEST_F(PdfFileTest, AnotherFoxitReaderWindowIsClosedAtOpen) {

@@ -97,18 +97,28 @@ TEST_F(DocumentCommandsTest, OpenAnsweredNoOrCancelledKeepsTheDocumentAndItsLock
     EXPECT_EQ(window.btn_lock->text(), QStringLiteral("解锁"));
 }
 
-TEST_F(DocumentCommandsTest, AFileWithoutABackEndFallsBackToTheSample) {
-    const fs::path chosen = scratch_.Write("notes.xyz", "plain");
+TEST_F(DocumentCommandsTest, AFileWithoutABackEndIsNamedAndFallsBackToTheSample) {
+    struct Case {
+        const char* name;
+        std::u16string message;
+    };
+    const Case cases[] = {
+        {"notes.xyz", u"无法打开“.xyz”类型的文件“notes.xyz”。"},
+        {"README", u"无法打开没有扩展名的文件“README”：程序只能按扩展名识别文档的类型。"},
+    };
     TFrmMain& window = Window();
-    const auto boxes = BoxesOf([&] { Open(chosen); });
-    ASSERT_EQ(boxes.size(), 2u);  // the replace question, then the error
-    EXPECT_EQ(boxes[1].caption, u"zudu");
-    // In Chinese, as the rest of the window.
-    EXPECT_EQ(boxes[1].text, u"没有打开的文档。");
-    ASSERT_TRUE(InWordMode());
-    EXPECT_EQ(CurrentFile()->FFileName, u"Test_Lorvan.doc");
-    EXPECT_TRUE(window.Timer1->isActive());
-    EXPECT_TRUE(window.Timer3->isActive());
+    for (const Case& tried : cases) {
+        const fs::path chosen = scratch_.Write(tried.name, "plain");
+        const auto boxes = BoxesOf([&] { Open(chosen); });
+        ASSERT_EQ(boxes.size(), 2u) << tried.name;  // the replace question, then the error
+        EXPECT_EQ(boxes[1].caption, u"zudu");
+        // In Chinese, as the rest of the window, and saying what kind of file it was.
+        EXPECT_EQ(boxes[1].text, tried.message);
+        ASSERT_TRUE(InWordMode());
+        EXPECT_EQ(CurrentFile()->FFileName, u"Test_Lorvan.doc");
+        EXPECT_TRUE(window.Timer1->isActive());
+        EXPECT_TRUE(window.Timer3->isActive());
+    }
 }
 
 TEST_F(DocumentCommandsTest, NewDocumentAnsweredNoKeepsTheDocumentButUnlocksIt) {

@@ -72,9 +72,7 @@ class HighlightCaptureTest : public LookupWindowTest {
         LookupWindowTest::SetUp();
         if (IsSkipped())
             return;
-        for (const char* file : {"zudu-pdfviewer", "GetText.so"})
-            fs::create_symlink(BuiltProgramFolder() / file, programFolder_->File(file));
-        SetBehaviour("[TransGoogle]\nanswer=谷歌：{query}\n");
+        PrepareForPdfHighlights();
         const fs::path pdf = scratch_.File(std::to_string(::getpid()) + " highlight.pdf");
         std::ofstream(pdf, std::ios::binary) << TinyPdf({"A river bank", "in a PDF page"});
         TFrmMain& window = Window();

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "documents/file_convs_factory.h"
 #include "documents/open_document.h"
@@ -47,6 +49,15 @@ bool AskYesNo(const std::u16string& question) {
 
 std::filesystem::path PathOf(const QString& name) {
     return std::filesystem::path(name.toStdString());
+}
+
+// No back-end opens files of this kind: the user is told which kind that is.
+std::string UnsupportedTypeMessage(const std::filesystem::path& chosen) {
+    const std::string fileName = chosen.filename().string();
+    const std::u16string extension = PathExtension(text::FromUtf8(fileName));
+    if (extension.empty())
+        return "无法打开没有扩展名的文件“" + fileName + "”：程序只能按扩展名识别文档的类型。";
+    return "无法打开“" + text::ToUtf8(extension) + "”类型的文件“" + fileName + "”。";
 }
 
 }  // namespace
@@ -103,7 +114,7 @@ void TFrmMain::ReloadSample(const QString& status, bool clearFullyTranslated) {
             EmbedViewerWindow(Panel1);
         }
         if (InPdfMode()) {
-            RequireCurrentFile().Close();
+            CloseCurrentDocument(RequireCurrentFile());
             win::ProcessMessages();
             LoadSampleDocument(true);
             win::ProcessMessages();
@@ -170,13 +181,15 @@ void TFrmMain::OpenChosenDocument() {
     if (InWordMode())
         RequireCurrentFile().Unprotect(DocumentPassword());
     if (TFile* file = CurrentFile())
-        file->Close();
+        CloseCurrentDocument(*file);
     Timer1->stop();
     Timer3->stop();
     try {
         EmptyWorkingFolder();
         const std::filesystem::path copy = CopyIntoWorkingFolder(chosen);
         OpenDocument(text::FromUtf8(copy.string()), 0);
+        if (CurrentFile() == nullptr)
+            throw std::runtime_error(UnsupportedTypeMessage(chosen));
         TFile& file = RequireCurrentFile();
         if (file.FKind.empty())
             throw std::runtime_error("文档“" + chosen.filename().string() + "”无法打开。");

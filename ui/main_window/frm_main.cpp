@@ -29,6 +29,7 @@
 #include "ui/main_window/form_pictures.h"
 #include "ui/main_window/lookup_messages.h"
 #include "ui/widgets/advert_view.h"
+#include "ui/widgets/file_dialog_completion.h"
 #include "ui/widgets/file_dialog_filter.h"
 #include "ui/widgets/rich_view_edit.h"
 
@@ -393,6 +394,7 @@ QFileDialog* TFrmMain::OpenDialog() {
         od->setOption(QFileDialog::DontUseNativeDialog);
         od->setFileMode(QFileDialog::ExistingFile);
         od->setAcceptMode(QFileDialog::AcceptOpen);
+        ui::CloseCompletionWithDialog(*od);
         od->setNameFilter(ui::FileDialogFilter(
             u"支持高级|*.doc;*.DOC;*.pdf;*.PDF;*.txt;*.TXT;*.HTML;*.html;*.HTM;*.htm;*.XML;*.xml"));
     }
@@ -406,6 +408,7 @@ QFileDialog* TFrmMain::SaveDialog() {
         sd->setOption(QFileDialog::DontUseNativeDialog);
         sd->setFileMode(QFileDialog::AnyFile);
         sd->setAcceptMode(QFileDialog::AcceptSave);
+        ui::CloseCompletionWithDialog(*sd);
         // The save command itself asks before it replaces a file.
         sd->setOption(QFileDialog::DontConfirmOverwrite);
     }

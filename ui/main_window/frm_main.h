@@ -50,6 +50,8 @@ namespace data {
 class ClientDataSet;
 }  // namespace data
 
+class TFile;
+
 class TFrmMain : public QMainWindow, public win::MessageWindow {
     Q_OBJECT
   public:
@@ -153,6 +155,9 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     void Timer2Timer();
     void Timer3Timer();
     void EmbedViewerWindow(QWidget* panel);
+    // Closes the current document, letting go of another program's embedded window first.
+    void CloseCurrentDocument(TFile& file);
+    void ReleaseForeignWindow();
     void LoadSampleDocument(bool newDocument);
     void LoadAdvertPage();
 

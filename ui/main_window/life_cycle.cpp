@@ -2,6 +2,7 @@
 // the capture library, the advertisement strip, the keep-alive and the close question.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -139,6 +140,9 @@ void TFrmMain::EmbedViewerWindow(QWidget* panel) {
         handle = win::FindWindowByCaption(caption.toStdString());
         if (handle != 0) {
             win::RemoveWindowDecorations(handle);
+            // Taken in only once the desktop's window manager has let go of it: one that still
+            // held it would hide it again.
+            win::TakeFromWindowManager(handle);
             QWindow* foreign = QWindow::fromWinId(handle);
             embedded = QWidget::createWindowContainer(foreign, panel);
             embedded->setProperty(kForeignContainer, true);
@@ -156,6 +160,24 @@ void TFrmMain::EmbedViewerWindow(QWidget* panel) {
         embedded->setGeometry(0, 0, panel->width(), panel->height());
         embedded->show();
     }
+}
+
+void TFrmMain::CloseCurrentDocument(TFile& file) {
+    ReleaseForeignWindow();
+    file.Close();
+}
+
+// A container hides the window it holds when it goes, by the window's id. Once the viewer has
+// ended, its ids are free for the X server to hand out again, and the next viewer's window often
+// gets the very same id: a container freed after that would hide the new document. So the
+// container goes while its window still belongs to the viewer it was made for, and the X server
+// has carried out its requests before the viewer is asked to end.
+void TFrmMain::ReleaseForeignWindow() {
+    if (!embeddedWidget_ || !embeddedWidget_->property(kForeignContainer).toBool())
+        return;
+    delete embeddedWidget_.data();
+    FEmbeddedWnd = 0;
+    QGuiApplication::sync();
 }
 
 void TFrmMain::Panel1Resize() {
@@ -243,7 +265,7 @@ void TFrmMain::FormClose() {
     try {
         if (InWordMode())
             RequireCurrentFile().Unprotect(DocumentPassword());
-        RequireCurrentFile().Close();
+        CloseCurrentDocument(RequireCurrentFile());
         delete CurrentDocument;
         CurrentDocument = nullptr;
     } catch (const std::exception&) {

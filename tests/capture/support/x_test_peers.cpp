@@ -1,7 +1,9 @@
 #include "tests/capture/support/x_test_peers.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -218,6 +220,36 @@ void PointerHand::Press(unsigned int button) {
 
 void PointerHand::Release(unsigned int button) {
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XSync(display_, False);
+}
+
+KeyboardHand::KeyboardHand() : display_(OpenDisplayOrThrow()) {}
+
+KeyboardHand::~KeyboardHand() {
+    XCloseDisplay(display_);
+}
+
+void KeyboardHand::Type(const std::string& text) {
+    for (const char c : text) {
+        // The keysyms of printable ASCII are the characters' own codes.
+        const auto key = static_cast<KeySym>(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(display_, key);
+        TapCode(code, XkbKeycodeToKeysym(display_, code, 0, 0) != key);
+    }
+}
+
+void KeyboardHand::Tap(KeySym key) {
+    TapCode(XKeysymToKeycode(display_, key), false);
+}
+
+void KeyboardHand::TapCode(KeyCode code, bool shifted) {
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shifted)
+        XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent(display_, shift, False, CurrentTime);
     XSync(display_, False);
 }
 

@@ -109,6 +109,25 @@ class PointerHand {
     Display* display_;
 };
 
+// Types on the keyboard as the user would (XTest), on the display's own keyboard map.
+class KeyboardHand {
+  public:
+    KeyboardHand();
+    ~KeyboardHand();
+    KeyboardHand(const KeyboardHand&) = delete;
+    KeyboardHand& operator=(const KeyboardHand&) = delete;
+
+    // Types the characters one by one, with Shift where the map needs it (printable ASCII).
+    void Type(const std::string& text);
+    // Presses and releases the key of this keysym (XK_Return).
+    void Tap(KeySym key);
+
+  private:
+    void TapCode(KeyCode code, bool shifted);
+
+    Display* display_;
+};
+
 // Whether a display is there to test against.
 bool DisplayAvailable();
 

@@ -49,6 +49,12 @@ void LookupWindowTest::InstallEngines(const std::vector<std::string>& baseNames)
     }
 }
 
+void LookupWindowTest::PrepareForPdfHighlights() {
+    for (const char* file : {"zudu-pdfviewer", "GetText.so"})
+        fs::create_symlink(BuiltProgramFolder() / file, programFolder_->File(file));
+    SetBehaviour("[TransGoogle]\nanswer=谷歌：{query}\n");
+}
+
 void LookupWindowTest::SetBehaviour(const std::string& text) {
     programFolder_->WriteFile("fake_engines.ini", text);
 }

@@ -27,6 +27,9 @@ class LookupWindowTest : public MainWindowTest {
     void SetBehaviour(const std::string& text);
     // The fake plug-ins' log of calls.
     std::vector<std::string> EngineCalls(const std::string& operation);
+    // Links the built PDF viewer and capture library into the program folder, and has the Google
+    // engine answer "谷歌：" followed by the query, for highlights in a PDF.
+    void PrepareForPdfHighlights();
     // Makes the file that a holding plug-in waits for.
     void Release(const std::string& fileName);
 
