@@ -191,7 +191,20 @@ TEST_F(PdfOnDesktopTest, TheCompletionListGoesWithTheOpenDialog) {
             return;
         }
         KeyboardHand keyboard;
-        keyboard.Type(pdf.string());
+        // Qt calls the dialog active before the window manager has given it the X focus; keys
+        // typed in between would reach the main window.
+        if (!QTest::qWaitFor([&] { return keyboard.FocusWindow() == dialog->winId(); }))
+            ADD_FAILURE() << "the dialog never got the keyboard";
+        // One key at a time, each waited for: the completion list opens and moves while the
+        // path is typed.
+        for (const char c : pdf.string()) {
+            const qsizetype before = nameBox->text().size();
+            keyboard.Type(std::string(1, c));
+            if (!QTest::qWaitFor([&] { return nameBox->text().size() > before; })) {
+                ADD_FAILURE() << "the name box did not take '" << c << "'";
+                break;
+            }
+        }
         const QString typed = QString::fromStdString(pdf.filename().string());
         listShown = QTest::qWaitFor([&] {
             return nameBox->text().endsWith(typed) && nameBox->completer()->popup()->isVisible();

@@ -242,6 +242,13 @@ void KeyboardHand::Tap(KeySym key) {
     TapCode(XKeysymToKeycode(display_, key), false);
 }
 
+Window KeyboardHand::FocusWindow() const {
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    return focus;
+}
+
 void KeyboardHand::TapCode(KeyCode code, bool shifted) {
     const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
     if (shifted)

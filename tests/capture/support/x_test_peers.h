@@ -121,6 +121,8 @@ class KeyboardHand {
     void Type(const std::string& text);
     // Presses and releases the key of this keysym (XK_Return).
     void Tap(KeySym key);
+    // The window that holds the X input focus: keys typed now go there.
+    Window FocusWindow() const;
 
   private:
     void TapCode(KeyCode code, bool shifted);
