@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -23,6 +25,7 @@
 #include "platform/word/range.h"
 #include "platform/word/selection.h"
 #include "tests/ui/support/lookup_window_fixture.h"
+#include "tests/ui/support/qt_environment.h"
 #include "ui/dialogs/frm_process.h"
 #include "ui/main_window/current_document.h"
 #include "ui/widgets/qt_message_box.h"
@@ -244,6 +247,82 @@ TEST_F(FullTextDialogTest, AMissingPlugInNeverHoldsTheWalkForItsMessage) {
     EXPECT_TRUE(informed);
     // A corpus try and three engine tries: any one of them waiting out its 10 s would show here.
     EXPECT_LT(walk, std::chrono::seconds(9));
+}
+
+// Whether the screen shows the window's own drawing where it stands, that is, whether no other
+// window covers it.
+bool ShowsOnScreen(QWidget& window) {
+    const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = window.mapToGlobal(QPoint(0, 0));
+    const QImage shown = window.screen()
+                             ->grabWindow(0, at.x(), at.y(), window.width(), window.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    return own == shown;
+}
+
+// The program's real boxes on a desktop whose window manager decides focus and stacking.
+class FullTextDialogDesktopTest : public FullTextDialogTest {};
+[[maybe_unused]] const bool kOnOwnDesktop = RunOnOwnDesktop("FullTextDialogDesktopTest");
+
+TEST_F(FullTextDialogDesktopTest, AMissingPlugInsBoxIsAnsweredWhereItAppears) {
+    fs::remove(programFolder_->File("TransWlzg.so"));
+    OpenLockedDocument({"The bank is near."});
+    const auto recorded = win::SetMessageBoxSink(nullptr);
+    ui::InstallQtPlatform();
+    const QString missing = QStringLiteral("loading Dll file error!");
+    // Every box is answered as a user would: a click on its 确定 once it is in front with the
+    // focus. The click goes through the window system, so a box that a modal window blocks
+    // stays open.
+    QStringList seen;
+    bool missingInFront = false;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible() || !box->isActiveWindow() ||
+                !box->windowHandle()->isExposed())
+                continue;
+            // Seen on one tick, drawn and answered on the next.
+            if (!seen.contains(box->text())) {
+                seen << box->text();
+                return;
+            }
+            if (box->text() == missing) {
+                missingInFront = ShowsOnScreen(*box);
+                box->screen()->grabWindow(0).save(QString::fromStdString(
+                    std::string(ZUDU_TEST_BINARY_DIR) + "/missing_plugin_box.png"));
+            }
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                              ok->mapTo(box, ok->rect().center()));
+            return;
+        }
+    });
+    answerer.start(50);
+
+    RunCommand([&](TFrmProcess& dialog) {
+        dialog.cbx_Engine->setCurrentText(QStringLiteral("网络中国"));
+        QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton);
+        const auto openBoxes = [] {
+            QList<QMessageBox*> open;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    open << box;
+            return open;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen.contains(missing); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openBoxes().isEmpty(); }, 10000))
+            << "a box is left that its 确定 does not close";
+        for (QMessageBox* box : openBoxes())
+            box->done(QMessageBox::Ok);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(dialog.btn_cancel, Qt::LeftButton);
+    });
+    answerer.stop();
+    win::SetMessageBoxSink(recorded);
+    EXPECT_TRUE(seen.contains(QStringLiteral("处理失败！请更换翻译引擎继续翻译或直接退出。")));
+    EXPECT_TRUE(missingInFront) << "the box is drawn under another window";
 }
 
 }  // namespace

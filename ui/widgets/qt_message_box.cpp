@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QThread>
 #include <QTranslator>
+#include <QWindow>
 #include <memory>
 
 #include "platform/win/message_box.h"
@@ -93,12 +94,28 @@ int ShowOnThisThread(const win::MessageBoxRequest& request) {
     return Answer(box.exec());
 }
 
+// The window a box from a worker belongs in front of: the dialog the user is in (the full-text
+// dialog stays on top of the others), else the active window. Another box is no owner, as it
+// may be answered, and gone, first.
+QWidget* FrontWindow() {
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr)
+        front = QApplication::activeWindow();
+    while (qobject_cast<QMessageBox*>(front) != nullptr && front->parentWidget() != nullptr)
+        front = front->parentWidget()->window();
+    return qobject_cast<QMessageBox*>(front) != nullptr ? nullptr : front;
+}
+
 // A box that only informs, asked for by a worker, shown on the user-interface thread without
 // holding the worker: the window thread may itself be waiting for that worker (the full-text walk
 // waits for its sentence worker without letting messages run), and a worker that waited for the
 // box would hold the walk for its whole time-out. While such a box is open, the same box again is
 // not shown a second time, so a failing plug-in that every try reports leaves one box, not one per
-// try.
+// try. The box is modal to the application, as the boxes of the window's own thread are: shown
+// while a dialog is open (the full-text dialog), a box without modality would be one of the
+// windows that dialog blocks, and its 确定 would do nothing until the dialog closed. It belongs to
+// the front window, so that the window manager keeps it over that window, which may stay on top.
+// It is not that window's child, so it stays when the window goes.
 void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
     QMetaObject::invokeMethod(
         app,
@@ -113,7 +130,11 @@ void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
                                 BoxText(request.text), QMessageBox::Ok);
             FitCaption(*box);
             box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setWindowModality(Qt::NonModal);
+            box->setWindowModality(Qt::ApplicationModal);
+            if (QWidget* front = FrontWindow(); front != nullptr && front->windowHandle()) {
+                box->winId();
+                box->windowHandle()->setTransientParent(front->windowHandle());
+            }
             QObject::connect(box, &QObject::destroyed, [key] { open.remove(key); });
             box->show();
         },
