@@ -354,18 +354,20 @@ TEST_F(FileListPaneDesktopTest, FailedLoginTellsItsReasonThenTheFailureOneBoxAtA
                 if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
                     shown.push_back(box);
             mostBoxesAtOnce = std::max(mostBoxesAtOnce, static_cast<int>(shown.size()));
-            // A box is answered once the window manager has put it in front with the focus.
-            const auto active = std::find_if(
-                shown.begin(), shown.end(), [](QMessageBox* box) { return box->isActiveWindow(); });
-            if (active != shown.end() && !QApplication::activePopupWidget()) {
+            // A box is answered once the window manager has given it the focus and the screen
+            // shows it whole, in front of every other window.
+            const auto front = std::find_if(shown.begin(), shown.end(), [](QMessageBox* box) {
+                return box->isActiveWindow() && ShowsOnScreen(*box);
+            });
+            if (front != shown.end()) {
                 if (answered.empty() && &c == &cases[0])
-                    (*active)->screen()->grabWindow(0).save(QString::fromStdString(
+                    (*front)->screen()->grabWindow(0).save(QString::fromStdString(
                         std::string(ZUDU_TEST_BINARY_DIR) + "/failed_login_reason.png"));
-                answered << (*active)->text();
-                QTest::mouseClick((*active)->button(QMessageBox::Ok), Qt::LeftButton);
+                answered << (*front)->text();
+                QTest::mouseClick((*front)->button(QMessageBox::Ok), Qt::LeftButton);
                 stuckTicks = 0;
             } else if (!shown.empty() && ++stuckTicks > 500) {
-                ADD_FAILURE() << c.what << ": no box can be answered";
+                ADD_FAILURE() << c.what << ": no box is in front to be answered";
                 for (QMessageBox* box : shown)
                     box->done(QMessageBox::Ok);
             } else if (auto* account =

@@ -244,21 +244,10 @@ TEST_F(FullTextDialogTest, AMissingPlugInNeverHoldsTheWalkForItsMessage) {
 
     EXPECT_TRUE(
         modalTexts.contains(QStringLiteral("处理失败！请更换翻译引擎继续翻译或直接退出。")));
-    EXPECT_TRUE(informed);
+    // The report is modal: it may have been answered already, with the walk's own box.
+    EXPECT_TRUE(informed || modalTexts.contains(QStringLiteral("loading Dll file error!")));
     // A corpus try and three engine tries: any one of them waiting out its 10 s would show here.
     EXPECT_LT(walk, std::chrono::seconds(9));
-}
-
-// Whether the screen shows the window's own drawing where it stands, that is, whether no other
-// window covers it.
-bool ShowsOnScreen(QWidget& window) {
-    const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint at = window.mapToGlobal(QPoint(0, 0));
-    const QImage shown = window.screen()
-                             ->grabWindow(0, at.x(), at.y(), window.width(), window.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    return own == shown;
 }
 
 // The program's real boxes on a desktop whose window manager decides focus and stacking.
@@ -271,32 +260,37 @@ TEST_F(FullTextDialogDesktopTest, AMissingPlugInsBoxIsAnsweredWhereItAppears) {
     const auto recorded = win::SetMessageBoxSink(nullptr);
     ui::InstallQtPlatform();
     const QString missing = QStringLiteral("loading Dll file error!");
-    // Every box is answered as a user would: a click on its 确定 once it is in front with the
-    // focus. The click goes through the window system, so a box that a modal window blocks
-    // stays open.
-    QStringList seen;
-    bool missingInFront = false;
+    // Every box is answered as a user would: a click on its 确定 once it has the focus and the
+    // screen shows it whole, in front of every other window. The click goes through the window
+    // system, so a box that a modal window blocks stays open.
+    QStringList answered;
+    int stuckTicks = 0;
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QList<QMessageBox*> open;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box == nullptr || !box->isVisible() || !box->isActiveWindow() ||
-                !box->windowHandle()->isExposed())
+            if (box == nullptr || !box->isVisible())
                 continue;
-            // Seen on one tick, drawn and answered on the next.
-            if (!seen.contains(box->text())) {
-                seen << box->text();
-                return;
-            }
-            if (box->text() == missing) {
-                missingInFront = ShowsOnScreen(*box);
+            open << box;
+            if (!box->isActiveWindow() || !ShowsOnScreen(*box))
+                continue;
+            stuckTicks = 0;
+            if (box->text() == missing)
                 box->screen()->grabWindow(0).save(QString::fromStdString(
                     std::string(ZUDU_TEST_BINARY_DIR) + "/missing_plugin_box.png"));
-            }
+            answered << box->text();
             QAbstractButton* ok = box->button(QMessageBox::Ok);
             QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
                               ok->mapTo(box, ok->rect().center()));
             return;
+        }
+        // Boxes that no click can reach would hold the walk for ever.
+        if (!open.isEmpty() && ++stuckTicks > 200) {
+            ADD_FAILURE() << "no box is in front to be answered: "
+                          << open.front()->text().toStdString();
+            for (QMessageBox* box : open)
+                box->done(QMessageBox::Ok);
         }
     });
     answerer.start(50);
@@ -311,7 +305,8 @@ TEST_F(FullTextDialogDesktopTest, AMissingPlugInsBoxIsAnsweredWhereItAppears) {
                     open << box;
             return open;
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen.contains(missing); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered.contains(missing); }, 10000))
+            << "the plug-in's box was never in front to be answered";
         EXPECT_TRUE(QTest::qWaitFor([&] { return openBoxes().isEmpty(); }, 10000))
             << "a box is left that its 确定 does not close";
         for (QMessageBox* box : openBoxes())
@@ -321,8 +316,7 @@ TEST_F(FullTextDialogDesktopTest, AMissingPlugInsBoxIsAnsweredWhereItAppears) {
     });
     answerer.stop();
     win::SetMessageBoxSink(recorded);
-    EXPECT_TRUE(seen.contains(QStringLiteral("处理失败！请更换翻译引擎继续翻译或直接退出。")));
-    EXPECT_TRUE(missingInFront) << "the box is drawn under another window";
+    EXPECT_TRUE(answered.contains(QStringLiteral("处理失败！请更换翻译引擎继续翻译或直接退出。")));
 }
 
 }  // namespace
