@@ -178,6 +178,9 @@ void InstallQtTranslations(QCoreApplication& app) {
 }  // namespace
 
 void InstallQtPlatform() {
+    // The window is Chinese whatever the desktop's locale: numbers, dates and the names of file
+    // types that Qt writes follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     if (QCoreApplication* app = QCoreApplication::instance())
         InstallQtTranslations(*app);
     win::SetMessageBoxSink(std::make_shared<QtMessageBoxSink>());
