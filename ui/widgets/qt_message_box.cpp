@@ -87,23 +87,37 @@ void FitCaption(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-int ShowOnThisThread(const win::MessageBoxRequest& request) {
-    QMessageBox box(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
-                    BoxText(request.text), BoxButtons(request.flags), QApplication::activeWindow());
-    FitCaption(box);
-    return Answer(box.exec());
-}
-
-// The window a box from a worker belongs in front of: the dialog the user is in (the full-text
-// dialog stays on top of the others), else the active window. Another box is no owner, as it
-// may be answered, and gone, first.
+// The window a box belongs in front of: the dialog the user is in (the full-text dialog stays on
+// top of the others), else the active window. The modal dialog counts even before the window
+// manager has given it the focus. Of another box its owner counts, as that box may be answered,
+// and gone, first; a box without an owner is taken as it is.
 QWidget* FrontWindow() {
     QWidget* front = QApplication::activeModalWidget();
     if (front == nullptr)
         front = QApplication::activeWindow();
     while (qobject_cast<QMessageBox*>(front) != nullptr && front->parentWidget() != nullptr)
         front = front->parentWidget()->window();
-    return qobject_cast<QMessageBox*>(front) != nullptr ? nullptr : front;
+    return front;
+}
+
+// Makes the box a transient of the front window, so that the window manager keeps it over that
+// window, which may stay on top.
+void PlaceInFront(QMessageBox& box, QWidget* front) {
+    if (front == nullptr || front->windowHandle() == nullptr)
+        return;
+    box.winId();
+    box.windowHandle()->setTransientParent(front->windowHandle());
+}
+
+int ShowOnThisThread(const win::MessageBoxRequest& request) {
+    // A box owned by another box would go with it: it only stands in front of it.
+    QWidget* front = FrontWindow();
+    QMessageBox box(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
+                    BoxText(request.text), BoxButtons(request.flags),
+                    qobject_cast<QMessageBox*>(front) != nullptr ? nullptr : front);
+    FitCaption(box);
+    PlaceInFront(box, front);
+    return Answer(box.exec());
 }
 
 // A box that only informs, asked for by a worker, shown on the user-interface thread without
@@ -113,9 +127,8 @@ QWidget* FrontWindow() {
 // not shown a second time, so a failing plug-in that every try reports leaves one box, not one per
 // try. The box is modal to the application, as the boxes of the window's own thread are: shown
 // while a dialog is open (the full-text dialog), a box without modality would be one of the
-// windows that dialog blocks, and its 确定 would do nothing until the dialog closed. It belongs to
-// the front window, so that the window manager keeps it over that window, which may stay on top.
-// It is not that window's child, so it stays when the window goes.
+// windows that dialog blocks, and its 确定 would do nothing until the dialog closed. It stands in
+// front of the front window without being its child, so it stays when that window goes.
 void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
     QMetaObject::invokeMethod(
         app,
@@ -131,10 +144,7 @@ void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
             FitCaption(*box);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setWindowModality(Qt::ApplicationModal);
-            if (QWidget* front = FrontWindow(); front != nullptr && front->windowHandle()) {
-                box->winId();
-                box->windowHandle()->setTransientParent(front->windowHandle());
-            }
+            PlaceInFront(*box, FrontWindow());
             QObject::connect(box, &QObject::destroyed, [key] { open.remove(key); });
             box->show();
         },
