@@ -27,15 +27,16 @@ std::u16string Decimal(long long number) {
 }
 
 std::u16string TextCondition(const std::u16string& query) {
-    const std::u16string q = EscapeSqlText(query);
-    return u"(f.SrcName like \"%" + q + u"%\"" + u" or f.TarName like \"%" + q + u"%\"" +
-           u" or f.Calling like \"%" + q + u"\"" + u" or f.Purpose like \"%" + q + u"\"" + u")";
+    const std::u16string anywhere = SqlStringLiteral(u"%" + query + u"%", u'"');
+    const std::u16string atTheEnd = SqlStringLiteral(u"%" + query, u'"');
+    return u"(f.SrcName like " + anywhere + u" or f.TarName like " + anywhere +
+           u" or f.Calling like " + atTheEnd + u" or f.Purpose like " + atTheEnd + u")";
 }
 
 std::u16string IdCondition(const std::vector<std::u16string>& hits, const std::u16string& prefix) {
     std::u16string ids;
     for (const std::u16string& hit : hits)
-        ids += u" or f.id = '" + EscapeSqlText(StripPrefix(hit, prefix)) + u"' ";
+        ids += u" or f.id = " + SqlStringLiteral(StripPrefix(hit, prefix), u'\'') + u" ";
     if (ids.starts_with(u" or"))
         ids.erase(1, 2);
     return ids.empty() ? ids : u" (" + ids + u")";
@@ -47,9 +48,11 @@ std::u16string LanguageConditions(const std::u16string& sourceName,
     const std::u16string source = text::TrimWhiteAndControl(sourceName);
     const std::u16string target = text::TrimWhiteAndControl(targetName);
     if (!source.empty())
-        conditions += u" and f.SrcLanguage = '" + EscapeSqlText(LanguageNameToLcid(source)) + u"'";
+        conditions +=
+            u" and f.SrcLanguage = " + SqlStringLiteral(LanguageNameToLcid(source), u'\'');
     if (!target.empty())
-        conditions += u" and f.TarLanguage = '" + EscapeSqlText(LanguageNameToLcid(target)) + u"'";
+        conditions +=
+            u" and f.TarLanguage = " + SqlStringLiteral(LanguageNameToLcid(target), u'\'');
     return conditions;
 }
 

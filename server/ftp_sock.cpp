@@ -88,7 +88,11 @@ void TFtpSock::FreeFtp() {
 bool TFtpSock::Connect(net::FtpClient& client) {
     return LoginWithAccount(client, [this](const std::string& message) {
         // A log-in the user gave up has not failed: there is nothing to tell.
-        if (!FCancel->load())
+        if (FCancel->load())
+            return;
+        if (FOnLoginFailure)
+            FOnLoginFailure(text::FromUtf8(message));
+        else
             win::ShowMessageBox(text::FromUtf8(message), u"zudu");
     });
 }

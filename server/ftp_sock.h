@@ -67,6 +67,12 @@ class TFtpSock {
     // Called on the worker's thread once Terminated() reads true, so that a caller can wait for
     // the end instead of asking again and again.
     void SetOnTerminated(std::function<void()> handler) { FOnTerminated = std::move(handler); }
+    // Takes over the telling of a failed log-in: called on the worker's thread with the client's
+    // reason, instead of a message box there. A window that shows the reason itself can then
+    // show it in front, before the worker's "登录失败" and not beside it.
+    void SetOnLoginFailure(std::function<void(const std::u16string& reason)> handler) {
+        FOnLoginFailure = std::move(handler);
+    }
     // Waits for the thread to end (after Terminated() it ends at once).
     void WaitFor();
 
@@ -104,6 +110,7 @@ class TFtpSock {
     std::thread FThread;
     std::atomic<bool> FTerminated{false};
     std::function<void()> FOnTerminated;
+    std::function<void(const std::u16string&)> FOnLoginFailure;
 };
 
 // The result text of a worker whose work was given up (TFtpSock::Cancel).

@@ -2,17 +2,19 @@
 
 namespace zudu {
 
-std::u16string EscapeSqlText(const std::u16string& text) {
-    std::u16string escaped;
-    escaped.reserve(text.size());
+std::u16string SqlStringLiteral(const std::u16string& text, char16_t quote) {
+    std::u16string literal;
+    literal.reserve(text.size() + 2);
+    literal.push_back(quote);
     for (const char16_t c : text) {
         if (c == u'\0')
             continue;
-        if (c == u'\'' || c == u'"' || c == u'\\')
-            escaped.push_back(c);
-        escaped.push_back(c);
+        if (c == quote || c == u'\\')
+            literal.push_back(c);
+        literal.push_back(c);
     }
-    return escaped;
+    literal.push_back(quote);
+    return literal;
 }
 
 }  // namespace zudu

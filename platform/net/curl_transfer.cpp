@@ -106,16 +106,50 @@ int OnConnected(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
+// What went wrong in the program's language, then the library's own words, which name the
+// address, the port or the time waited.
 std::string DescribeFailure(CURLcode code, const char* detail) {
-    std::string message = curl_easy_strerror(code);
-    if (detail[0] != '\0')
-        message += std::string(": ") + detail;
-    return message;
+    const char* what = "网络请求失败";
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            what = "找不到服务器";
+            break;
+        case CURLE_COULDNT_CONNECT:
+            what = "连不上服务器";
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            what = "服务器没有在限定时间内答复";
+            break;
+        case CURLE_PARTIAL_FILE:
+            what = "服务器的答复没有传完";
+            break;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            what = "与服务器的连接中断";
+            break;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            what = "地址无效";
+            break;
+        case CURLE_TOO_MANY_REDIRECTS:
+            what = "服务器转向的次数太多";
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+            what = "无法与服务器建立安全连接";
+            break;
+        default:
+            break;
+    }
+    return std::string(what) + "（" + (detail[0] != '\0' ? detail : curl_easy_strerror(code)) +
+           "）";
 }
 
 [[noreturn]] void ThrowTooLarge(std::size_t maxBodyBytes) {
-    throw HttpAnswerTooLargeError("The answer is larger than " +
-                                  std::to_string(maxBodyBytes >> 10) + " KB.");
+    throw HttpAnswerTooLargeError("服务器的答复超过了 " + std::to_string(maxBodyBytes >> 10) +
+                                  " KB，已停止读取。");
 }
 
 [[noreturn]] void ThrowFailure(CURLcode code, const char* detail) {
@@ -218,11 +252,11 @@ CURLcode Drive(CURLM* multi, const HttpSettings& settings, const TransferState& 
         if (running == 0)
             break;
         if (settings.Abandon && settings.Abandon->load())
-            throw HttpError("The request was abandoned.");
+            throw HttpError("请求已放弃。");
         if (ReadTimedOut(settings, state))
-            throw HttpTimeoutError("Read timed out.");
+            throw HttpTimeoutError("服务器没有在限定时间内答复。");
         if (TotalTimedOut(settings, started))
-            throw HttpTimeoutError("The request took too long.");
+            throw HttpTimeoutError("请求超过了限定的时间，已放弃。");
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(kPollSlice.count()), nullptr);
     }
     int queued = 0;
@@ -240,7 +274,7 @@ HttpResponse RunCurlTransfer(const HttpSettings& settings, const TransferRequest
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi)
-        throw HttpError("The HTTP transfer could not be set up.");
+        throw HttpError("无法建立网络请求。");
 
     const std::string url = EscapeUnsafeUrlBytes(request.Url);
     const auto headers = BuildHeaders(settings, request);

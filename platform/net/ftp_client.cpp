@@ -18,7 +18,62 @@ namespace zudu::net {
 namespace {
 
 // What a transfer or log-in given up by the user ends with.
-constexpr const char* kCancelled = "Transfer cancelled";
+constexpr const char* kCancelled = "传输已取消";
+
+// The failure of a command as the user reads it: what went wrong in the program's language,
+// then the client library's own words, which carry the server's reply code or the time waited.
+std::string CommandFailure(CURLcode code, const char* libraryText) {
+    const char* what = "FTP 传输失败";
+    switch (code) {
+        case CURLE_LOGIN_DENIED:
+            what = "FTP 服务器拒绝登录，请检查用户名和密码";
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            what = "FTP 服务器没有在限定时间内应答";
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            what = "找不到 FTP 服务器";
+            break;
+        case CURLE_COULDNT_CONNECT:
+            what = "连不上 FTP 服务器";
+            break;
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+            // The library's words only say the same again.
+            return "FTP 服务器上没有这个文件或文件夹";
+        case CURLE_REMOTE_ACCESS_DENIED:
+            what = "FTP 服务器拒绝访问";
+            break;
+        case CURLE_QUOTE_ERROR:
+            what = "FTP 服务器拒绝执行命令";
+            break;
+        case CURLE_UPLOAD_FAILED:
+            what = "FTP 服务器拒绝接收文件";
+            break;
+        case CURLE_BAD_DOWNLOAD_RESUME:
+            what = "无法续传文件";
+            break;
+        case CURLE_FTP_ACCEPT_FAILED:
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+        case CURLE_FTP_CANT_GET_HOST:
+        case CURLE_FTP_PORT_FAILED:
+        case CURLE_FTP_WEIRD_227_FORMAT:
+        case CURLE_FTP_WEIRD_PASV_REPLY:
+            what = "无法建立 FTP 数据连接";
+            break;
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            what = "与 FTP 服务器的连接中断";
+            break;
+        case CURLE_WEIRD_SERVER_REPLY:
+            what = "FTP 服务器的应答无法识别";
+            break;
+        default:
+            break;
+    }
+    return std::string(what) + "（" + libraryText + "）";
+}
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -67,7 +122,7 @@ std::string PercentEncode(const std::string& bytes) {
 }
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
-    return what + " " + path.string() + ": " + std::strerror(errno);
+    return what + path.string() + "（" + std::strerror(errno) + "）";
 }
 
 }  // namespace
@@ -127,7 +182,7 @@ struct FtpClient::Session {
             self.file = FileHandle(::open(self.openPath.c_str(), self.openFlags, 0644));
             if (!self.file.Open()) {
                 self.localError = true;
-                self.localErrorText = ErrnoText("Cannot write", self.openPath);
+                self.localErrorText = ErrnoText("无法写入文件 ", self.openPath);
                 return 0;
             }
         }
@@ -140,7 +195,7 @@ struct FtpClient::Session {
                 if (errno == EINTR)
                     continue;
                 self.localError = true;
-                self.localErrorText = ErrnoText("Cannot write", self.openPath);
+                self.localErrorText = ErrnoText("无法写入文件 ", self.openPath);
                 return 0;
             }
             written += static_cast<size_t>(step);
@@ -220,14 +275,14 @@ void FtpClient::ThrowIfAbandoned() const {
 void FtpClient::Connect() {
     abort_ = false;
     ThrowIfAbandoned();
-    Status("Connecting.");
+    Status("正在连接服务器.");
     currentDir_.assign(1, u'/');
     if (Host.empty())
-        throw FtpError("No host to connect to");
+        throw FtpError("没有设置 FTP 服务器的地址");
     if (!session_->easy)
         session_->easy = curl_easy_init();
     if (!session_->easy)
-        throw FtpError("Out of memory");
+        throw FtpError("内存不足，无法连接 FTP 服务器");
     connected_ = false;
     CURL* easy = session_->easy;
     curl_easy_reset(easy);
@@ -258,10 +313,10 @@ void FtpClient::Connect() {
     if (code == CURLE_ABORTED_BY_CALLBACK)
         throw FtpError(kCancelled);
     if (code != CURLE_OK)
-        throw FtpError(session_->errorText[0] ? std::string(session_->errorText)
-                                              : std::string(curl_easy_strerror(code)));
+        throw FtpError(CommandFailure(
+            code, session_->errorText[0] ? session_->errorText : curl_easy_strerror(code)));
     connected_ = true;
-    Status("Connected.");
+    Status("已连接服务器.");
 }
 
 void FtpClient::Disconnect() {
@@ -269,7 +324,7 @@ void FtpClient::Disconnect() {
         return;
     const bool wasConnected = connected_;
     if (wasConnected)
-        Status("Disconnecting.");
+        Status("正在断开连接.");
     // Cleaning up the handle closes its connection, sending QUIT first.
     curl_easy_cleanup(session_->easy);
     session_->easy = nullptr;
@@ -284,7 +339,7 @@ void FtpClient::Abort() {
 
 void* FtpClient::Prepare(const std::string& url) {
     if (!connected_ || !session_->easy)
-        throw FtpError("Not connected");
+        throw FtpError("没有连接 FTP 服务器");
     ThrowIfAbandoned();
     abort_ = false;
     CURL* easy = session_->easy;
@@ -330,9 +385,9 @@ void FtpClient::Run(void* handle) {
     if (code == CURLE_OK)
         return;
     if (code == CURLE_ABORTED_BY_CALLBACK)
-        throw FtpError("Transfer aborted");
-    throw FtpError(session_->errorText[0] ? std::string(session_->errorText)
-                                          : std::string(curl_easy_strerror(code)));
+        throw FtpError("传输已中止");
+    throw FtpError(CommandFailure(
+        code, session_->errorText[0] ? session_->errorText : curl_easy_strerror(code)));
 }
 
 void FtpClient::ChangeDir(const std::u16string& folder) {
@@ -349,7 +404,7 @@ void FtpClient::MakeDir(const std::u16string& folder) {
     const std::string bytes =
         Encoding == RemoteEncoding::Utf8 ? text::ToUtf8(target) : text::WideToAnsi(target);
     if (bytes.find_first_of("\r\n") != std::string::npos)
-        throw FtpError("A folder name cannot hold a line break");
+        throw FtpError("文件夹名不能含有换行");
     curl_slist* commands = curl_slist_append(nullptr, ("MKD " + bytes).c_str());
     curl_easy_setopt(static_cast<CURL*>(easy), CURLOPT_QUOTE, commands);
     curl_easy_setopt(static_cast<CURL*>(easy), CURLOPT_NOBODY, 1L);
@@ -392,15 +447,15 @@ void FtpClient::Get(const std::u16string& remotePath, const std::filesystem::pat
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::is_symlink(localPath, error))
-        throw FtpError("Will not write through the link " + localPath.string());
+        throw FtpError("不经符号链接写入文件：" + localPath.string());
     if (!resume && !overwrite && fs::exists(localPath, error))
-        throw FtpError("File exists: " + localPath.string());
+        throw FtpError("文件已经存在：" + localPath.string());
     // The file is written under a name of its own until it is whole, so the chosen name never
     // holds half a file; an interrupted download stays there for a resume.
     fs::path partial = localPath;
     partial += ".part";
     if (fs::is_symlink(partial, error))
-        throw FtpError("Will not write through the link " + partial.string());
+        throw FtpError("不经符号链接写入文件：" + partial.string());
     fs::path written = partial;
     curl_off_t offset = 0;
     if (resume) {
@@ -420,13 +475,13 @@ void FtpClient::Get(const std::u16string& remotePath, const std::filesystem::pat
         // An empty file (or nothing left to resume) still ends as a file.
         FileHandle file(::open(written.c_str(), session_->openFlags, 0644));
         if (!file.Open())
-            throw FtpError(ErrnoText("Cannot write", written));
+            throw FtpError(ErrnoText("无法写入文件 ", written));
     }
     if (written != localPath) {
         fs::rename(written, localPath, error);
         if (error)
-            throw FtpError("Cannot move " + written.string() + " to " + localPath.string() + ": " +
-                           error.message());
+            throw FtpError("无法把 " + written.string() + " 改名为 " + localPath.string() + "（" +
+                           error.message() + "）");
     }
 }
 
@@ -434,7 +489,7 @@ void FtpClient::Put(const std::filesystem::path& localPath, const std::u16string
                     bool append) {
     FileHandle file(::open(localPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.Open())
-        throw FtpError(ErrnoText("Cannot read", localPath));
+        throw FtpError(ErrnoText("无法读取文件 ", localPath));
     struct stat info {};
     ::fstat(file.Get(), &info);
     const std::u16string name =

@@ -14,8 +14,10 @@
 // - ResponseTimeout bounds every wait for the server (a reply on the control connection, or data
 //   on the data connection), so a server that stops answering fails the command instead of holding
 //   the caller for ever. ConnectTimeout bounds making a connection.
-// - A command that does not succeed throws FtpError with a message a person can read. The
-//   password is never part of a message, a status text or an address.
+// - A command that does not succeed throws FtpError with a message a person can read: what went
+//   wrong in Chinese, as every text of the window, then in brackets the client library's own words
+//   where they add something (the server's reply code, the time waited). The password is never
+//   part of a message, a status text or an address.
 //
 // Events fire on the thread that runs the command: OnWorkBegin (mode and the number of bytes the
 // transfer will move, 0 when unknown), OnWork (bytes moved so far) for every piece, OnWorkEnd,

@@ -13,7 +13,7 @@ namespace {
 // base address must not turn into a host name to be looked up.
 void RequireHttpScheme(const std::string& url) {
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
-        throw HttpError("Unknown protocol in address");  // the address may hold secrets
+        throw HttpError("地址不是 http 或 https 地址");  // the address may hold secrets
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 // The errors of an HTTP request. Every failure of a request is thrown as one of these, with a
-// message a person can read; callers that only care that it failed catch HttpError.
+// message a person can read: what went wrong in Chinese, as every text of the window, then in
+// brackets the client library's own words where they add something (the address, the time
+// waited). Callers that only care that it failed catch HttpError.
 
 #include <stdexcept>
 #include <string>

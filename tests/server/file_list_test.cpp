@@ -96,6 +96,30 @@ TEST_F(FileListTest, QuoteOrBackslashInTheQueryCannotChangeTheStatement) {
     EXPECT_EQ(Ids(), (std::vector<std::u16string>{u"4"}));
 }
 
+TEST_F(FileListTest, AQuoteOfEitherKindInTheQueryFindsTheNameThatHoldsIt) {
+    const int obrien = fakes.AddJob("O'Brien memo.doc", "t.doc", "", "", "2024-02-01");
+    const int hi = fakes.AddJob("say \"hi\".doc", "t.doc", "", "", "2024-02-02");
+    const int both = fakes.AddJob("it's \"odd\".doc", "t.doc", "", "", "2024-02-03");
+    const struct {
+        const char* query;
+        std::vector<int> found;
+    } cases[] = {
+        {"O'Brien", {obrien}}, {"'", {both, obrien}}, {"\"hi\"", {hi}},
+        {"s \"o", {both}},     {"O''Brien", {}},
+    };
+    for (const auto& c : cases) {
+        SearchFiles(U(c.query), u"", u"", u"1", u"f.*", true, pane);
+        std::vector<std::u16string> expected;
+        for (const int id : c.found)
+            expected.push_back(text::FromUtf8(std::to_string(id)));
+        EXPECT_EQ(Ids(), expected) << c.query;
+    }
+    EXPECT_EQ(fakes.ReceivedStatements()[0],
+              "select f.* from FileTable f where (f.SrcName like \"%O'Brien%\" or "
+              "f.TarName like \"%O'Brien%\" or f.Calling like \"%O'Brien\" or f.Purpose like "
+              "\"%O'Brien\") order by SubmitTime desc  LIMIT 0,10");
+}
+
 TEST_F(FileListTest, EmptyConditionGoesOutAndTheErrorReplyReachesTheCaller) {
     EXPECT_THROW(SearchFiles(u"", u"", u"", u"1", u"f.*", true, pane), EWebXmlError);
     EXPECT_EQ(fakes.ReceivedStatements().back(),

@@ -252,7 +252,7 @@ TEST_F(FtpSockTest, CancelEndsALogInTheServerNeverAnswers) {
     worker.EnsureFtp();
     std::atomic<bool> connecting{false};
     worker.SetOnStatus([&](const std::u16string& status) {
-        if (status == u"Connecting.")
+        if (status == U("正在连接服务器."))
             connecting = true;
     });
     worker.SetSrcName(u"report.doc");

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -18,9 +19,11 @@
 #include "tests/support/beyond_code_page_936.h"
 #include "tests/support/local_ftp_server.h"
 #include "tests/ui/support/main_window_fixture.h"
+#include "tests/ui/support/qt_environment.h"
 #include "ui/dialogs/frm_ftp.h"
 #include "ui/dialogs/frm_wait.h"
 #include "ui/dialogs/select_dir_form.h"
+#include "ui/widgets/qt_message_box.h"
 #include "ui/widgets/rich_view_edit.h"
 
 namespace zudu {
@@ -351,6 +354,82 @@ TEST_F(FileListPaneTest, FailedLoginOpensTheAccountWindowAndFetchesNothingMore) 
     EXPECT_EQ(accountTitle, QStringLiteral("FTP帐号配置"));
     EXPECT_FALSE(fs::exists(downloads() / std::to_string(id) / "Src/a.doc"));
     EXPECT_TRUE(Window().isVisible());
+}
+
+// The program's real boxes on a desktop whose window manager decides focus and stacking.
+class FileListPaneDesktopTest : public FileListPaneTest {};
+[[maybe_unused]] const bool kOnOwnDesktop = testing::RunOnOwnDesktop("FileListPaneDesktopTest");
+
+TEST_F(FileListPaneDesktopTest, FailedLoginTellsItsReasonThenTheFailureOneBoxAtATimeInFront) {
+    const int id = fakes->AddJob("a.doc", "b.doc", "", "", "2024-01-01");
+    WriteBytes(ftpRoot() / std::to_string(id) / "Src/a.doc", "source");
+    CurrentQuery = u"a";
+    ListJobs(u"a");
+    const auto recorded = win::SetMessageBoxSink(nullptr);
+    ui::InstallQtPlatform();
+
+    const struct {
+        const char* what;
+        std::function<void()> account;
+        QString reason;
+    } cases[] = {
+        {"wrong password", [] { WriteFtpSetting(u"PasWord", u"wrong"); },
+         QStringLiteral("FTP 服务器拒绝登录，请检查用户名和密码（")},
+        {"nothing at the port", [] { WriteFtpSetting(u"Port", u"1"); },
+         QStringLiteral("连不上 FTP 服务器（")},
+    };
+    for (const auto& c : cases) {
+        c.account();
+        QStringList answered;
+        int mostBoxesAtOnce = 0;
+        bool accountOpened = false;
+        int stuckTicks = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            std::vector<QMessageBox*> shown;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    shown.push_back(box);
+            mostBoxesAtOnce = std::max(mostBoxesAtOnce, static_cast<int>(shown.size()));
+            // A box is answered once the window manager has given it the focus and the screen
+            // shows it whole, in front of every other window.
+            const auto front = std::find_if(shown.begin(), shown.end(), [](QMessageBox* box) {
+                return box->isActiveWindow() && ShowsOnScreen(*box);
+            });
+            if (front != shown.end()) {
+                if (answered.empty() && &c == &cases[0])
+                    (*front)->screen()->grabWindow(0).save(QString::fromStdString(
+                        std::string(ZUDU_TEST_BINARY_DIR) + "/failed_login_reason.png"));
+                answered << (*front)->text();
+                QTest::mouseClick((*front)->button(QMessageBox::Ok), Qt::LeftButton);
+                stuckTicks = 0;
+            } else if (!shown.empty() && ++stuckTicks > 500) {
+                ADD_FAILURE() << c.what << ": no box is in front to be answered";
+                for (QMessageBox* box : shown)
+                    box->done(QMessageBox::Ok);
+            } else if (auto* account =
+                           qobject_cast<ui::TFrmFtp*>(QApplication::activeModalWidget());
+                       account != nullptr && account->isActiveWindow()) {
+                accountOpened = true;
+                EXPECT_TRUE(shown.empty()) << c.what << ": a box is left behind the account window";
+                QTest::mouseClick(account->Button2, Qt::LeftButton);
+            }
+        });
+        poll.start(20);
+        AnswerFolderPicker(downloads());
+        Window().rve_f->ClickItem(ItemWithTag("下载原译文id:" + std::to_string(id)));
+        poll.stop();
+
+        EXPECT_EQ(mostBoxesAtOnce, 1) << c.what;
+        ASSERT_EQ(answered.size(), 2) << c.what << ": " << answered.join(" | ").toStdString();
+        EXPECT_TRUE(answered[0].startsWith(c.reason)) << answered[0].toStdString();
+        EXPECT_EQ(answered[1], QStringLiteral("登录失败"));
+        EXPECT_TRUE(accountOpened) << c.what;
+        EXPECT_TRUE(Window().isVisible());
+        WriteFtpSetting(u"PasWord", text::FromUtf8(ftp->Options().Password));
+        WriteFtpSetting(u"Port", text::FromUtf8(std::to_string(ftp->Port())));
+    }
+    win::SetMessageBoxSink(recorded);
 }
 
 }  // namespace

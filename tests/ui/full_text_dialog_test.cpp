@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -23,6 +25,7 @@
 #include "platform/word/range.h"
 #include "platform/word/selection.h"
 #include "tests/ui/support/lookup_window_fixture.h"
+#include "tests/ui/support/qt_environment.h"
 #include "ui/dialogs/frm_process.h"
 #include "ui/main_window/current_document.h"
 #include "ui/widgets/qt_message_box.h"
@@ -241,9 +244,79 @@ TEST_F(FullTextDialogTest, AMissingPlugInNeverHoldsTheWalkForItsMessage) {
 
     EXPECT_TRUE(
         modalTexts.contains(QStringLiteral("处理失败！请更换翻译引擎继续翻译或直接退出。")));
-    EXPECT_TRUE(informed);
+    // The report is modal: it may have been answered already, with the walk's own box.
+    EXPECT_TRUE(informed || modalTexts.contains(QStringLiteral("loading Dll file error!")));
     // A corpus try and three engine tries: any one of them waiting out its 10 s would show here.
     EXPECT_LT(walk, std::chrono::seconds(9));
+}
+
+// The program's real boxes on a desktop whose window manager decides focus and stacking.
+class FullTextDialogDesktopTest : public FullTextDialogTest {};
+[[maybe_unused]] const bool kOnOwnDesktop = RunOnOwnDesktop("FullTextDialogDesktopTest");
+
+TEST_F(FullTextDialogDesktopTest, AMissingPlugInsBoxIsAnsweredWhereItAppears) {
+    fs::remove(programFolder_->File("TransWlzg.so"));
+    OpenLockedDocument({"The bank is near."});
+    const auto recorded = win::SetMessageBoxSink(nullptr);
+    ui::InstallQtPlatform();
+    const QString missing = QStringLiteral("loading Dll file error!");
+    // Every box is answered as a user would: a click on its 确定 once it has the focus and the
+    // screen shows it whole, in front of every other window. The click goes through the window
+    // system, so a box that a modal window blocks stays open.
+    QStringList answered;
+    int stuckTicks = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QList<QMessageBox*> open;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            open << box;
+            if (!box->isActiveWindow() || !ShowsOnScreen(*box))
+                continue;
+            stuckTicks = 0;
+            if (box->text() == missing)
+                box->screen()->grabWindow(0).save(QString::fromStdString(
+                    std::string(ZUDU_TEST_BINARY_DIR) + "/missing_plugin_box.png"));
+            answered << box->text();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                              ok->mapTo(box, ok->rect().center()));
+            return;
+        }
+        // Boxes that no click can reach would hold the walk for ever.
+        if (!open.isEmpty() && ++stuckTicks > 200) {
+            ADD_FAILURE() << "no box is in front to be answered: "
+                          << open.front()->text().toStdString();
+            for (QMessageBox* box : open)
+                box->done(QMessageBox::Ok);
+        }
+    });
+    answerer.start(50);
+
+    RunCommand([&](TFrmProcess& dialog) {
+        dialog.cbx_Engine->setCurrentText(QStringLiteral("网络中国"));
+        QTest::mouseClick(dialog.btn_Trans, Qt::LeftButton);
+        const auto openBoxes = [] {
+            QList<QMessageBox*> open;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    open << box;
+            return open;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered.contains(missing); }, 10000))
+            << "the plug-in's box was never in front to be answered";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openBoxes().isEmpty(); }, 10000))
+            << "a box is left that its 确定 does not close";
+        for (QMessageBox* box : openBoxes())
+            box->done(QMessageBox::Ok);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(dialog.btn_cancel, Qt::LeftButton);
+    });
+    answerer.stop();
+    win::SetMessageBoxSink(recorded);
+    EXPECT_TRUE(answered.contains(QStringLiteral("处理失败！请更换翻译引擎继续翻译或直接退出。")));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeView>
@@ -16,6 +18,7 @@
 #include "server/ftp_settings.h"
 #include "tests/support/local_ftp_server.h"
 #include "tests/ui/support/main_window_fixture.h"
+#include "tests/ui/support/qt_environment.h"
 #include "ui/dialogs/frm_ftp.h"
 #include "ui/dialogs/frm_wait.h"
 #include "ui/dialogs/select_dir_form.h"
@@ -185,6 +188,63 @@ TEST_F(TransferWindowsTest, FolderPickerAnswersWithTheChosenFolder) {
     ui::TSelectDirForm closed;
     QTimer::singleShot(50, [&] { closed.close(); });
     EXPECT_EQ(closed.exec(), QDialog::Rejected);
+}
+
+// The picker's folder tree is read in the background: rows arrive, unsorted, after the dialog is
+// up, and are sorted later. The chosen folder is in view when the dialog opens and stays there
+// while the tree fills in, until the user moves.
+class TransferWindowsDesktopTest : public TransferWindowsTest {};
+[[maybe_unused]] const bool kOnOwnDesktop = testing::RunOnOwnDesktop("TransferWindowsDesktopTest");
+
+TEST_F(TransferWindowsDesktopTest, FolderPickerOpensAtItsFolderAndStaysThere) {
+    // The chosen folder sorts after many others, which the listing brings in after it.
+    const fs::path chosen = programFolder_->File("zz-chosen");
+    fs::create_directories(chosen);
+    for (int i = 0; i < 200; ++i)
+        fs::create_directories(programFolder_->File("a" + std::to_string(1000 + i)));
+    ui::TSelectDirForm picker;
+    picker.SetPath(QString::fromStdString(chosen.string()));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    auto* model = qobject_cast<QFileSystemModel*>(picker.FShellTree->model());
+    ASSERT_NE(model, nullptr);
+    const auto inView = [&] {
+        const QModelIndex current = picker.FShellTree->currentIndex();
+        return picker.Path().toStdString() == chosen.string() &&
+               picker.FShellTree->viewport()->rect().contains(
+                   picker.FShellTree->visualRect(current));
+    };
+    EXPECT_TRUE(inView()) << "as the dialog opens";
+
+    // Every folder on the way is listed whole and sorted: the chosen one is last of its siblings.
+    const QModelIndex parent = model->index(QString::fromStdString(chosen.parent_path().string()));
+    const auto listedWhole = [&] {
+        int folders = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(chosen.parent_path()))
+            folders += entry.is_directory() ? 1 : 0;
+        const int rows = model->rowCount(parent);
+        return rows == folders &&
+               model->index(rows - 1, 0, parent).data().toString() == QStringLiteral("zz-chosen");
+    };
+    ASSERT_TRUE(QTest::qWaitFor(listedWhole, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(inView, 5000)) << "once the tree has filled in";
+
+    // Folders made meanwhile come in the same way.
+    for (int i = 0; i < 100; ++i)
+        fs::create_directories(programFolder_->File("b" + std::to_string(1000 + i)));
+    ASSERT_TRUE(QTest::qWaitFor(listedWhole, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(inView, 5000)) << "once new folders came in";
+    SaveWidgetScreenshot(picker, "folder_picker_opened");
+
+    // Once the user has moved, the tree stays where the user took it.
+    QTest::keyClick(picker.FShellTree, Qt::Key_Home);
+    EXPECT_EQ(picker.FShellTree->verticalScrollBar()->value(), 0);
+    for (int i = 0; i < 100; ++i)
+        fs::create_directories(programFolder_->File("c" + std::to_string(1000 + i)));
+    ASSERT_TRUE(QTest::qWaitFor(listedWhole, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker.FShellTree->verticalScrollBar()->value(), 0);
+    EXPECT_NE(picker.Path().toStdString(), chosen.string());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "ui/dialogs/select_dir_form.h"
 
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -42,8 +45,22 @@ void TSelectDirForm::TntFormCreate() {
     FShellTree = new QTreeView(Panel1);
     FShellTree->setObjectName(QStringLiteral("FShellTree"));
     FShellTree->setModel(model_);
-    // Folders are read in the background: the chosen one is shown again as its parents arrive.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] { ShowPendingPath(); });
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(0);
+    connect(follow_, &QTimer::timeout, this, [this] { ShowPendingPath(); });
+    const auto follow = [this] {
+        if (following_)
+            follow_->start();
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
+    FShellTree->installEventFilter(this);
+    FShellTree->viewport()->installEventFilter(this);
+    connect(FShellTree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { following_ = false; });
     for (int column = 1; column < model_->columnCount(); ++column)
         FShellTree->hideColumn(column);
     FShellTree->header()->hide();
@@ -56,10 +73,34 @@ void TSelectDirForm::TntFormCreate() {
 
 void TSelectDirForm::SetPath(const QString& path) {
     pendingPath_ = path;
+    following_ = true;
     ShowPendingPath();
 }
 
+void TSelectDirForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Set before the dialog had its size, the scroll position is taken again now.
+    if (following_)
+        follow_->start();
+}
+
+bool TSelectDirForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            following_ = false;
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TSelectDirForm::ShowPendingPath() {
+    if (!following_)
+        return;
     const QModelIndex index = model_->index(pendingPath_);
     if (!index.isValid())
         return;

@@ -116,7 +116,8 @@ ui::TFrmWait::Mirror TFrmMain::WaitMirror() {
 }
 
 std::u16string TFrmMain::RunDownloadWorker(bool source, const std::u16string& name,
-                                           const std::u16string& directory) {
+                                           const std::u16string& directory,
+                                           std::u16string& loginFailure) {
     std::lock_guard lock(FtpLock);
     auto worker = std::make_unique<TFtpSock>();
     FtpWorker = worker.get();
@@ -127,6 +128,9 @@ std::u16string TFrmMain::RunDownloadWorker(bool source, const std::u16string& na
     worker->SetOnWorkBegin(
         [this](net::WorkMode mode, std::int64_t max) { FtpWorkBegin(mode, max); });
     worker->SetOnWorkEnd([this](net::WorkMode mode) { FtpWorkEnd(mode); });
+    // Read only after the worker has ended, so the two threads never touch it at once.
+    worker->SetOnLoginFailure(
+        [&loginFailure](const std::u16string& reason) { loginFailure = reason; });
     worker->SetResume(false);
     if (source) {
         worker->SetSrcName(name);
@@ -206,7 +210,8 @@ void TFrmMain::DownloadJobFiles() {
             });
             wait->show();
         }
-        const std::u16string result = RunDownloadWorker(source, name, directory);
+        std::u16string loginFailure;
+        const std::u16string result = RunDownloadWorker(source, name, directory, loginFailure);
         // A transfer the user gave up ends the download without a word about failure.
         if (cancelled || result == text::FromUtf8(kTransferCancelled)) {
             SetStatusPanel(0, QString::fromUtf8(kTransferCancelled));
@@ -214,6 +219,9 @@ void TFrmMain::DownloadJobFiles() {
         }
         if (result.empty())
             return true;
+        // The client's reason first, then the outcome: one box after the other, each in front.
+        if (!loginFailure.empty())
+            box(loginFailure, u"zudu", win::MB_OK);
         box(result, u"zudu", win::MB_OK);
         if (result == text::FromUtf8(kLoginFailed)) {
             if (source)

@@ -29,6 +29,7 @@
 #include "ui/main_window/form_pictures.h"
 #include "ui/main_window/lookup_messages.h"
 #include "ui/widgets/advert_view.h"
+#include "ui/widgets/file_dialog_columns.h"
 #include "ui/widgets/file_dialog_completion.h"
 #include "ui/widgets/file_dialog_filter.h"
 #include "ui/widgets/rich_view_edit.h"
@@ -397,6 +398,7 @@ QFileDialog* TFrmMain::OpenDialog() {
         ui::CloseCompletionWithDialog(*od);
         od->setNameFilter(ui::FileDialogFilter(
             u"支持高级|*.doc;*.DOC;*.pdf;*.PDF;*.txt;*.TXT;*.HTML;*.html;*.HTM;*.htm;*.XML;*.xml"));
+        ui::ShowFileColumnsInChinese(*od);
     }
     return od;
 }
@@ -411,6 +413,7 @@ QFileDialog* TFrmMain::SaveDialog() {
         ui::CloseCompletionWithDialog(*sd);
         // The save command itself asks before it replaces a file.
         sd->setOption(QFileDialog::DontConfirmOverwrite);
+        ui::ShowFileColumnsInChinese(*sd);
     }
     return sd;
 }

@@ -276,9 +276,10 @@ class TFrmMain : public QMainWindow, public win::MessageWindow {
     // The download of a job's source and target files (the download link).
     void DownloadJobFiles();
     // Runs one download worker for the source or target file and waits for it, letting messages
-    // run; its outcome text (empty on success).
+    // run; its outcome text (empty on success). A failed log-in's reason, for the caller to show
+    // before the outcome, lands in `loginFailure`.
     std::u16string RunDownloadWorker(bool source, const std::u16string& name,
-                                     const std::u16string& directory);
+                                     const std::u16string& directory, std::u16string& loginFailure);
 
     // The embedded window: a widget of this process (the Word view) or a container around
     // another program's window (the PDF viewer).

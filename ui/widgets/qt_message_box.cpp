@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QThread>
 #include <QTranslator>
+#include <QWindow>
 #include <memory>
 
 #include "platform/win/message_box.h"
@@ -86,10 +87,36 @@ void FitCaption(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The window a box belongs in front of: the dialog the user is in (the full-text dialog stays on
+// top of the others), else the active window. The modal dialog counts even before the window
+// manager has given it the focus. Of another box its owner counts, as that box may be answered,
+// and gone, first; a box without an owner is taken as it is.
+QWidget* FrontWindow() {
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr)
+        front = QApplication::activeWindow();
+    while (qobject_cast<QMessageBox*>(front) != nullptr && front->parentWidget() != nullptr)
+        front = front->parentWidget()->window();
+    return front;
+}
+
+// Makes the box a transient of the front window, so that the window manager keeps it over that
+// window, which may stay on top.
+void PlaceInFront(QMessageBox& box, QWidget* front) {
+    if (front == nullptr || front->windowHandle() == nullptr)
+        return;
+    box.winId();
+    box.windowHandle()->setTransientParent(front->windowHandle());
+}
+
 int ShowOnThisThread(const win::MessageBoxRequest& request) {
+    // A box owned by another box would go with it: it only stands in front of it.
+    QWidget* front = FrontWindow();
     QMessageBox box(BoxIcon(request.flags), QString::fromStdU16String(request.caption),
-                    BoxText(request.text), BoxButtons(request.flags), QApplication::activeWindow());
+                    BoxText(request.text), BoxButtons(request.flags),
+                    qobject_cast<QMessageBox*>(front) != nullptr ? nullptr : front);
     FitCaption(box);
+    PlaceInFront(box, front);
     return Answer(box.exec());
 }
 
@@ -98,7 +125,10 @@ int ShowOnThisThread(const win::MessageBoxRequest& request) {
 // waits for its sentence worker without letting messages run), and a worker that waited for the
 // box would hold the walk for its whole time-out. While such a box is open, the same box again is
 // not shown a second time, so a failing plug-in that every try reports leaves one box, not one per
-// try.
+// try. The box is modal to the application, as the boxes of the window's own thread are: shown
+// while a dialog is open (the full-text dialog), a box without modality would be one of the
+// windows that dialog blocks, and its 确定 would do nothing until the dialog closed. It stands in
+// front of the front window without being its child, so it stays when that window goes.
 void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
     QMetaObject::invokeMethod(
         app,
@@ -113,7 +143,8 @@ void ShowLater(QCoreApplication* app, const win::MessageBoxRequest& request) {
                                 BoxText(request.text), QMessageBox::Ok);
             FitCaption(*box);
             box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setWindowModality(Qt::NonModal);
+            box->setWindowModality(Qt::ApplicationModal);
+            PlaceInFront(*box, FrontWindow());
             QObject::connect(box, &QObject::destroyed, [key] { open.remove(key); });
             box->show();
         },
@@ -157,6 +188,9 @@ void InstallQtTranslations(QCoreApplication& app) {
 }  // namespace
 
 void InstallQtPlatform() {
+    // The window is Chinese whatever the desktop's locale: numbers, dates and the names of file
+    // types that Qt writes follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     if (QCoreApplication* app = QCoreApplication::instance())
         InstallQtTranslations(*app);
     win::SetMessageBoxSink(std::make_shared<QtMessageBoxSink>());

@@ -7,7 +7,8 @@
 
 namespace zudu::ui {
 
-// Installs both for the running QApplication, with Qt's own texts in Chinese.
+// Installs both for the running QApplication, with Qt's own texts in Chinese and the Chinese
+// locale as the default one.
 void InstallQtPlatform();
 
 }  // namespace zudu::ui

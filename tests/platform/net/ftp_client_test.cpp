@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/text/utf8.h"
@@ -82,7 +83,7 @@ TEST_F(FtpClientTest, AbortEndsATransferUnderWay) {
         client.Get(u"/big.bin", folder.File("big.bin"), true, false);
         FAIL() << "the transfer was not aborted";
     } catch (const FtpError& error) {
-        EXPECT_STREQ(error.what(), "Transfer aborted");
+        EXPECT_STREQ(error.what(), "传输已中止");
     }
     EXPECT_FALSE(fs::exists(folder.File("big.bin")));
 }
@@ -96,6 +97,62 @@ TEST_F(FtpClientTest, ServerThatNeverGreetsFailsWithinTheTimeOut) {
     EXPECT_THROW(client.Connect(), FtpError);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_FALSE(client.Connected());
+}
+
+// A failure reads in Chinese first; the library's words, which name the server's reply code or
+// the time waited, follow it in brackets.
+TEST_F(FtpClientTest, FailuresAreToldInChineseWithTheReasonAfterThem) {
+    testing::LocalFtpServer silent(root);
+    silent.Pause();
+    const struct {
+        const char* what;
+        std::function<void(FtpClient&)> fail;
+        std::string start;
+        std::string reason;
+    } cases[] = {
+        {"wrong password",
+         [](FtpClient& c) {
+             c.Password = u"wrong";
+             c.Connect();
+         },
+         "FTP 服务器拒绝登录，请检查用户名和密码（", "530"},
+        {"silent server",
+         [&](FtpClient& c) {
+             c.Port = silent.Port();
+             c.ResponseTimeout = std::chrono::seconds(1);
+             c.Connect();
+         },
+         "FTP 服务器没有在限定时间内应答（", "timeout"},
+        {"missing file",
+         [&](FtpClient& c) {
+             c.Connect();
+             c.Get(u"/missing.doc", folder.File("missing.doc"), true, false);
+         },
+         "FTP 服务器上没有这个文件或文件夹", ""},
+        {"no connection", [](FtpClient& c) { c.List(); }, "没有连接 FTP 服务器", ""},
+        {"no host",
+         [](FtpClient& c) {
+             c.Host.clear();
+             c.Connect();
+         },
+         "没有设置 FTP 服务器的地址", ""},
+    };
+    for (const auto& c : cases) {
+        FtpClient fresh;
+        fresh.Host = client.Host;
+        fresh.Port = client.Port;
+        fresh.Username = client.Username;
+        fresh.Password = client.Password;
+        try {
+            c.fail(fresh);
+            ADD_FAILURE() << c.what << ": no failure";
+        } catch (const FtpError& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(message.starts_with(c.start)) << c.what << ": " << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+            EXPECT_EQ(c.reason.empty(), !message.ends_with("）")) << c.what << ": " << message;
+        }
+    }
 }
 
 }  // namespace

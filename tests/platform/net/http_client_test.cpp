@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/net/url_escape.h"
@@ -201,17 +202,27 @@ TEST_F(HttpClientTest, ARedirectNeverLeavesHttp) {
     EXPECT_THROW(client.Get(Url("/to-file")), HttpError);
 }
 
+// The failures read in Chinese, as the window does; the library's words follow in brackets.
+std::string FailureOf(const std::function<void()>& request) {
+    try {
+        request();
+    } catch (const HttpError& error) {
+        return error.what();
+    }
+    return "no failure";
+}
+
 TEST_F(HttpClientTest, OnlyHttpAddressesAreServed) {
     HttpClient client;
-    EXPECT_THROW(client.Get("file:///etc/hostname"), HttpError);
-    EXPECT_THROW(client.Get("not an address"), HttpError);
-    EXPECT_THROW(client.Get("act=keep&session_id=1"), HttpError);
+    for (const char* address : {"file:///etc/hostname", "not an address", "act=keep&session_id=1"})
+        EXPECT_EQ(FailureOf([&] { client.Get(address); }), "地址不是 http 或 https 地址");
 }
 
 TEST_F(HttpClientTest, ASilentServerEndsInAReadTimeOut) {
     HttpClient client;
     client.Settings().ReadTimeout = 300ms;
     EXPECT_THROW(client.Get(Url("/silent")), HttpTimeoutError);
+    EXPECT_EQ(FailureOf([&] { client.Get(Url("/silent")); }), "服务器没有在限定时间内答复。");
 }
 
 TEST_F(HttpClientTest, TheReadTimeOutBoundsSilenceNotTheWholeTransfer) {
@@ -302,6 +313,10 @@ TEST(HttpClientWithoutServer, AServerThatIsGoneIsAConnectionError) {
     HttpClient client;
     EXPECT_THROW(client.Get("http://127.0.0.1:" + std::to_string(port) + "/"), HttpConnectionError);
     EXPECT_EQ(client.ResponseCode(), 0);
+    const std::string message =
+        FailureOf([&] { client.Get("http://127.0.0.1:" + std::to_string(port) + "/"); });
+    EXPECT_TRUE(message.starts_with("连不上服务器（")) << message;
+    EXPECT_NE(message.find(std::to_string(port)), std::string::npos) << message;
 }
 
 TEST(EscapeUnsafeUrlBytes, EncodesOnlyWhatCannotTravelInARequestLine) {

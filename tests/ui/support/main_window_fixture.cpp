@@ -101,6 +101,16 @@ void MainWindowTest::SaveWidgetScreenshot(QWidget& widget, const std::string& na
         QString::fromStdString(std::string(ZUDU_TEST_BINARY_DIR) + "/" + name + ".png"));
 }
 
+bool MainWindowTest::ShowsOnScreen(QWidget& window) {
+    const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = window.mapToGlobal(QPoint(0, 0));
+    const QImage shown = window.screen()
+                             ->grabWindow(0, at.x(), at.y(), window.width(), window.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    return own == shown;
+}
+
 std::string MainWindowTest::DocxText(const fs::path& file) {
     return word::testing::RunPython(
         "import docx, sys\n"

@@ -44,6 +44,9 @@ class MainWindowTest : public ::testing::Test {
     void SaveScreenshot(const std::string& name);
     // A window or pane as it draws itself (also a pane no command shows), into the same folder.
     static void SaveWidgetScreenshot(QWidget& widget, const std::string& name);
+    // Whether the screen shows the window's own drawing where it stands, that is, whether no
+    // other window covers it.
+    static bool ShowsOnScreen(QWidget& window);
     // Python-docx's text of a saved document, paragraphs joined by "\n".
     std::string DocxText(const std::filesystem::path& file);
 
