@@ -12,7 +12,6 @@ ZUDU_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DZUDU_BUILD_TESTS=ON \
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd "$build"
-# The window tests share one X server; on a loaded machine a test now and then fails to reach
-# it, so a failed test gets one more try (a test that fails twice fails the run); the run ends
-# with the list of tests that needed it.
+# The window tests share one X server. A failed test gets one more try (a test that fails twice
+# fails the run); the run ends with the list of tests that needed it, each a fault to mend.
 bash "$root/scripts/run-ctest.sh" --parallel "$(nproc)" --timeout 900
