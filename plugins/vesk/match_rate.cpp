@@ -1,7 +1,6 @@
 #include "plugins/vesk/match_rate.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -9,9 +8,10 @@ namespace zudu::vesk {
 
 namespace {
 
+// In whole numbers: a fraction such as 1 − 4 ÷ 5 in floating point lands below 0.2, a rate a
+// point too low and below the lowest rate the bound of MatchRateOfAtLeast let through.
 int RateOfDistance(std::size_t distance, std::size_t longer) {
-    const double similarity = 1.0 - static_cast<double>(distance) / static_cast<double>(longer);
-    return static_cast<int>(std::floor(similarity * 100.0));
+    return static_cast<int>(100 * (longer - distance) / longer);
 }
 
 // The Levenshtein distance of a and b when it is at most `most`, otherwise more than `most`.

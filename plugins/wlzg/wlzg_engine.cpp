@@ -52,6 +52,10 @@ class WlzgEngine final : public OnlineEngine {
     // Without a server address, when the server cannot be asked, or when it lacks the direction,
     // the pair counts as served: the translation then gives the error that says why.
     bool SupportsPair(std::int32_t srcLcid, std::int32_t tarLcid) override {
+        // What the list said belongs to the direction asked for, never to the next one.
+        unservedDirection_.reset();
+        sourceCode_.reset();
+        targetCode_.reset();
         if (!OnlineEngine::SupportsPair(srcLcid, tarLcid))
             return false;
         const EngineSettings settings{std::u16string(kSection)};

@@ -158,6 +158,22 @@ TEST(MatchRateTest, ShareOfCharactersThatStay) {
     EXPECT_EQ(ReadableDate("20020312T163530Z"), "2002-03-12 16:35:30");
 }
 
+// The rate is the share of characters that stay, rounded down exactly: 4 of 5 changed is 20,
+// 17 of 50 is 66, never a point less for the rounding of a fraction; and a rate that reaches the
+// lowest rate asked for is given, never one below it.
+TEST(MatchRateTest, RateIsRoundedDownExactly) {
+    for (std::size_t longer = 1; longer <= 100; ++longer)
+        for (std::size_t changed = 0; changed <= longer; ++changed) {
+            const std::u16string a(longer, u'a');
+            const std::u16string b =
+                std::u16string(longer - changed, u'a') + std::u16string(changed, u'b');
+            const int exact = static_cast<int>(100 * (longer - changed) / longer);
+            SCOPED_TRACE(::testing::Message() << changed << " of " << longer << " changed");
+            EXPECT_EQ(MatchRate(a, b), exact);
+            EXPECT_EQ(MatchRateOfAtLeast(a, b, exact), std::optional<int>(exact));
+        }
+}
+
 // The rate with a lowest rate to reach is the full rate whenever that reaches it, and nothing
 // otherwise: texts of every length relation, edits at both ends, and rates at the boundary.
 TEST(MatchRateTest, RateOfAtLeastAgreesWithTheFullRate) {

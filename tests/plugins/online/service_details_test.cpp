@@ -6,6 +6,7 @@
 
 #include "foundation/shared_state.h"
 #include "lookup/engine_bridge.h"
+#include "lookup/engine_library.h"
 #include "lookup/setup_notices.h"
 #include "lookup/trans_base.h"
 #include "lookup/web_result.h"
@@ -217,6 +218,32 @@ TEST_F(ServiceDetailsTest, WlzgSendsTheCodesItsServerLists) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[0].body.find(R"("target":"zh-Hans")"), std::string::npos) << sent[0].body;
     EXPECT_EQ(sent[0].body.find("api_key"), std::string::npos);
+}
+
+// An engine object may serve several directions one after another: a direction the server
+// lacks says so for its own translation only.
+TEST_F(ServiceDetailsTest, WlzgObjectAsksAgainForEachDirection) {
+    testing::ServeLibreTranslate(service_, "", testing::LibreLanguagesNew());
+    service_.Start();
+    folder_.SetConfig("[TransWlzg]\nUrl=" + service_.BaseUrl() + "/\n");
+    std::u16string name = u"TransWlzg";
+    const auto* engineClass = ResolveEngineClass(LoadEngineDll(name));
+    ASSERT_NE(engineClass, nullptr);
+    const auto engine = TTransBase::Create(engineClass);
+    ASSERT_NE(engine, nullptr);
+    const auto translate = [&engine](const std::u16string& text, std::int32_t src,
+                                     std::int32_t tar) {
+        engine->FSrcLcid = src;
+        engine->FTarLcid = tar;
+        engine->FText = text;
+        std::u16string answer;
+        if (engine->SupportsPair(src, tar))
+            engine->Translate(nullptr, EngineDatabase{}, answer);
+        return answer;
+    };
+    EXPECT_EQ(translate(u"早", 2052, 1042), u"翻译时发生错误: 翻译服务器没有 zh → ko 的翻译模型");
+    EXPECT_EQ(translate(u"apple", 1033, 2052), u"苹果");
+    EXPECT_EQ(translate(u"早", 2052, 1028), u"[zh-Hant] 早");
 }
 
 TEST_F(ServiceDetailsTest, WlzgGivesUpAHungServerAfterOneTimeOut) {
