@@ -166,11 +166,14 @@ class TrigramSearch {
             // corpus only: the first and the last ones tell, and the rarer they say counts.
             const auto last = Find(Phrase(trigram.Text), kListedFirst + 1, Order::Last);
             const double largest = static_cast<double>(largestId_);
-            trigram.Segments = std::min(
-                largest * static_cast<double>(first.size()) /
-                    static_cast<double>(std::max<std::int64_t>(1, first.back())),
-                largest * static_cast<double>(last.size()) /
-                    static_cast<double>(std::max<std::int64_t>(1, largestId_ + 1 - last.back())));
+            trigram.Segments = largest * static_cast<double>(first.size()) /
+                               static_cast<double>(std::max<std::int64_t>(1, first.back()));
+            // The index updater may commit between the two reads and leave no last ones.
+            if (!last.empty())
+                trigram.Segments =
+                    std::min(trigram.Segments, largest * static_cast<double>(last.size()) /
+                                                   static_cast<double>(std::max<std::int64_t>(
+                                                       1, largestId_ + 1 - last.back())));
             trigram.Weight = std::log(static_cast<double>(largestId_) / trigram.Segments);
             common.push_back(&trigram);
         }
