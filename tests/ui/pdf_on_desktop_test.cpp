@@ -139,18 +139,14 @@ TEST_F(PdfOnDesktopTest, ADragOverTheTextInTheViewerStartsALookUp) {
     // The user works in the main window first, as after the open command.
     QTest::mouseClick(window.Me_Src, Qt::LeftButton);
 
-    // Drags as the user does, from inside the page's margin over its two lines at the top, again
-    // should the viewer not take input yet: a drag that it missed selects nothing and sends no
-    // message at all.
-    bool lookedUp = false;
-    for (int attempt = 0; attempt < 3 && !lookedUp; ++attempt) {
-        const auto size = SizeOfWindow(viewer);
-        ASSERT_TRUE(size.has_value());
-        DragInWindow(viewer, 40, 40, size->width * 3 / 4, size->height / 4);
-        lookedUp = QTest::qWaitFor(
-            [&] { return window.Me_Src->toPlainText().contains(QStringLiteral("river bank")); },
-            5000);
-    }
+    // Drags as the user does, from inside the page's margin over its two lines at the top, and
+    // only once: the viewer is shown in the panel by now, and a drag it missed would be one the
+    // user made in vain.
+    const auto size = SizeOfWindow(viewer);
+    ASSERT_TRUE(size.has_value());
+    DragInWindow(viewer, 40, 40, size->width * 3 / 4, size->height / 4);
+    const bool lookedUp = QTest::qWaitFor(
+        [&] { return window.Me_Src->toPlainText().contains(QStringLiteral("river bank")); }, 20000);
     ASSERT_TRUE(lookedUp) << window.Me_Src->toPlainText().toStdString();
     EXPECT_EQ(win::ForegroundWindow(), viewer);
     ASSERT_TRUE(WaitForLookupEnd());
