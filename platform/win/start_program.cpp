@@ -28,11 +28,19 @@ struct ChildStart {
     int failureReport = -1;
 };
 
+[[noreturn]] void GiveUp(const ChildStart& start) {
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(start.failureReport, &error, sizeof error);
+    _exit(127);
+}
+
 [[noreturn]] void BecomeTheProgram(const ChildStart& start) {
     if (start.lifetime == ChildLifetime::EndsWithCaller) {
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+            GiveUp(start);
         // The caller may have ended before the request took effect; the child is then an orphan
         // and ends at once.
-        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != start.caller)
+        if (getppid() != start.caller)
             _exit(127);
     }
     // A process group of its own, so that a Ctrl+C meant for the caller in a terminal does not
@@ -44,9 +52,7 @@ struct ChildStart {
         sigaction(signal, &start.defaultAction, nullptr);
     sigprocmask(SIG_SETMASK, &start.noSignals, nullptr);
     execve(start.program, start.argv, environ);
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = write(start.failureReport, &error, sizeof error);
-    _exit(127);
+    GiveUp(start);
 }
 
 // The caller never waits for the child, yet someone must collect its exit status or it stays a
