@@ -109,7 +109,10 @@ TEST_F(AnnotateClickTest, AnyLineBreakInTheTranslationOrTheQueryBoxRefusesThePar
                 CurrentQuery = u"bank";
                 NowDicts.clear();
                 MeanSecs.clear();
-                WebTranResults = {{u"bank", u"TransGoogle", u"岸边的银行" + lineBreak + u"河边"}};
+                // Only the text under test holds the break, so that the refusal is its own.
+                WebTranResults = {
+                    {u"bank", u"TransGoogle",
+                     inQueryBox ? u"岸边的银行" : u"岸边的银行" + lineBreak + u"河边"}};
                 LookupResultArrived = true;
             });
             window.rve_e->Clear();

@@ -98,8 +98,18 @@ TEST(HelpProgram, TheUserGuideOpensInAWindowOfItsOwn) {
     QProcess help;
     help.start(QString::fromStdString(program.string()), {});
     ASSERT_TRUE(help.waitForStarted());
-    const win::WindowHandle window = win::WaitForWindowByCaption("zudu工具帮助 - Lorvane");
-    ASSERT_NE(window, 0u);
+    // Other test programs on the display may show a window of the same caption (the guide's own
+    // test does): the one to look at and close is the started program's.
+    win::WindowHandle window = 0;
+    const auto programsWindow = [&] {
+        for (const unsigned long candidate : testing::TopLevelWindowsOf(help.processId())) {
+            if (win::WindowCaption(candidate) == "zudu工具帮助 - Lorvane")
+                window = candidate;
+        }
+        return window != 0;
+    };
+    ASSERT_TRUE(
+        testing::WaitUntil(programsWindow, static_cast<int>(win::kWindowAppearBound.count())));
     QTest::qWait(500);  // the guide's first page is laid out
     QGuiApplication::primaryScreen()->grabWindow(window).save(
         QStringLiteral(ZUDU_SCREENSHOT_DIR "/help_program.png"));
