@@ -77,8 +77,6 @@ TEST(HelpProgram, TheGuideOpensOnItsChineseTabOnAnyDesktop) {
     for (const QLocale::Language language : {QLocale::English, QLocale::German, QLocale::Chinese}) {
         QLocale::setDefault(QLocale(language));
         const auto window = help::MakeUserGuideWindow();
-        // Another test looks for the help program's window by its caption on the shared display.
-        window->setWindowTitle(QStringLiteral("guide in a test"));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         EXPECT_EQ(window->currentIndex(), 0) << QLocale::languageToString(language).toStdString();
