@@ -15,6 +15,7 @@
 #include "platform/win/start_program.h"
 #include "platform/win/windows.h"
 #include "tests/platform/word/support/word_fixtures.h"
+#include "tests/support/process_windows.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace zudu::testing {
@@ -54,16 +55,17 @@ TEST(ProgramTest, StartsWithTheSampleAndASecondStartOnlyShowsItsMessage) {
     // The splash comes first under the same caption; the sample's working copy marks the main
     // window's start-up.
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder.File("file/Test_Lorvan.doc")); }));
-    const win::WindowHandle window = win::WaitForWindowByCaption("zudu");
-    ASSERT_NE(window, 0u);
+    // Other test programs on the display show main windows of the same caption.
+    win::WindowHandle window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = TopLevelWindowOf(first, "zudu")) != 0; }));
     // The whole screen as the user sees it once the program has started.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QStringLiteral(ZUDU_TEST_BINARY_DIR "/program_started.png"));
 
     const pid_t second = win::StartProgram(program, {"-tsuser", "-user:anna"});
-    const win::WindowHandle message = win::WaitForWindowByCaption("zudu工具");
-    EXPECT_NE(message, 0u);
+    win::WindowHandle message = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (message = TopLevelWindowOf(second, "zudu工具")) != 0; }));
     EXPECT_TRUE(Running(second));
     EXPECT_TRUE(win::CloseWindow(message));
     EXPECT_TRUE(WaitUntil([&] { return !Running(second); }));

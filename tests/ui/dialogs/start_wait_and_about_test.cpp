@@ -12,6 +12,7 @@
 
 #include "help/user_guide_window.h"
 #include "platform/win/windows.h"
+#include "tests/support/process_windows.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/ui/dialogs/support/x_window_type.h"
 #include "tests/ui/window_testing/qt_application.h"
@@ -100,10 +101,7 @@ TEST(HelpProgram, TheUserGuideOpensInAWindowOfItsOwn) {
     // test does): the one to look at and close is the started program's.
     win::WindowHandle window = 0;
     const auto programsWindow = [&] {
-        for (const unsigned long candidate : testing::TopLevelWindowsOf(help.processId())) {
-            if (win::WindowCaption(candidate) == "zudu工具帮助 - Lorvane")
-                window = candidate;
-        }
+        window = testing::TopLevelWindowOf(help.processId(), "zudu工具帮助 - Lorvane");
         return window != 0;
     };
     ASSERT_TRUE(

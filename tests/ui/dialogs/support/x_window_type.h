@@ -11,8 +11,4 @@ namespace zudu::testing {
 // The names of the atoms in the window's _NET_WM_WINDOW_TYPE.
 std::vector<std::string> WindowTypes(unsigned long window);
 
-// The windows at the top of the display (children of the root window, as no window manager
-// frames them here) whose _NET_WM_PID names the process.
-std::vector<unsigned long> TopLevelWindowsOf(long processId);
-
 }  // namespace zudu::testing
