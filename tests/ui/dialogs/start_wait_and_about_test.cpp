@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -106,9 +104,8 @@ TEST(HelpProgram, TheUserGuideOpensInAWindowOfItsOwn) {
     };
     ASSERT_TRUE(
         testing::WaitUntil(programsWindow, static_cast<int>(win::kWindowAppearBound.count())));
-    QTest::qWait(500);  // the guide's first page is laid out
-    QGuiApplication::primaryScreen()->grabWindow(window).save(
-        QStringLiteral(ZUDU_SCREENSHOT_DIR "/help_program.png"));
+    // No screenshot here: a grab of the shared display shows whatever window lies on top; the
+    // guide's own drawing is saved by the test above.
     EXPECT_TRUE(win::CloseWindow(window));
     EXPECT_TRUE(help.waitForFinished(60000));
     EXPECT_EQ(help.exitCode(), 0);
