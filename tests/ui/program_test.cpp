@@ -17,11 +17,16 @@
 #include "tests/platform/word/support/word_fixtures.h"
 #include "tests/support/process_windows.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/ui/support/qt_environment.h"
 
 namespace zudu::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The screenshot is of the screen, as the user sees the started program: no other test's window
+// may lie over it.
+[[maybe_unused]] const bool kOnOwnDisplay = RunOnOwnDisplay("ProgramTest");
 
 bool Running(pid_t pid) {
     return ::kill(pid, 0) == 0;
