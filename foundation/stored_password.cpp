@@ -44,13 +44,15 @@ bool IsTypedText(const std::string& text) {
     return text::WideToAnsi(text::AnsiToWide(text)) == text;
 }
 
-// The password's bytes when this pass phrase reads the value: text, then nothing but zero bytes.
-// The check zeros make a value written now certain; one written before it has only its zero fill
-// (none when the password fills whole blocks), and its text must look typed as well.
-std::optional<std::string> ReadablePlainText(std::string_view hex) {
-    if (!HasPasswordHexForm(hex))
-        return std::nullopt;
-    const std::string plain = AesDecryptFromHex(hex, PasswordPassPhrase(), kKeySizeCode);
+std::string DecryptedBytes(std::string_view hex) {
+    return AesDecryptFromHex(hex, PasswordPassPhrase(), kKeySizeCode);
+}
+
+// The password's bytes when `plain`, the value decrypted under this pass phrase, holds one: text,
+// then nothing but zero bytes. The check zeros make a value written now certain; one written
+// before it has only its zero fill (none when the password fills whole blocks), and its text must
+// look typed as well.
+std::optional<std::string> PasswordBytes(std::string_view hex, const std::string& plain) {
     std::string password = plain.substr(0, plain.find('\0'));
     if (password.empty() || plain.find_first_not_of('\0', password.size()) != std::string::npos)
         return std::nullopt;
@@ -81,17 +83,20 @@ std::string EncryptPassword(std::u16string_view password) {
 
 std::u16string DecryptPassword(std::string_view hex) {
     // A damaged value fails with the decryption's own error before the phrase is judged.
-    AesDecryptFromHex(hex, PasswordPassPhrase(), kKeySizeCode);
-    const std::optional<std::string> plain = ReadablePlainText(hex);
-    if (!plain)
+    const std::string plain = DecryptedBytes(hex);
+    const std::optional<std::string> password =
+        HasPasswordHexForm(hex) ? PasswordBytes(hex, plain) : std::nullopt;
+    if (!password)
         throw std::runtime_error(kUnreadablePasswordMessage);
-    return text::AnsiToWide(*plain);
+    return text::AnsiToWide(*password);
 }
 
 std::optional<std::u16string> TryDecryptPassword(std::string_view hex) {
+    if (!HasPasswordHexForm(hex))
+        return std::nullopt;
     try {
-        if (const std::optional<std::string> plain = ReadablePlainText(hex))
-            return text::AnsiToWide(*plain);
+        if (const std::optional<std::string> password = PasswordBytes(hex, DecryptedBytes(hex)))
+            return text::AnsiToWide(*password);
     } catch (const std::exception&) {
         // Damaged: no password either.
     }
