@@ -38,10 +38,6 @@ bool IsBlank(const std::u16string& text) {
     return text::TrimWhiteAndControl(text).empty();
 }
 
-bool IsErrorAnswer(const std::u16string& answer) {
-    return answer.find(kEngineErrorAnswer) != std::u16string::npos;
-}
-
 // The kept "TransVesk" dictionary object serves one call at a time: a worker that is being
 // stopped may still be inside it when the next look-up's worker wants it.
 std::mutex& VeskDictionaryMutex() {

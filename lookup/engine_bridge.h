@@ -18,8 +18,13 @@ namespace zudu {
 // The translation text that marks an engine's failure in its answer.
 inline constexpr std::u16string_view kEngineErrorAnswer = u"翻译时发生错误";
 
+// Whether an engine's answer reports its failure.
+inline bool IsErrorAnswer(std::u16string_view answer) {
+    return answer.find(kEngineErrorAnswer) != std::u16string_view::npos;
+}
+
 // Fetches the page at an address and returns the text it holds as the answer; both 8-bit text
-// (code page 936). The look-up hands the main window's page fetch to the Yahoo step.
+// in the system code page (UTF-8). The look-up hands the main window's page fetch to the Yahoo step.
 using PageLoader = std::function<std::string(const std::string& address)>;
 
 // Translates `text` with the named engine (a library base name or a display name of the full-text

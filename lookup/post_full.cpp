@@ -11,10 +11,8 @@ namespace {
 
 void DropEngineErrorAnswers() {
     TWebTranResultArr& answers = SharedResultLists(ResultChannel::FullText).WebTran;
-    if (!answers.empty() &&
-        answers.front().Translation.find(kEngineErrorAnswer) != std::u16string::npos) {
+    if (!answers.empty() && IsErrorAnswer(answers.front().Translation))
         answers.clear();
-    }
 }
 
 }  // namespace
