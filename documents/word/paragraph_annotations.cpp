@@ -222,9 +222,11 @@ bool TWordFile::RemoveTranslationAfterOccurrence(const std::u16string& translati
     document.Range(start, start + ParagraphContentLength(selection)).Select();
     selection.Range().Delete();
     selection.TypeBackspace();
-    if (markInFrontHidden && IsParagraphMark(document, start - 1) &&
-        !IsHiddenParagraphMark(document, start - 1))
-        document.Range(start - 1, start).Font().SetHidden(true);
+    if (markInFrontHidden && IsParagraphMark(document, start - 1)) {
+        word::Font joined = document.Range(start - 1, start).Font();
+        if (joined.Hidden() != 1)
+            joined.SetHidden(true);
+    }
     return true;
 }
 
