@@ -24,7 +24,8 @@ inline bool IsErrorAnswer(std::u16string_view answer) {
 }
 
 // Fetches the page at an address and returns the text it holds as the answer; both 8-bit text
-// in the system code page (UTF-8). The look-up hands the main window's page fetch to the Yahoo step.
+// in the system code page (UTF-8). The look-up hands the main window's page fetch to the Yahoo
+// step.
 using PageLoader = std::function<std::string(const std::string& address)>;
 
 // Translates `text` with the named engine (a library base name or a display name of the full-text
